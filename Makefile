@@ -1,0 +1,30 @@
+# Front door for the two set-up commands in README.md. Everything else is CMake.
+BUILD ?= build
+APP ?= Pilecalc
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: deps configure build run test drawings clean
+
+deps:
+	@sh scripts/install-deps.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/bin/$(APP)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Regenerates the committed PNG drawings from their source in tools/drawings.
+drawings: configure
+	cmake --build $(BUILD) --target drawings
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,3 @@
+#include "insulcoatbody.h"
+
+InsulcoatBody::InsulcoatBody(QWidget *parent) : QWidget(parent) {}

@@ -1,0 +1,22 @@
+#include "insulcoatmainwindow.h"
+
+#include "insulcoatbody.h"
+#include "insulcoattitle.h"
+
+static void initInsulcoatResources()
+{
+    Q_INIT_RESOURCE(insulcoatresources);
+}
+
+InsulcoatMainWindow::InsulcoatMainWindow(QWidget *parent) : FrameWindow(titleText(), parent)
+{
+    initInsulcoatResources();
+    title = new InsulcoatTitle(this);
+    body = new InsulcoatBody(this);
+    installChildren(title, body);
+}
+
+QString InsulcoatMainWindow::titleText()
+{
+    return QStringLiteral("Insulcoat");
+}

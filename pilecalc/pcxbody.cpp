@@ -1,0 +1,3 @@
+#include "pcxbody.h"
+
+PcxBody::PcxBody(QWidget *parent) : QWidget(parent) {}

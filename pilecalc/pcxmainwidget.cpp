@@ -1,0 +1,28 @@
+#include "pcxmainwidget.h"
+
+#include "pcxbody.h"
+#include "pcxtitle.h"
+
+static void initPileResources()
+{
+    Q_INIT_RESOURCE(pileresources);
+}
+
+PcxMainWidget::PcxMainWidget(QWidget *parent) : FrameWindow(titleText(), parent)
+{
+    initPileResources();
+    m_title = new PcxTitle(this);
+    m_body = new PcxBody(this);
+    installChildren(m_title, m_body);
+    connect(m_body, &PcxBody::signleResizeWidget, this, &PcxMainWidget::slotRsizeWidget);
+}
+
+QString PcxMainWidget::titleText()
+{
+    return QStringLiteral("桩基础");
+}
+
+void PcxMainWidget::slotRsizeWidget(int nWidget, int nHeight)
+{
+    setFrameSize(nWidget, nHeight);
+}

@@ -1,0 +1,87 @@
+#include "pilequantities.h"
+
+#include <cmath>
+
+PileQuantities calcRectangularStake(int count, double H, double H1, double A, double B)
+{
+    const double N = count;
+    const double L = H1 + H;
+    const double S = B * A;
+    PileQuantities q;
+    q.pileLength = L * N;
+    // The tip counts with the full section: the tables price it that way.
+    q.pileVolume = (S * L) * N;
+    q.sectionArea = N * S;
+    q.earthworkVolume = q.pileVolume;
+    return q;
+}
+
+PileQuantities calcCirculeStake(int count, double H, double H1, double D)
+{
+    const double N = count;
+    const double L = H1 + H;
+    const double S = (PilePi * D) * D;
+    PileQuantities q;
+    q.pileLength = N * L;
+    q.pileVolume = ((S * L) * 0.25) * N;
+    q.sectionArea = (S * 0.25) * N;
+    q.earthworkVolume = q.pileVolume;
+    return q;
+}
+
+PileQuantities calcCirculeBallStake(int count, double H, double H1, double D)
+{
+    const double N = count;
+    const double L = H1 + H;
+    const double S = (PilePi * D) * D;
+    const double cylinder = 0.25 * (S * H);
+    const double cap = ((D * (D * 3)) * 0.25 + H1 * H1) * ((PilePi * H1) / 6);
+    PileQuantities q;
+    q.pileLength = N * L;
+    q.pileVolume = (cap + cylinder) * N;
+    q.sectionArea = (S * 0.25) * N;
+    q.earthworkVolume = q.pileVolume;
+    return q;
+}
+
+PileQuantities calcWellPile1Stake(int count, double H1, double H2, double H3, double H4,
+                                  double D1, double D2)
+{
+    const double N = count;
+    const double L = ((H2 + H1) + H3) + H4;
+    const double S1 = (PilePi * D1) * D1;
+    const double shaft = (S1 * H1) * 0.25;
+    const double bell = (((PilePi * D2) * D2) * H3) * 0.25;
+    const double cap = ((D2 * (D2 * 3)) * 0.25 + H4 * H4) * ((H4 * PilePi) / 6);
+    const double frustum = (0.25 * ((H2 * PilePi) * ((D2 * D1 + D1 * D1) + D2 * D2))) / 3;
+    PileQuantities q;
+    q.pileLength = N * L;
+    q.pileVolume = (cap + ((frustum + shaft) + bell)) * N;
+    q.sectionArea = (S1 * 0.25) * N;
+    // The same solid summed in another order; it may differ in the last bit.
+    q.earthworkVolume =
+        (((((((D2 * D2 + D1 * D1) + D2 * D1) * (H2 * PilePi)) * 0.25) / 3 + shaft) + bell) + cap) *
+        N;
+    return q;
+}
+
+std::optional<PileQuantities> calcWellPile2Stake(int count, double H1, double H2, double H3,
+                                                 double H4, double D1, double D2)
+{
+    if (std::fabs(D1 - D2) < WellPileDiameterTolerance)
+        return std::nullopt;
+    const double N = count;
+    const double L = ((H2 + H1) + H3) + H4;
+    // The transition is the difference of two cones with a common apex.
+    const double delta = D2 - D1;
+    const double F =
+        (((D1 * H2) / delta + H2) * (D2 * D2)) - (H2 * (D1 * (D1 * D1))) / delta;
+    const double body = (F * PilePi) / 12 + ((((D2 * D2) * H3 + (D1 * D1) * H1) * PilePi) * 0.25);
+    const double cap = (((H4 * H4) * 0.5 + (D2 * (D2 * 3)) * 0.125) * (PilePi * H4)) / 3;
+    PileQuantities q;
+    q.pileLength = N * L;
+    q.pileVolume = (cap + body) * N;
+    q.sectionArea = ((D1 * (PilePi * D1)) * 0.25) * N;
+    q.earthworkVolume = q.pileVolume;
+    return q;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QFont;
+class QLineEdit;
+class QObject;
+class QRegExpValidator;
+
+// Set-up shared by every input and result field of both programs.
+
+// The 14-pixel text font of pages, fields and buttons.
+QFont textFont();
+
+// Object name, style, height, font and no context menu: what input and result
+// fields have in common.
+void setUpField(QLineEdit *edit);
+
+// A result field: a field the user can select and copy from but not type into.
+void setUpResultField(QLineEdit *edit);
+
+// A validator over one of the shared input patterns.
+QRegExpValidator *createPatternValidator(const QString &pattern, QObject *parent);

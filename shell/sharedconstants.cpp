@@ -1,0 +1,37 @@
+#include "sharedconstants.h"
+
+#include "buildconfig.h"
+
+const QString PreferredFontFamily = QStringLiteral("Microsoft YaHei");
+const QString FallbackFontFamily = QStringLiteral("SimSun");
+
+// The runs of blanks inside the style sheets are kept as they are: the texts
+// are compared verbatim by tests and must stay identical in both programs.
+const QString CalcButtonStyle = QStringLiteral(
+    "QPushButton#calcButton{    color:rgb(0, 144, 250); border:1px solid rgb(3, 149, 238); "
+    "border-radius:2px;    }    QPushButton#calcButton:hover{    color:rgb(255, 255, 255); "
+    "background-color:rgb(0, 144, 250); border:1px solid rgb(3, 149, 238);border-radius:2px;}"
+    "    QPushButton#calcButton:pressed{    color:rgb(0, 144, 250);background-color:transparent;"
+    "border:1px solid rgb(3, 149, 238);border-radius:2px;}");
+
+const QString CopyButtonStyle = QStringLiteral(
+    "QPushButton#copyButton{       color:rgb(119, 119, 119); border:1px solid rgb(187, 187, 187);"
+    " border-radius:2px;    }       QPushButton#copyButton:hover{       color:rgb(0, 144, 250); "
+    "border:1px solid rgb(0, 144, 250);border-radius:2px;}       "
+    "QPushButton#copyButton:pressed{       color:rgb(119, 119, 119);;border:1px solid rgb(187, "
+    "187, 187);border-radius:2px;}");
+
+const QString LineEditStyle =
+    QStringLiteral("QLineEdit#lineEdit{        border:1px solid rgb(187, 187, 187); border-radius:2px;}");
+
+const QString DecimalInputPattern =
+    QStringLiteral("^([0]|[1-9][0-9]{0,8})|(([0]|[1-9][0-9]{0,7})(?:\\.\\d{1}))|(([0]|[1-9][0-9]{0,6})"
+                   "(?:\\.\\d{2}))$");
+
+const QString CountInputPattern = QStringLiteral("^([1-9][0-9]{0,8})$");
+
+const QString FeedbackUrl = QStringLiteral(CALC_FEEDBACK_URL);
+
+const QString SeparatorStyle = QStringLiteral("color: #dfdfdf; background-color:#E5E5E5;");
+const QString SelectedBarStyle = QStringLiteral("background-color:rgb(0, 144, 250)");
+const QString UnselectedBarStyle = QStringLiteral("background-color:transparent");

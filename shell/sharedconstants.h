@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+// Texts shared by both calculators. The style sheets select on object names
+// ("calcButton", "copyButton", "lineEdit"), so widgets must carry those names.
+
+extern const QString PreferredFontFamily;
+extern const QString FallbackFontFamily;
+extern const QString CalcButtonStyle;
+extern const QString CopyButtonStyle;
+extern const QString LineEditStyle;
+extern const QString DecimalInputPattern;
+extern const QString CountInputPattern;
+extern const QString FeedbackUrl;
+
+// Style sheets of the separators and navigation entries.
+extern const QString SeparatorStyle;
+extern const QString SelectedBarStyle;
+extern const QString UnselectedBarStyle;
+
+namespace Style {
+
+// The one accent colour of both programs.
+inline constexpr int AccentRed = 0;
+inline constexpr int AccentGreen = 144;
+inline constexpr int AccentBlue = 250;
+
+// Frame window: the white face is inset by the shadow's three rings.
+inline constexpr int FrameWidth = 442;
+inline constexpr int FrameHeight = 460;
+inline constexpr int ShadowRings = 3;
+
+inline constexpr int TitleBarHeight = 38;
+inline constexpr int FieldHeight = 28;
+
+// Pixel sizes of the fonts; every font starts as the 9-point shared font.
+inline constexpr int BasePointSize = 9;
+inline constexpr int NotePixelSize = 12;
+inline constexpr int EntryPixelSize = 13;
+inline constexpr int TextPixelSize = 14;
+inline constexpr int HeadingPixelSize = 16;
+inline constexpr int TitlePixelSize = 17;
+
+} // namespace Style

@@ -1,0 +1,65 @@
+#include "titlebar.h"
+
+#include "fonthelper.h"
+#include "sharedconstants.h"
+#include "vxclicklabel.h"
+
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+
+TitleBar::TitleBar(const QString &title, QWidget *parent) : QWidget(parent)
+{
+    auto *titleLabel = new QLabel(title, this);
+    QFont font = FontHelper::createFont(Style::BasePointSize, -1, PreferredFontFamily);
+    font.setPixelSize(Style::TitlePixelSize);
+    titleLabel->setFont(font);
+    titleLabel->setStyleSheet(QStringLiteral("background:transparent;color:rgb(255, 255, 255)"));
+
+    m_closeLabel = new VxClickLabel(this);
+    m_closeLabel->setObjectName(QStringLiteral("closeLabel"));
+    m_closeLabel->setPixmap(QPixmap(QStringLiteral(":/Resource/close")));
+    connect(m_closeLabel, &VxClickLabel::clicked, this, &TitleBar::close);
+
+    auto *layout = new QHBoxLayout;
+    layout->addWidget(titleLabel);
+    layout->addStretch(0);
+    layout->addWidget(m_closeLabel);
+    layout->setContentsMargins(15, 10, 15, 10);
+    setLayout(layout);
+    setFixedHeight(Style::TitleBarHeight);
+}
+
+void TitleBar::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = true;
+    m_pressPos = event->pos();
+}
+
+void TitleBar::mouseReleaseEvent(QMouseEvent *)
+{
+    m_pressed = false;
+}
+
+void TitleBar::mouseMoveEvent(QMouseEvent *event)
+{
+    // The left button alone drags; a chord with any other button does not.
+    if (event->buttons() != Qt::LeftButton || !m_pressed)
+        return;
+    QWidget *window = parentWidget();
+    window->move(window->pos() + event->pos() - m_pressPos);
+}
+
+void TitleBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QLinearGradient gradient(QPointF(0, 0), QPointF(width(), height()));
+    gradient.setColorAt(0.2, QColor(0, 133, 241));
+    gradient.setColorAt(0.6, QColor(0, 141, 247));
+    gradient.setColorAt(1.0, QColor(0, 149, 254));
+    painter.setBrush(gradient);
+    painter.setPen(Qt::transparent);
+    painter.drawRect(rect());
+}

@@ -1,0 +1,6 @@
+#include "drawingkit.h"
+
+QVector<Drawing> insulcoatDrawings()
+{
+    return {};
+}

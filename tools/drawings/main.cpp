@@ -1,0 +1,50 @@
+// Paints every drawing of the programs at 1x and 2x into the folder given.
+
+#include "drawingkit.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTextStream>
+
+static bool render(const Drawing &drawing, const QDir &root, int scale)
+{
+    QImage image(drawing.size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(drawing.ground);
+    {
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        drawing.paint(painter);
+    }
+    const QString suffix = scale == 1 ? QStringLiteral(".png") : QStringLiteral("@%1x.png").arg(scale);
+    const QString path = root.filePath(drawing.file + suffix);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // Strip the text chunks so that regenerating gives the same bytes.
+    image.setText(QString(), QString());
+    return image.save(path, "PNG");
+}
+
+int main(int argc, char *argv[])
+{
+    // Fonts need a GUI application; offscreen keeps this runnable anywhere.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+    if (argc != 2) {
+        err << "usage: drawtool RESOURCE_FOLDER\n";
+        return 2;
+    }
+    const QDir root(QString::fromLocal8Bit(argv[1]));
+    QVector<Drawing> all = shellDrawings();
+    all += pileDrawings();
+    all += insulcoatDrawings();
+    for (const Drawing &drawing : all) {
+        for (int scale : {1, 2}) {
+            if (!render(drawing, root, scale)) {
+                err << "cannot write " << drawing.file << "\n";
+                return 1;
+            }
+        }
+    }
+    return 0;
+}

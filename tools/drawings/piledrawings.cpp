@@ -1,0 +1,6 @@
+#include "drawingkit.h"
+
+QVector<Drawing> pileDrawings()
+{
+    return {};
+}
