@@ -13,6 +13,7 @@ xvfb
 xauth
 xdotool
 xclip
+libx11-dev
 x11-utils
 imagemagick
 fonts-wqy-microhei
