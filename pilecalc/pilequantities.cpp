@@ -44,8 +44,8 @@ PileQuantities calcCirculeBallStake(int count, double H, double H1, double D)
     return q;
 }
 
-PileQuantities calcWellPile1Stake(int count, double H1, double H2, double H3, double H4,
-                                  double D1, double D2)
+PileQuantities calcWellPile1Stake(int count, double H1, double H2, double H3, double H4, double D1,
+                                  double D2)
 {
     const double N = count;
     const double L = ((H2 + H1) + H3) + H4;
@@ -74,8 +74,7 @@ std::optional<PileQuantities> calcWellPile2Stake(int count, double H1, double H2
     const double L = ((H2 + H1) + H3) + H4;
     // The transition is the difference of two cones with a common apex.
     const double delta = D2 - D1;
-    const double F =
-        (((D1 * H2) / delta + H2) * (D2 * D2)) - (H2 * (D1 * (D1 * D1))) / delta;
+    const double F = (((D1 * H2) / delta + H2) * (D2 * D2)) - (H2 * (D1 * (D1 * D1))) / delta;
     const double body = (F * PilePi) / 12 + ((((D2 * D2) * H3 + (D1 * D1) * H1) * PilePi) * 0.25);
     const double cap = (((H4 * H4) * 0.5 + (D2 * (D2 * 3)) * 0.125) * (PilePi * H4)) / 3;
     PileQuantities q;

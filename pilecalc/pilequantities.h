@@ -24,5 +24,5 @@ PileQuantities calcCirculeBallStake(int N, double H, double H1, double D);
 PileQuantities calcWellPile1Stake(int N, double H1, double H2, double H3, double H4, double D1,
                                   double D2);
 // Empty when D1 and D2 are equal within WellPileDiameterTolerance.
-std::optional<PileQuantities> calcWellPile2Stake(int N, double H1, double H2, double H3,
-                                                 double H4, double D1, double D2);
+std::optional<PileQuantities> calcWellPile2Stake(int N, double H1, double H2, double H3, double H4,
+                                                 double D1, double D2);

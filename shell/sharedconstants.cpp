@@ -21,12 +21,12 @@ const QString CopyButtonStyle = QStringLiteral(
     "QPushButton#copyButton:pressed{       color:rgb(119, 119, 119);;border:1px solid rgb(187, "
     "187, 187);border-radius:2px;}");
 
-const QString LineEditStyle =
-    QStringLiteral("QLineEdit#lineEdit{        border:1px solid rgb(187, 187, 187); border-radius:2px;}");
+const QString LineEditStyle = QStringLiteral(
+    "QLineEdit#lineEdit{        border:1px solid rgb(187, 187, 187); border-radius:2px;}");
 
-const QString DecimalInputPattern =
-    QStringLiteral("^([0]|[1-9][0-9]{0,8})|(([0]|[1-9][0-9]{0,7})(?:\\.\\d{1}))|(([0]|[1-9][0-9]{0,6})"
-                   "(?:\\.\\d{2}))$");
+const QString DecimalInputPattern = QStringLiteral(
+    "^([0]|[1-9][0-9]{0,8})|(([0]|[1-9][0-9]{0,7})(?:\\.\\d{1}))|(([0]|[1-9][0-9]{0,6})"
+    "(?:\\.\\d{2}))$");
 
 const QString CountInputPattern = QStringLiteral("^([1-9][0-9]{0,8})$");
 

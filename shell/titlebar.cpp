@@ -47,8 +47,11 @@ void TitleBar::mouseMoveEvent(QMouseEvent *event)
     // The left button alone drags; a chord with any other button does not.
     if (event->buttons() != Qt::LeftButton || !m_pressed)
         return;
-    QWidget *window = parentWidget();
-    window->move(window->pos() + event->pos() - m_pressPos);
+    // Placed from the cursor's global position, so the grabbed point stays
+    // under the cursor even when motion events arrive before the window
+    // system has applied the previous move (adding up relative steps would
+    // make a quick drag overshoot).
+    parentWidget()->move(event->globalPos() - pos() - m_pressPos);
 }
 
 void TitleBar::paintEvent(QPaintEvent *)

@@ -88,18 +88,18 @@ QString XSession::waitForWindow(const QString &title, int timeoutMs) const
 {
     // --sync makes xdotool wait for the window itself: no polling here.
     bool ok = false;
-    const QString ids = run(QStringLiteral("xdotool"),
-                            {QStringLiteral("search"), QStringLiteral("--sync"),
-                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                             QLatin1Char('^') + title + QLatin1Char('$')},
-                            &ok, timeoutMs);
+    const QString ids =
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+             QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')},
+            &ok, timeoutMs);
     return ok ? ids.section(QLatin1Char('\n'), 0, 0) : QString();
 }
 
 QRect XSession::windowGeometry(const QString &windowId) const
 {
-    const QString out = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
-                                 windowId});
+    const QString out =
+        xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
     int x = 0, y = 0, w = -1, h = -1;
     for (const QString &line : out.split(QLatin1Char('\n'))) {
         const QString key = line.section(QLatin1Char('='), 0, 0);
@@ -132,8 +132,8 @@ QString XSession::clipboardText() const
 {
     QProcess process;
     process.setProcessEnvironment(environment());
-    process.start(QStringLiteral("xclip"),
-                  {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    process.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                            QStringLiteral("clipboard")});
     process.waitForFinished(10000);
     // Not trimmed: tabs and blanks are part of what was copied.
     return QString::fromUtf8(process.readAllStandardOutput());

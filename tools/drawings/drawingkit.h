@@ -13,9 +13,9 @@
 // it at 1x as "<file>.png" and at 2x as "<file>@2x.png".
 struct Drawing
 {
-    QString file;     // path below resources/, without ".png"
-    QSize size;       // at 100 %
-    QColor ground;    // Qt::white, or Qt::transparent
+    QString file;  // path below resources/, without ".png"
+    QSize size;    // at 100 %
+    QColor ground; // Qt::white, or Qt::transparent
     std::function<void(QPainter &)> paint;
 };
 

@@ -16,7 +16,8 @@ static bool render(const Drawing &drawing, const QDir &root, int scale)
         painter.scale(scale, scale);
         drawing.paint(painter);
     }
-    const QString suffix = scale == 1 ? QStringLiteral(".png") : QStringLiteral("@%1x.png").arg(scale);
+    const QString suffix =
+        scale == 1 ? QStringLiteral(".png") : QStringLiteral("@%1x.png").arg(scale);
     const QString path = root.filePath(drawing.file + suffix);
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Strip the text chunks so that regenerating gives the same bytes.

@@ -2,15 +2,13 @@
 
 QVector<Drawing> shellDrawings()
 {
-    // The title bar's close cross: two white one-pixel diagonals, drawn
-    // without antialiasing so that they stay crisp on the blue gradient.
+    // The title bar's close cross: two white one-pixel diagonals, set pixel
+    // by pixel so that they stay crisp on the blue gradient at any scale.
     Drawing close{QStringLiteral("close"), QSize(11, 11), Qt::transparent, [](QPainter &p) {
-                      QPen pen(Qt::white, 1.0);
-                      pen.setCapStyle(Qt::SquareCap);
-                      p.setRenderHint(QPainter::Antialiasing, false);
-                      p.setPen(pen);
-                      p.drawLine(QPointF(0.5, 0.5), QPointF(10.5, 10.5));
-                      p.drawLine(QPointF(10.5, 0.5), QPointF(0.5, 10.5));
+                      for (int i = 0; i < 11; ++i) {
+                          p.fillRect(QRectF(i, i, 1, 1), Qt::white);
+                          p.fillRect(QRectF(10 - i, i, 1, 1), Qt::white);
+                      }
                   }};
     return {close};
 }

@@ -1,0 +1,153 @@
+#include "insulcoatquantities.h"
+#include "quantityformat.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+QStringList texts(const PipeQuantities &q)
+{
+    return {formatQuantity(q.outerSurfaceArea), formatQuantity(q.insulationSurfaceArea),
+            formatQuantity(q.insulationVolume)};
+}
+
+QStringList texts(const DuctQuantities &q)
+{
+    return {formatQuantity(q.areaBeforeInsulation), formatQuantity(q.insulationSurfaceArea),
+            formatQuantity(q.insulationVolume)};
+}
+
+bool closeTo(double actual, double expected, double relative = 1e-9)
+{
+    return std::fabs(actual - expected) <= relative * std::max(1.0, std::fabs(expected));
+}
+
+} // namespace
+
+class TestInsulcoatQuantities : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pipe_data();
+    void pipe();
+    void duct_data();
+    void duct();
+    void ductSidesCommute();
+    void formatQuantity_data();
+    void formatQuantity();
+    void randomInputsMatchClosedForms();
+};
+
+void TestInsulcoatQuantities::pipe_data()
+{
+    QTest::addColumn<double>("d");
+    QTest::addColumn<double>("delta");
+    QTest::addColumn<double>("L");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("example 219/50/100")
+        << 219.0 << 50.0 << 100.0 << QStringList{"68.80", "104.36", "4.39"};
+    QTest::newRow("example 108/40/12.5")
+        << 108.0 << 40.0 << 12.5 << QStringList{"4.24", "7.86", "0.24"};
+    QTest::newRow("zero thickness")
+        << 219.0 << 0.0 << 100.0 << QStringList{"68.80", "71.38", "0.00"};
+    QTest::newRow("allowance alone") << 0.0 << 0.0 << 10.0 << QStringList{"0.00", "0.26", "0.00"};
+    QTest::newRow("zero length") << 219.0 << 50.0 << 0.0 << QStringList{"0.00", "0.00", "0.00"};
+    QTest::newRow("largest") << 999999999.0 << 999999999.0 << 999999999.0
+                             << QStringList{"3141592593716815.00", "9738937066283184.00",
+                                            "6597624041948526411776.00"};
+}
+
+void TestInsulcoatQuantities::pipe()
+{
+    QFETCH(double, d);
+    QFETCH(double, delta);
+    QFETCH(double, L);
+    QFETCH(QStringList, expected);
+    QCOMPARE(texts(computePipeQuantities(d, delta, L)), expected);
+}
+
+void TestInsulcoatQuantities::duct_data()
+{
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<double>("delta");
+    QTest::addColumn<double>("L");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("example 1000x500/50/20")
+        << 1000.0 << 500.0 << 50.0 << 20.0 << QStringList{"60.00", "69.06", "3.31"};
+    QTest::newRow("example 630x320/30/15.6")
+        << 630.0 << 320.0 << 30.0 << 15.6 << QStringList{"29.64", "34.08", "0.98"};
+    QTest::newRow("zero thickness")
+        << 1000.0 << 500.0 << 0.0 << 20.0 << QStringList{"60.00", "60.66", "0.00"};
+    QTest::newRow("allowance alone")
+        << 0.0 << 0.0 << 0.0 << 1.0 << QStringList{"0.00", "0.03", "0.00"};
+    QTest::newRow("zero length") << 1000.0 << 500.0 << 50.0 << 0.0
+                                 << QStringList{"0.00", "0.00", "0.00"};
+}
+
+void TestInsulcoatQuantities::duct()
+{
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(double, delta);
+    QFETCH(double, L);
+    QFETCH(QStringList, expected);
+    QCOMPARE(texts(computeDuctQuantities(a, b, delta, L)), expected);
+}
+
+void TestInsulcoatQuantities::ductSidesCommute()
+{
+    QCOMPARE(texts(computeDuctQuantities(500, 1000, 50, 20)),
+             texts(computeDuctQuantities(1000, 500, 50, 20)));
+    QCOMPARE(texts(computeDuctQuantities(320, 630, 30, 15.6)),
+             texts(computeDuctQuantities(630, 320, 30, 15.6)));
+}
+
+void TestInsulcoatQuantities::formatQuantity_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("whole") << 21.0 << "21.00";
+    QTest::newRow("zero") << 0.0 << "0.00";
+    // 0.125 is exact in binary: an exact tie rounds away from zero.
+    QTest::newRow("exact tie") << 0.125 << "0.13";
+    // 1.005 is stored just below 1.005, so it rounds down.
+    QTest::newRow("below a tie") << 1.005 << "1.00";
+    QTest::newRow("no grouping, no exponent") << 1e21 << "1000000000000000000000.00";
+    QTest::newRow("small") << 1e-9 << "0.00";
+}
+
+void TestInsulcoatQuantities::formatQuantity()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(::formatQuantity(value), expected);
+}
+
+void TestInsulcoatQuantities::randomInputsMatchClosedForms()
+{
+    QRandomGenerator rng(20261212);
+    auto dim = [&rng](double hi) { return std::round(rng.generateDouble() * hi * 100) / 100; };
+    for (int i = 0; i < 5000; ++i) {
+        const double d = dim(3000), a = dim(3000), b = dim(3000), t = dim(200), L = dim(1000);
+        const double D = d / 1000, A = a / 1000, B = b / 1000, T = t / 1000;
+        const PipeQuantities p = computePipeQuantities(d, t, L);
+        const DuctQuantities q = computeDuctQuantities(a, b, t, L);
+        for (double v : {p.outerSurfaceArea, p.insulationSurfaceArea, p.insulationVolume,
+                         q.areaBeforeInsulation, q.insulationSurfaceArea, q.insulationVolume})
+            QVERIFY(std::isfinite(v) && v >= 0);
+        QVERIFY(closeTo(p.outerSurfaceArea, CalcPi * D * L));
+        QVERIFY(closeTo(p.insulationSurfaceArea, CalcPi * (D + 2.1 * T + 0.0082) * L));
+        QVERIFY(closeTo(p.insulationVolume, CalcPi * (D + 1.033 * T) * 1.033 * T * L));
+        QVERIFY(closeTo(q.areaBeforeInsulation, 2 * (A + B) * L));
+        QVERIFY(closeTo(q.insulationSurfaceArea, (2 * (A + B) + 8.4 * T + 0.0328) * L));
+        QVERIFY(closeTo(q.insulationVolume, ((A + 2.066 * T) * (B + 2.066 * T) - A * B) * L, 1e-8));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestInsulcoatQuantities)
+#include "tst_insulcoatquantities.moc"

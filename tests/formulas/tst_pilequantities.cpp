@@ -1,0 +1,217 @@
+#include "pilequantities.h"
+#include "quantityformat.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+enum Kind
+{
+    Rectangular,
+    Circular,
+    BallBottom,
+    WellPile1,
+    WellPile2
+};
+
+// Runs the kind's function on inputs in field order (count first), as a page does.
+std::optional<PileQuantities> compute(Kind kind, const QVector<double> &in)
+{
+    const int n = int(in[0]);
+    switch (kind) {
+    case Rectangular:
+        return calcRectangularStake(n, in[1], in[2], in[3], in[4]);
+    case Circular:
+        return calcCirculeStake(n, in[1], in[2], in[3]);
+    case BallBottom:
+        return calcCirculeBallStake(n, in[1], in[2], in[3]);
+    case WellPile1:
+        return calcWellPile1Stake(n, in[1], in[2], in[3], in[4], in[5], in[6]);
+    case WellPile2:
+        return calcWellPile2Stake(n, in[1], in[2], in[3], in[4], in[5], in[6]);
+    }
+    return std::nullopt;
+}
+
+QStringList texts(const PileQuantities &q)
+{
+    return {formatQuantity(q.pileLength), formatQuantity(q.pileVolume),
+            formatQuantity(q.sectionArea), formatQuantity(q.earthworkVolume)};
+}
+
+bool closeTo(double actual, double expected, double relative = 1e-9)
+{
+    return std::fabs(actual - expected) <= relative * std::max(1.0, std::fabs(expected));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+class TestPileQuantities : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void workedExamples_data();
+    void workedExamples();
+    void wellPile2Refusal_data();
+    void wellPile2Refusal();
+    void largestInputsStayFixedPoint_data();
+    void largestInputsStayFixedPoint();
+    void randomInputsMatchClosedForms();
+};
+
+void TestPileQuantities::workedExamples_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QVector<double>>("inputs");
+    // Pile length, pile volume, section area, earthwork volume.
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("rectangular") << Rectangular << QVector<double>{2, 10, 0.5, 0.4, 0.5}
+                                 << QStringList{"21.00", "4.20", "0.40", "4.20"};
+    QTest::newRow("circular") << Circular << QVector<double>{3, 12, 0.5, 0.8}
+                              << QStringList{"37.50", "18.85", "1.51", "18.85"};
+    QTest::newRow("ball bottom") << BallBottom << QVector<double>{2, 8, 0.3, 1}
+                                 << QStringList{"16.60", "12.83", "1.57", "12.83"};
+    QTest::newRow("ball bottom, no cap") << BallBottom << QVector<double>{1, 10, 0, 1.2}
+                                         << QStringList{"10.00", "11.31", "1.13", "11.31"};
+    QTest::newRow("well pile I") << WellPile1 << QVector<double>{1, 6, 1, 0.5, 0.3, 1, 1.6}
+                                 << QStringList{"7.80", "7.38", "0.79", "7.38"};
+    QTest::newRow("well pile I, equal diameters")
+        << WellPile1 << QVector<double>{1, 6, 1, 0.5, 0, 1, 1}
+        << QStringList{"7.50", "5.89", "0.79", "5.89"};
+    QTest::newRow("well pile II, same solid as I")
+        << WellPile2 << QVector<double>{1, 6, 1, 0.5, 0.3, 1, 1.6}
+        << QStringList{"7.80", "7.38", "0.79", "7.38"};
+    QTest::newRow("well pile II, two piles")
+        << WellPile2 << QVector<double>{2, 8, 1.2, 0.6, 0.5, 1.2, 2}
+        << QStringList{"20.60", "28.49", "2.26", "28.49"};
+    QTest::newRow("well pile II, no cap") << WellPile2 << QVector<double>{1, 6, 1, 0.5, 0, 1, 1.6}
+                                          << QStringList{"7.50", "7.07", "0.79", "7.07"};
+    QTest::newRow("well pile II, narrowing")
+        << WellPile2 << QVector<double>{1, 7, 0.8, 0.4, 0.6, 1.5, 1.2}
+        << QStringList{"8.80", "14.42", "1.77", "14.42"};
+    QTest::newRow("circular, all zero")
+        << Circular << QVector<double>{1, 0, 0, 0} << QStringList{"0.00", "0.00", "0.00", "0.00"};
+    QTest::newRow("rectangular, section times count")
+        << Rectangular << QVector<double>{2, 0, 0, 0.4, 0.5}
+        << QStringList{"0.00", "0.00", "0.40", "0.00"};
+}
+
+void TestPileQuantities::workedExamples()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QVector<double>, inputs);
+    QFETCH(QStringList, expected);
+    const auto q = compute(kind, inputs);
+    QVERIFY(q.has_value());
+    QCOMPARE(texts(*q), expected);
+}
+
+void TestPileQuantities::wellPile2Refusal_data()
+{
+    QTest::addColumn<double>("D1");
+    QTest::addColumn<double>("D2");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("equal") << 1.0 << 1.0 << true;
+    QTest::newRow("equal zero") << 0.0 << 0.0 << true;
+    QTest::newRow("within tolerance") << 1.0 << 1.0000005 << true;
+    QTest::newRow("one hundredth apart") << 1.0 << 1.01 << false;
+    QTest::newRow("largest, one hundredth apart") << 9999999.99 << 9999999.98 << false;
+}
+
+void TestPileQuantities::wellPile2Refusal()
+{
+    QFETCH(double, D1);
+    QFETCH(double, D2);
+    QFETCH(bool, refused);
+    const auto q = calcWellPile2Stake(3, 5, 0, 0, 0, D1, D2);
+    QCOMPARE(!q.has_value(), refused);
+    if (q) {
+        for (double v : {q->pileLength, q->pileVolume, q->sectionArea, q->earthworkVolume})
+            QVERIFY(std::isfinite(v));
+    }
+}
+
+void TestPileQuantities::largestInputsStayFixedPoint_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QVector<double>>("inputs");
+    const double big = 999999999;
+    QTest::newRow("rectangular") << Rectangular << QVector<double>{big, big, big, big, big};
+    QTest::newRow("circular") << Circular << QVector<double>{big, big, big, big};
+    QTest::newRow("ball bottom") << BallBottom << QVector<double>{big, big, big, big};
+    QTest::newRow("well pile I") << WellPile1 << QVector<double>{big, big, big, big, big, big, big};
+    QTest::newRow("well pile II") << WellPile2
+                                  << QVector<double>{big, big, big, big, big, big, 0.01};
+}
+
+void TestPileQuantities::largestInputsStayFixedPoint()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QVector<double>, inputs);
+    const auto q = compute(kind, inputs);
+    QVERIFY(q.has_value());
+    const QRegularExpression fixedPoint(QStringLiteral("^[0-9]+\\.[0-9]{2}$"));
+    for (const QString &text : texts(*q))
+        QVERIFY2(fixedPoint.match(text).hasMatch(), qPrintable(text));
+    // Nine-digit count times nine-digit dimensions: far beyond any exponent switch.
+    QVERIFY(formatQuantity(q->pileLength).size() > 20);
+}
+
+void TestPileQuantities::randomInputsMatchClosedForms()
+{
+    // Seeded, so that a failure can be reproduced.
+    QRandomGenerator rng(20261212);
+    const double pi = PilePi;
+    auto dim = [&rng](double lo, double hi) {
+        // Two decimals, as the fields admit.
+        return std::round((lo + rng.generateDouble() * (hi - lo)) * 100) / 100;
+    };
+    for (int i = 0; i < 5000; ++i) {
+        const int n = int(rng.bounded(1, 1000));
+        const double H = dim(0, 60), H1 = dim(0, 5), A = dim(0, 3), B = dim(0, 3);
+        const double D = dim(0, 3);
+        const double H2 = dim(0, 3), H3 = dim(0, 3), H4 = dim(0, 1.5);
+        const double D1 = dim(0.3, 2);
+        double D2 = dim(0.3, 3);
+        if (std::fabs(D2 - D1) < 0.05)
+            D2 = D1 + 0.5;
+
+        const PileQuantities r = calcRectangularStake(n, H, H1, A, B);
+        QVERIFY(closeTo(r.pileVolume, n * A * B * (H + H1)));
+        QVERIFY(closeTo(r.sectionArea, n * A * B));
+
+        const PileQuantities c = calcCirculeStake(n, H, H1, D);
+        QVERIFY(closeTo(c.pileVolume, n * pi * D * D / 4 * (H + H1)));
+
+        const double capBall = pi * H1 / 6 * (3 * D * D / 4 + H1 * H1);
+        const PileQuantities b = calcCirculeBallStake(n, H, H1, D);
+        QVERIFY(closeTo(b.pileVolume, n * (pi * D * D / 4 * H + capBall)));
+
+        const double cap = pi * H4 / 6 * (3 * D2 * D2 / 4 + H4 * H4);
+        const double frustum = pi * H2 / 12 * (D1 * D1 + D1 * D2 + D2 * D2);
+        const double solid = n * (pi * D1 * D1 / 4 * H1 + frustum + pi * D2 * D2 / 4 * H3 + cap);
+        const PileQuantities w1 = calcWellPile1Stake(n, H1, H2, H3, H4, D1, D2);
+        const auto w2 = calcWellPile2Stake(n, H1, H2, H3, H4, D1, D2);
+        QVERIFY(w2.has_value());
+        for (const PileQuantities &q : {r, c, b, w1, *w2}) {
+            for (double v : {q.pileLength, q.pileVolume, q.sectionArea, q.earthworkVolume})
+                QVERIFY(std::isfinite(v) && v >= 0);
+            QVERIFY(closeTo(q.earthworkVolume, q.pileVolume));
+        }
+        QVERIFY2(closeTo(w1.pileVolume, solid), qPrintable(QString::number(i)));
+        // The difference of two cones loses a few digits to cancellation.
+        QVERIFY2(closeTo(w2->pileVolume, solid, 1e-7), qPrintable(QString::number(i)));
+        QVERIFY(closeTo(w1.pileLength, n * (H1 + H2 + H3 + H4)));
+        QVERIFY(closeTo(w2->sectionArea, n * pi * D1 * D1 / 4));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestPileQuantities)
+#include "tst_pilequantities.moc"
