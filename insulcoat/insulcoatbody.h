@@ -2,6 +2,13 @@
 
 #include <QWidget>
 
+class InsulcoatHavcWidget;
+class InsulcoatPipelineWidget;
+class QLabel;
+class QLayout;
+class QStackedWidget;
+class VxClickLabel;
+
 // The painting calculator's client area: pipe and air-duct entries over the
 // page of the selected object, and the standard's note under the pipe page.
 class InsulcoatBody : public QWidget
@@ -10,4 +17,23 @@ class InsulcoatBody : public QWidget
 
 public:
     explicit InsulcoatBody(QWidget *parent);
+
+private Q_SLOTS:
+    void slotSelectIndex();
+
+private:
+    VxClickLabel *createSelectLabel(const QString &text);
+    QLabel *createUnderlineBar();
+    QLabel *createNoteLabel();
+    QLayout *createLayout();
+    void select(int index);
+
+    QStackedWidget *pageStack = nullptr;
+    QLabel *underlineBar0 = nullptr;
+    QLabel *underlineBar1 = nullptr;
+    VxClickLabel *selectLabel0 = nullptr;
+    VxClickLabel *selectLabel1 = nullptr;
+    QLabel *noteLabel = nullptr;
+    InsulcoatPipelineWidget *pipePage = nullptr;
+    InsulcoatHavcWidget *ductPage = nullptr;
 };

@@ -1,0 +1,111 @@
+#include "insulcoatpagesetup.h"
+
+#include "fieldsetup.h"
+#include "sharedconstants.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace InsulcoatPage {
+
+static constexpr QSize CalcButtonSize(70, 28);
+static constexpr QSize CopyAllButtonSize(70, 28);
+static constexpr QSize CopyButtonSize(60, 28);
+
+static QPushButton *createButton(const QString &text, const QString &objectName,
+                                 const QString &style, const QSize &size, QWidget *page)
+{
+    auto *button = new QPushButton(text, page);
+    button->setFont(textFont());
+    button->setObjectName(objectName);
+    button->setStyleSheet(style);
+    button->setFixedSize(size);
+    return button;
+}
+
+QLineEdit *createInputField(QValidator *validator, QWidget *page)
+{
+    auto *field = new QLineEdit(page);
+    field->setValidator(validator);
+    setUpField(field);
+    return field;
+}
+
+QLineEdit *createResultField(QWidget *page)
+{
+    auto *field = new QLineEdit(page);
+    setUpResultField(field);
+    return field;
+}
+
+QPushButton *createCalcButton(QWidget *page)
+{
+    return createButton(QStringLiteral("计算"), QStringLiteral("calcButton"), CalcButtonStyle,
+                        CalcButtonSize, page);
+}
+
+QPushButton *createCopyButton(QWidget *page)
+{
+    return createButton(QStringLiteral("复制"), QStringLiteral("copyButton"), CopyButtonStyle,
+                        CopyButtonSize, page);
+}
+
+QPushButton *createCopyAllButton(QWidget *page)
+{
+    return createButton(QStringLiteral("全部复制"), QStringLiteral("copyButton"), CopyButtonStyle,
+                        CopyAllButtonSize, page);
+}
+
+QLabel *createTextLabel(const QString &text, QWidget *page)
+{
+    auto *label = new QLabel(text, page);
+    label->setFont(textFont());
+    return label;
+}
+
+QLabel *createDrawing(const QString &resource, QWidget *page)
+{
+    auto *drawing = new QLabel(page);
+    // The "@2x" file carries its scale in its name, so the label shows it at
+    // the drawing's size.
+    drawing->setPixmap(QPixmap(qt_findAtNxFile(resource, page->devicePixelRatioF())));
+    return drawing;
+}
+
+QFrame *createSeparator(int width, QWidget *parent)
+{
+    auto *separator = new QFrame(parent);
+    separator->setFixedSize(width, 1);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Plain);
+    separator->setStyleSheet(SeparatorStyle);
+    return separator;
+}
+
+QGridLayout *createInputGrid(std::initializer_list<InputRow> rows, QWidget *page)
+{
+    auto *grid = new QGridLayout;
+    int row = 0;
+    for (const InputRow &input : rows) {
+        grid->addWidget(createTextLabel(input.labelText, page), row, 0);
+        grid->addWidget(input.field, row, 1);
+        ++row;
+    }
+    return grid;
+}
+
+bool allFilled(std::initializer_list<const QLineEdit *> fields)
+{
+    for (const QLineEdit *field : fields) {
+        if (field->text().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+} // namespace InsulcoatPage
