@@ -9,6 +9,9 @@ cmake
 ninja-build
 qtbase5-dev
 qtbase5-dev-tools
+libqt5svg5-dev
+desktop-file-utils
+appstream
 xvfb
 xauth
 xdotool

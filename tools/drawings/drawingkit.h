@@ -19,6 +19,15 @@ struct Drawing
     std::function<void(QPainter &)> paint;
 };
 
+// An application icon, painted on a 256-unit grid; written as SVG and as
+// PNGs of the usual icon sizes.
+struct AppIcon
+{
+    QString file;
+    void (*paint)(QPainter &);
+};
+
+QVector<AppIcon> appIcons();
 QVector<Drawing> shellDrawings();
 QVector<Drawing> pileDrawings();
 QVector<Drawing> insulcoatDrawings();

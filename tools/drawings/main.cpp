@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QSvgGenerator>
 #include <QTextStream>
 
 static bool render(const Drawing &drawing, const QDir &root, int scale)
@@ -23,6 +24,34 @@ static bool render(const Drawing &drawing, const QDir &root, int scale)
     // Strip the text chunks so that regenerating gives the same bytes.
     image.setText(QString(), QString());
     return image.save(path, "PNG");
+}
+
+static bool renderIcon(const AppIcon &icon, const QDir &root)
+{
+    const QString base = root.filePath(icon.file);
+    QDir().mkpath(QFileInfo(base).absolutePath());
+    {
+        QSvgGenerator svg;
+        svg.setFileName(base + QStringLiteral(".svg"));
+        svg.setSize(QSize(256, 256));
+        svg.setViewBox(QRect(0, 0, 256, 256));
+        svg.setTitle(QFileInfo(base).baseName());
+        QPainter painter(&svg);
+        icon.paint(painter);
+    }
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.scale(size / 256.0, size / 256.0);
+            icon.paint(painter);
+        }
+        image.setText(QString(), QString());
+        if (!image.save(base + QStringLiteral("-%1.png").arg(size), "PNG"))
+            return false;
+    }
+    return true;
 }
 
 int main(int argc, char *argv[])
@@ -45,6 +74,12 @@ int main(int argc, char *argv[])
                 err << "cannot write " << drawing.file << "\n";
                 return 1;
             }
+        }
+    }
+    for (const AppIcon &icon : appIcons()) {
+        if (!renderIcon(icon, root)) {
+            err << "cannot write " << icon.file << "\n";
+            return 1;
         }
     }
     return 0;
