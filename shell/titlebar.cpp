@@ -1,6 +1,7 @@
 #include "titlebar.h"
 
 #include "fonthelper.h"
+#include "hidpi.h"
 #include "sharedconstants.h"
 #include "vxclicklabel.h"
 
@@ -19,7 +20,7 @@ TitleBar::TitleBar(const QString &title, QWidget *parent) : QWidget(parent)
 
     m_closeLabel = new VxClickLabel(this);
     m_closeLabel->setObjectName(QStringLiteral("closeLabel"));
-    m_closeLabel->setPixmap(QPixmap(QStringLiteral(":/Resource/close")));
+    m_closeLabel->setPixmap(loadDrawing(QStringLiteral(":/Resource/close")));
     connect(m_closeLabel, &VxClickLabel::clicked, this, &TitleBar::close);
 
     auto *layout = new QHBoxLayout;

@@ -13,6 +13,8 @@ private Q_SLOTS:
     void initTestCase();
     void window_data();
     void window();
+    void scaledWindow_data();
+    void scaledWindow();
 
 private:
     QScopedPointer<XSession> m_x;
@@ -70,6 +72,25 @@ void TestWindowsEndToEnd::window()
     m_x->xdotool(
         {"mousemove", QString::number(cross.x()), QString::number(cross.y()), "click", "1"});
     QCOMPARE(app.waitForExit(), 0);
+}
+
+void TestWindowsEndToEnd::scaledWindow_data()
+{
+    window_data();
+}
+
+void TestWindowsEndToEnd::scaledWindow()
+{
+    // A 200 % screen: the whole window doubles, in device pixels.
+    QFETCH(QString, binary);
+    QFETCH(QString, title);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    AppProcess app(*m_x, binary, {}, env);
+    QVERIFY(app.started());
+    const QString id = m_x->waitForWindow(title);
+    QVERIFY2(!id.isEmpty(), "the window did not appear");
+    QCOMPARE(m_x->windowGeometry(id).size(), QSize(884, 920));
 }
 
 QTEST_GUILESS_MAIN(TestWindowsEndToEnd)

@@ -155,9 +155,12 @@ bool XSession::screenshot(const QString &pngPath, const QRect &area) const
     return ok;
 }
 
-AppProcess::AppProcess(const XSession &session, const QString &binary, const QStringList &args)
+AppProcess::AppProcess(const XSession &session, const QString &binary, const QStringList &args,
+                       const QProcessEnvironment &extraEnv)
 {
-    m_process.setProcessEnvironment(session.environment());
+    QProcessEnvironment env = session.environment();
+    env.insert(extraEnv);
+    m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start(binary, args);
     m_started = m_process.waitForStarted(10000);

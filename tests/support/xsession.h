@@ -50,7 +50,8 @@ private:
 class AppProcess
 {
 public:
-    AppProcess(const XSession &session, const QString &binary, const QStringList &args = {});
+    AppProcess(const XSession &session, const QString &binary, const QStringList &args = {},
+               const QProcessEnvironment &extraEnv = {});
     ~AppProcess();
 
     bool started() const { return m_started; }
