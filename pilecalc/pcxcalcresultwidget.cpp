@@ -1,0 +1,110 @@
+#include "pcxcalcresultwidget.h"
+
+#include "browserlauncher.h"
+#include "fieldsetup.h"
+#include "fonthelper.h"
+#include "sharedconstants.h"
+#include "vxclicklabel.h"
+
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// The grid in reading order. The result index runs down the columns, not
+// along the rows: index 1 sits under index 0.
+struct ResultCell
+{
+    const char *caption;
+    int row;
+    int column;
+    int index;
+};
+
+const ResultCell ResultCells[] = {
+    {"桩长度:", 0, 0, 0},
+    {"截面面积:", 0, 2, 2},
+    {"桩体积:", 1, 0, 1},
+    {"土方体积", 1, 2, 3},
+};
+
+} // namespace
+
+PcxCalcResultWidget::PcxCalcResultWidget(QWidget *parent) : QWidget(parent)
+{
+    QFont font = FontHelper::createFont(Style::BasePointSize, -1, PreferredFontFamily);
+    font.setPixelSize(Style::HeadingPixelSize);
+    font.setWeight(QFont::Bold);
+    m_titleLabel = new QLabel(QStringLiteral("工程量"), this);
+    m_titleLabel->setFont(font);
+
+    font.setWeight(QFont::Normal);
+    font.setPixelSize(Style::TextPixelSize);
+    m_feedbackLabel = new VxClickLabel(this);
+    m_feedbackLabel->setFont(font);
+    m_feedbackLabel->setText(QStringLiteral("反馈"));
+    m_feedbackLabel->setTextColor(QColor(Style::AccentRed, Style::AccentGreen, Style::AccentBlue));
+
+    QList<QLabel *> captions;
+    for (const ResultCell &cell : ResultCells) {
+        captions << new QLabel(QString::fromUtf8(cell.caption), this);
+        captions.last()->setFont(font);
+    }
+
+    for (QLineEdit **edit :
+         {&m_pileLengthEdit, &m_pileVolumeEdit, &m_sectionAreaEdit, &m_earthworkVolumeEdit}) {
+        *edit = new QLineEdit(this);
+        createResultEdit(*edit);
+    }
+
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(m_titleLabel);
+    titleRow->addStretch(0);
+    titleRow->addWidget(m_feedbackLabel);
+
+    auto *grid = new QGridLayout;
+    const std::array<QLineEdit *, 4> edits = resultEdits();
+    for (int i = 0; i < captions.size(); ++i) {
+        const ResultCell &cell = ResultCells[i];
+        grid->addWidget(captions[i], cell.row, cell.column);
+        grid->addWidget(edits[cell.index], cell.row, cell.column + 1);
+    }
+
+    auto *outer = new QVBoxLayout;
+    outer->addLayout(titleRow);
+    outer->addLayout(grid);
+    outer->setSpacing(15);
+    outer->setContentsMargins(0, 0, 0, 0);
+    setLayout(outer);
+
+    connect(m_feedbackLabel, &VxClickLabel::clicked, this, &PcxCalcResultWidget::slotExecuteURL);
+}
+
+void PcxCalcResultWidget::setResultText(int index, const QString &text)
+{
+    const std::array<QLineEdit *, 4> edits = resultEdits();
+    if (index >= 0 && index < int(edits.size()))
+        edits[index]->setText(text);
+}
+
+void PcxCalcResultWidget::slotExecuteURL()
+{
+    // Only one of the two attempts may run, or the page would open twice.
+    if (!QDesktopServices::openUrl(QUrl(FeedbackUrl, QUrl::TolerantMode)))
+        launchFallbackBrowser(FeedbackUrl);
+}
+
+void PcxCalcResultWidget::createResultEdit(QLineEdit *edit)
+{
+    setUpResultField(edit);
+}
+
+std::array<QLineEdit *, 4> PcxCalcResultWidget::resultEdits() const
+{
+    return {m_pileLengthEdit, m_pileVolumeEdit, m_sectionAreaEdit, m_earthworkVolumeEdit};
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class VxClickLabel;
+
+// A pile page's results: four read-only fields filled by index, under a
+// title row with the feedback link.
+class PcxCalcResultWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PcxCalcResultWidget(QWidget *parent);
+
+    // 0 pile length, 1 pile volume, 2 section area, 3 earthwork volume;
+    // other indices are ignored.
+    void setResultText(int index, const QString &text);
+
+private Q_SLOTS:
+    void slotExecuteURL();
+
+private:
+    void createResultEdit(QLineEdit *edit);
+    std::array<QLineEdit *, 4> resultEdits() const;
+
+    QLabel *m_titleLabel = nullptr;
+    VxClickLabel *m_feedbackLabel = nullptr;
+    QLineEdit *m_pileLengthEdit = nullptr;
+    QLineEdit *m_pileVolumeEdit = nullptr;
+    QLineEdit *m_sectionAreaEdit = nullptr;
+    QLineEdit *m_earthworkVolumeEdit = nullptr;
+};

@@ -1,0 +1,30 @@
+#include "pilecalcprocedure.h"
+
+#include "pcxcalcresultwidget.h"
+#include "quantityformat.h"
+
+#include <QLineEdit>
+
+std::optional<PileInputs> readPileInputs(std::initializer_list<const QLineEdit *> fields)
+{
+    for (const QLineEdit *field : fields) {
+        if (field->text().isEmpty())
+            return std::nullopt;
+    }
+    PileInputs inputs;
+    for (const QLineEdit *field : fields) {
+        if (field == *fields.begin())
+            inputs.count = field->text().toInt(nullptr, 10);
+        else
+            inputs.dimensions << field->text().toDouble();
+    }
+    return inputs;
+}
+
+void showPileQuantities(PcxCalcResultWidget *panel, const PileQuantities &quantities)
+{
+    const double values[] = {quantities.pileLength, quantities.pileVolume, quantities.sectionArea,
+                             quantities.earthworkVolume};
+    for (int index = 0; index < 4; ++index)
+        panel->setResultText(index, formatQuantity(values[index]));
+}

@@ -1,0 +1,122 @@
+#include "pilepagebuilder.h"
+
+#include "fieldsetup.h"
+#include "pcxcalcresultwidget.h"
+#include "sharedconstants.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegExpValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int PageSeparatorWidth = 442;
+
+// The twice-size picture on high-density screens, shown at the same size.
+QPixmap loadDrawing(const QString &resource, qreal ratio)
+{
+    if (ratio > 1.0) {
+        QPixmap sharp(resource + QStringLiteral("@2x"));
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2.0);
+            return sharp;
+        }
+    }
+    return QPixmap(resource);
+}
+
+QPushButton *createCalcButton(QWidget *page)
+{
+    auto *button = new QPushButton(QStringLiteral("计算"), page);
+    button->setFont(textFont());
+    button->setObjectName(QStringLiteral("calcButton"));
+    button->setStyleSheet(CalcButtonStyle);
+    button->setFixedSize(70, Style::FieldHeight);
+    return button;
+}
+
+QLayout *createInputColumn(const QList<QLabel *> &labels, const QList<QLineEdit *> &edits,
+                           QPushButton *button, int spacing)
+{
+    auto *grid = new QGridLayout;
+    for (int row = 0; row < labels.size(); ++row) {
+        grid->addWidget(labels[row], row, 0);
+        grid->addWidget(edits[row], row, 1);
+    }
+    grid->setSpacing(spacing);
+    grid->setContentsMargins(10, 20, 0, 10);
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(button);
+    buttonRow->setContentsMargins(0, 0, 0, 5);
+
+    auto *column = new QVBoxLayout;
+    column->addLayout(grid);
+    column->addLayout(buttonRow);
+    return column;
+}
+
+} // namespace
+
+PilePageParts buildPilePage(QWidget *page, const PilePageSpec &spec,
+                            std::initializer_list<QLineEdit **> fields)
+{
+    Q_ASSERT(int(fields.size()) == spec.labels.size());
+
+    QList<QLineEdit *> edits;
+    for (QLineEdit **field : fields) {
+        *field = new QLineEdit(page);
+        createInputEdit(*field, edits.isEmpty());
+        edits << *field;
+    }
+
+    auto *drawing = new QLabel(page);
+    drawing->setPixmap(loadDrawing(spec.drawing, page->devicePixelRatioF()));
+
+    QList<QLabel *> labels;
+    for (const QString &text : spec.labels)
+        labels << new QLabel(text, page);
+    for (QLabel *label : labels)
+        label->setFont(textFont());
+
+    PilePageParts parts;
+    parts.calcButton = createCalcButton(page);
+    QFrame *separator = createSeparator(page, PageSeparatorWidth);
+    parts.resultWidget = new PcxCalcResultWidget(page);
+
+    auto *topRow = new QHBoxLayout;
+    topRow->addWidget(drawing);
+    topRow->addLayout(createInputColumn(labels, edits, parts.calcButton, spec.gridSpacing));
+
+    auto *pageLayout = new QVBoxLayout;
+    pageLayout->addLayout(topRow);
+    pageLayout->addWidget(separator);
+    pageLayout->addWidget(parts.resultWidget);
+    pageLayout->setContentsMargins(10, 0, 10, 10);
+    page->setLayout(pageLayout);
+    return parts;
+}
+
+void createInputEdit(QLineEdit *edit, bool countField)
+{
+    edit->setValidator(
+        createPatternValidator(countField ? CountInputPattern : DecimalInputPattern, edit));
+    setUpField(edit);
+}
+
+QFrame *createSeparator(QWidget *parent, int width)
+{
+    auto *separator = new QFrame(parent);
+    separator->setFixedSize(width, 1);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Plain);
+    separator->setStyleSheet(SeparatorStyle);
+    return separator;
+}

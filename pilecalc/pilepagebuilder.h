@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+
+class PcxCalcResultWidget;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// What distinguishes one pile input page from another, apart from its formula.
+struct PilePageSpec
+{
+    QString drawing;    // resource path of the page's picture
+    QStringList labels; // one per input field, the count field first
+    int gridSpacing;    // between the rows and columns of the field grid
+};
+
+// The children a page keeps hold of after building.
+struct PilePageParts
+{
+    QPushButton *calcButton = nullptr;
+    PcxCalcResultWidget *resultWidget = nullptr;
+};
+
+// Builds a page's children and layout: the drawing, the labelled fields with
+// the calculate button under them, a separator and the result panel. The
+// fields are created first, in order, so that Tab runs through them, then the
+// button, then the results; each is stored through the matching pointer.
+PilePageParts buildPilePage(QWidget *page, const PilePageSpec &spec,
+                            std::initializer_list<QLineEdit **> fields);
+
+// An input field: the count pattern for the count field, else the decimal one.
+void createInputEdit(QLineEdit *edit, bool countField);
+
+// The thin grey rule used between the navigation and the pages, and between
+// a page's inputs and its results.
+QFrame *createSeparator(QWidget *parent, int width);

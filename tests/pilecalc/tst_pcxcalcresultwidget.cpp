@@ -1,0 +1,204 @@
+// The result panel: where each index lands, and the feedback link's two
+// attempts at opening the feedback page.
+
+#include "browserlauncher.h"
+#include "pcxcalcresultwidget.h"
+#include "sharedconstants.h"
+#include "vxclicklabel.h"
+
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+// Stands in for the desktop's URL handler, so nothing real is opened.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
+QStringList fallbackCalls;
+
+void recordFallback(const QString &url)
+{
+    fallbackCalls << url;
+}
+
+QGridLayout *resultGrid(PcxCalcResultWidget &panel)
+{
+    // The panel's layout holds the title row, then the grid.
+    return qobject_cast<QGridLayout *>(panel.layout()->itemAt(1)->layout());
+}
+
+QList<QLineEdit *> resultFields(PcxCalcResultWidget &panel)
+{
+    return panel.findChildren<QLineEdit *>(QStringLiteral("lineEdit"));
+}
+
+} // namespace
+
+class TestPcxCalcResultWidget : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void setResultText_data();
+    void setResultText();
+    void outOfRangeIndexChangesNothing_data();
+    void outOfRangeIndexChangesNothing();
+    void emptyTextClearsField();
+    void resultFieldsRefuseTyping();
+
+    void openedFeedbackPageSkipsFallback();
+    void failedOpenFallsBackOnce();
+    void releaseOutsideLinkOpensNothing();
+
+private:
+    UrlRecorder m_recorder;
+    BrowserLauncher m_previousLauncher = nullptr;
+};
+
+void TestPcxCalcResultWidget::init()
+{
+    fallbackCalls.clear();
+    m_recorder.opened.clear();
+    m_previousLauncher = setBrowserLauncher(&recordFallback);
+}
+
+void TestPcxCalcResultWidget::cleanup()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    setBrowserLauncher(m_previousLauncher);
+}
+
+void TestPcxCalcResultWidget::setResultText_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("0 pile length") << 0 << 0 << 1 << QStringLiteral("桩长度:");
+    QTest::newRow("1 pile volume, second row") << 1 << 1 << 1 << QStringLiteral("桩体积:");
+    QTest::newRow("2 section area, first row") << 2 << 0 << 3 << QStringLiteral("截面面积:");
+    QTest::newRow("3 earthwork volume") << 3 << 1 << 3 << QStringLiteral("土方体积");
+}
+
+void TestPcxCalcResultWidget::setResultText()
+{
+    QFETCH(int, index);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, caption);
+
+    PcxCalcResultWidget panel(nullptr);
+    panel.setResultText(index, QStringLiteral("12.34"));
+
+    QGridLayout *grid = resultGrid(panel);
+    QVERIFY(grid);
+    auto *captionLabel = qobject_cast<QLabel *>(grid->itemAtPosition(row, column - 1)->widget());
+    auto *target = qobject_cast<QLineEdit *>(grid->itemAtPosition(row, column)->widget());
+    QVERIFY(captionLabel && target);
+    QCOMPARE(captionLabel->text(), caption);
+    for (QLineEdit *field : resultFields(panel))
+        QCOMPARE(field->text(), field == target ? QStringLiteral("12.34") : QString());
+}
+
+void TestPcxCalcResultWidget::outOfRangeIndexChangesNothing_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("4") << 4;
+    QTest::newRow("-1") << -1;
+}
+
+void TestPcxCalcResultWidget::outOfRangeIndexChangesNothing()
+{
+    QFETCH(int, index);
+    PcxCalcResultWidget panel(nullptr);
+    const QStringList before{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                             QStringLiteral("d")};
+    for (int i = 0; i < before.size(); ++i)
+        panel.setResultText(i, before[i]);
+
+    panel.setResultText(index, QStringLiteral("9.99"));
+
+    for (int i = 0; i < before.size(); ++i)
+        QCOMPARE(resultFields(panel)[i]->text(), before[i]);
+}
+
+void TestPcxCalcResultWidget::emptyTextClearsField()
+{
+    PcxCalcResultWidget panel(nullptr);
+    panel.setResultText(2, QStringLiteral("1.57"));
+    panel.setResultText(2, QString());
+    QCOMPARE(resultFields(panel)[2]->text(), QString());
+}
+
+void TestPcxCalcResultWidget::resultFieldsRefuseTyping()
+{
+    PcxCalcResultWidget panel(nullptr);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.setResultText(0, QStringLiteral("21.00"));
+    for (QLineEdit *field : resultFields(panel)) {
+        const QString before = field->text();
+        QTest::keyClicks(field, QStringLiteral("7"));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(field->text(), before);
+    }
+}
+
+void TestPcxCalcResultWidget::openedFeedbackPageSkipsFallback()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_recorder, "open");
+    PcxCalcResultWidget panel(nullptr);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+    QTest::mouseClick(panel.findChild<VxClickLabel *>(), Qt::LeftButton);
+
+    QCOMPARE(m_recorder.opened, QList<QUrl>{QUrl(FeedbackUrl, QUrl::TolerantMode)});
+    QVERIFY(fallbackCalls.isEmpty());
+}
+
+void TestPcxCalcResultWidget::failedOpenFallsBackOnce()
+{
+    // The offscreen platform has no desktop services: openUrl reports failure.
+    PcxCalcResultWidget panel(nullptr);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+    QTest::mouseClick(panel.findChild<VxClickLabel *>(), Qt::LeftButton);
+
+    QCOMPARE(fallbackCalls, QStringList{FeedbackUrl});
+}
+
+void TestPcxCalcResultWidget::releaseOutsideLinkOpensNothing()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_recorder, "open");
+    PcxCalcResultWidget panel(nullptr);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto *link = panel.findChild<VxClickLabel *>();
+
+    QTest::mousePress(link, Qt::LeftButton);
+    QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(link->width() + 5, link->height() / 2));
+
+    QVERIFY(m_recorder.opened.isEmpty());
+    QVERIFY(fallbackCalls.isEmpty());
+}
+
+QTEST_MAIN(TestPcxCalcResultWidget)
+#include "tst_pcxcalcresultwidget.moc"

@@ -1,0 +1,311 @@
+// The five pile input pages, driven as a user drives them: typing into the
+// fields, pressing the calculate button and reading the result fields.
+
+#include "modalcloser.h"
+#include "pcxcalcresultwidget.h"
+#include "pfxcirculeballstakewidget.h"
+#include "pfxcirculestakewidget.h"
+#include "pfxrectangularstakewidget.h"
+#include "pfxwellpile1stakewidget.h"
+#include "pfxwellpile2stakewidget.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+enum PageKind
+{
+    Rectangular,
+    Circular,
+    CircularBall,
+    WellPile1,
+    WellPile2
+};
+
+std::unique_ptr<QWidget> createPage(int kind)
+{
+    switch (kind) {
+    case Rectangular:
+        return std::make_unique<PfxRectangularStakeWidget>(nullptr);
+    case Circular:
+        return std::make_unique<PfxCirculeStakeWidget>(nullptr);
+    case CircularBall:
+        return std::make_unique<PfxCirculeBallStakeWidget>(nullptr);
+    case WellPile1:
+        return std::make_unique<PfxWellPile1StakeWidget>(nullptr);
+    default:
+        return std::make_unique<PfxWellPile2StakeWidget>(nullptr);
+    }
+}
+
+// The input fields are the page's own line edits, created in field order;
+// the result fields belong to the result panel.
+QList<QLineEdit *> inputFields(QWidget *page)
+{
+    return page->findChildren<QLineEdit *>(QStringLiteral("lineEdit"), Qt::FindDirectChildrenOnly);
+}
+
+QList<QLineEdit *> resultFields(QWidget *page)
+{
+    return page->findChild<PcxCalcResultWidget *>()->findChildren<QLineEdit *>(
+        QStringLiteral("lineEdit"));
+}
+
+QStringList resultTexts(QWidget *page)
+{
+    QStringList texts;
+    for (QLineEdit *field : resultFields(page))
+        texts << field->text();
+    return texts;
+}
+
+QPushButton *calcButton(QWidget *page)
+{
+    return page->findChild<QPushButton *>(QStringLiteral("calcButton"));
+}
+
+void typeInputs(QWidget *page, const QStringList &inputs)
+{
+    const QList<QLineEdit *> fields = inputFields(page);
+    QCOMPARE(fields.size(), inputs.size());
+    for (int i = 0; i < inputs.size(); ++i) {
+        fields[i]->clear();
+        QTest::keyClicks(fields[i], inputs[i]);
+        QCOMPARE(fields[i]->text(), inputs[i]);
+    }
+}
+
+std::unique_ptr<QWidget> shownPage(int kind)
+{
+    std::unique_ptr<QWidget> page = createPage(kind);
+    page->show();
+    if (!QTest::qWaitForWindowExposed(page.get()))
+        return nullptr;
+    return page;
+}
+
+const QStringList NoResults{QString(), QString(), QString(), QString()};
+
+QStringList words(const char *text)
+{
+    return QString::fromUtf8(text).split(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestPilePages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void calculate_data();
+    void calculate();
+    void emptyFieldCalculatesNothing_data();
+    void emptyFieldCalculatesNothing();
+    void equalDiameterRefusal();
+    void refusedKeystrokes_data();
+    void refusedKeystrokes();
+    void returnStartsNoCalculation();
+    void tabOrder_data();
+    void tabOrder();
+};
+
+void TestPilePages::calculate_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QStringList>("results");
+
+    QTest::newRow("rectangular") << int(Rectangular) << words("2 10 0.5 0.4 0.5")
+                                 << words("21.00 4.20 0.40 4.20");
+    QTest::newRow("circular") << int(Circular) << words("3 12 0.5 0.8")
+                              << words("37.50 18.85 1.51 18.85");
+    QTest::newRow("circular all zero")
+        << int(Circular) << words("1 0 0 0") << words("0.00 0.00 0.00 0.00");
+    QTest::newRow("ball bottom") << int(CircularBall) << words("2 8 0.3 1")
+                                 << words("16.60 12.83 1.57 12.83");
+    QTest::newRow("ball bottom, no cap")
+        << int(CircularBall) << words("1 10 0 1.2") << words("10.00 11.31 1.13 11.31");
+    QTest::newRow("well pile I") << int(WellPile1) << words("1 6 1 0.5 0.3 1 1.6")
+                                 << words("7.80 7.38 0.79 7.38");
+    QTest::newRow("well pile I, equal diameters")
+        << int(WellPile1) << words("1 6 1 0.5 0.3 1 1") << words("7.80 6.02 0.79 6.02");
+    QTest::newRow("well pile II") << int(WellPile2) << words("1 6 1 0.5 0.3 1 1.6")
+                                  << words("7.80 7.38 0.79 7.38");
+    QTest::newRow("well pile II, two piles")
+        << int(WellPile2) << words("2 8 1.2 0.6 0.5 1.2 2") << words("20.60 28.49 2.26 28.49");
+    QTest::newRow("well pile II, no cap")
+        << int(WellPile2) << words("1 6 1 0.5 0 1 1.6") << words("7.50 7.07 0.79 7.07");
+    QTest::newRow("well pile II, narrowing")
+        << int(WellPile2) << words("1 7 0.8 0.4 0.6 1.5 1.2") << words("8.80 14.42 1.77 14.42");
+    // A number left ending in its point converts as the number before it.
+    QTest::newRow("unfinished decimal")
+        << int(Rectangular) << words("2 10. 0.5 0.4 0.5") << words("21.00 4.20 0.40 4.20");
+}
+
+void TestPilePages::calculate()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, results);
+
+    ModalCloser closer;
+    const std::unique_ptr<QWidget> page = shownPage(kind);
+    QVERIFY(page);
+    typeInputs(page.get(), inputs);
+    QTest::mouseClick(calcButton(page.get()), Qt::LeftButton);
+
+    QCOMPARE(resultTexts(page.get()), results);
+    QVERIFY(closer.seen().isEmpty());
+}
+
+void TestPilePages::emptyFieldCalculatesNothing_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<int>("emptyField");
+
+    const QStringList rectangular = words("2 10 0.5 0.4 0.5");
+    const QStringList circular = words("3 12 0.5 0.8");
+    const QStringList wellPile = words("1 6 1 0.5 0.3 1 1.6");
+    QTest::newRow("rectangular, count") << int(Rectangular) << rectangular << 0;
+    QTest::newRow("rectangular, B") << int(Rectangular) << rectangular << 4;
+    QTest::newRow("circular, H1") << int(Circular) << circular << 2;
+    QTest::newRow("circular, D") << int(Circular) << circular << 3;
+    QTest::newRow("ball bottom, count") << int(CircularBall) << circular << 0;
+    QTest::newRow("ball bottom, H") << int(CircularBall) << circular << 1;
+    QTest::newRow("well pile I, H3") << int(WellPile1) << wellPile << 3;
+    QTest::newRow("well pile I, D2") << int(WellPile1) << wellPile << 6;
+    QTest::newRow("well pile II, count") << int(WellPile2) << wellPile << 0;
+    QTest::newRow("well pile II, D1") << int(WellPile2) << wellPile << 5;
+}
+
+void TestPilePages::emptyFieldCalculatesNothing()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, inputs);
+    QFETCH(int, emptyField);
+
+    ModalCloser closer;
+    const std::unique_ptr<QWidget> page = shownPage(kind);
+    QVERIFY(page);
+    const QStringList complete = inputs;
+    inputs[emptyField].clear();
+    typeInputs(page.get(), inputs);
+
+    QTest::mouseClick(calcButton(page.get()), Qt::LeftButton);
+    QCOMPARE(resultTexts(page.get()), NoResults);
+
+    // The same inputs with the field filled in do calculate; and emptying it
+    // again keeps those results.
+    typeInputs(page.get(), complete);
+    QTest::mouseClick(calcButton(page.get()), Qt::LeftButton);
+    const QStringList results = resultTexts(page.get());
+    QVERIFY(!results.contains(QString()));
+    inputFields(page.get())[emptyField]->clear();
+    QTest::mouseClick(calcButton(page.get()), Qt::LeftButton);
+    QCOMPARE(resultTexts(page.get()), results);
+    QVERIFY(closer.seen().isEmpty());
+}
+
+void TestPilePages::equalDiameterRefusal()
+{
+    ModalCloser closer;
+    const std::unique_ptr<QWidget> page = shownPage(WellPile2);
+    QVERIFY(page);
+    typeInputs(page.get(), words("1 6 1 0.5 0.3 1 1.6"));
+    QTest::mouseClick(calcButton(page.get()), Qt::LeftButton);
+    const QStringList before = resultTexts(page.get());
+
+    typeInputs(page.get(), words("3 5 0 0 0 1 1"));
+    QTest::mouseClick(calcButton(page.get()), Qt::LeftButton);
+
+    QCOMPARE(closer.seen().size(), 1);
+    const ModalCloser::Seen &box = closer.seen().first();
+    QCOMPARE(box.title, QStringLiteral("提示"));
+    QCOMPARE(box.text, QStringLiteral("请输入正确参数，D2不能等于D1"));
+    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(resultTexts(page.get()), before);
+}
+
+void TestPilePages::refusedKeystrokes_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("count, leading zero") << 0 << QStringLiteral("05") << QStringLiteral("5");
+    QTest::newRow("count, tenth digit")
+        << 0 << QStringLiteral("1234567890") << QStringLiteral("123456789");
+    QTest::newRow("count, decimal point") << 0 << QStringLiteral("1.5") << QStringLiteral("15");
+    QTest::newRow("dimension, tenth digit")
+        << 1 << QStringLiteral("1234567890") << QStringLiteral("123456789");
+    QTest::newRow("dimension, third decimal")
+        << 1 << QStringLiteral("1.234") << QStringLiteral("1.23");
+    QTest::newRow("dimension, leading zero") << 1 << QStringLiteral("01") << QStringLiteral("0");
+    QTest::newRow("dimension, sign and exponent")
+        << 1 << QStringLiteral("-1e5") << QStringLiteral("15");
+}
+
+void TestPilePages::refusedKeystrokes()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+
+    const std::unique_ptr<QWidget> page = createPage(Rectangular);
+    QLineEdit *edit = inputFields(page.get())[field];
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), kept);
+}
+
+void TestPilePages::returnStartsNoCalculation()
+{
+    const std::unique_ptr<QWidget> page = shownPage(Rectangular);
+    QVERIFY(page);
+    typeInputs(page.get(), words("2 10 0.5 0.4 0.5"));
+    for (QLineEdit *field : inputFields(page.get())) {
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter);
+    }
+    QCOMPARE(resultTexts(page.get()), NoResults);
+}
+
+void TestPilePages::tabOrder_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("rectangular") << int(Rectangular);
+    QTest::newRow("circular") << int(Circular);
+    QTest::newRow("ball bottom") << int(CircularBall);
+    QTest::newRow("well pile I") << int(WellPile1);
+    QTest::newRow("well pile II") << int(WellPile2);
+}
+
+void TestPilePages::tabOrder()
+{
+    QFETCH(int, kind);
+    const std::unique_ptr<QWidget> page = shownPage(kind);
+    QVERIFY(page);
+    QApplication::setActiveWindow(page.get());
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+
+    QList<QWidget *> expected;
+    for (QLineEdit *field : inputFields(page.get()))
+        expected << field;
+    expected << calcButton(page.get()) << resultFields(page.get()).first();
+
+    expected.first()->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), expected.first());
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), expected[i]);
+    }
+}
+
+QTEST_MAIN(TestPilePages)
+#include "tst_pilepages.moc"
