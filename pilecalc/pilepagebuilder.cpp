@@ -1,6 +1,7 @@
 #include "pilepagebuilder.h"
 
 #include "fieldsetup.h"
+#include "hidpi.h"
 #include "pcxcalcresultwidget.h"
 #include "sharedconstants.h"
 
@@ -9,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QVBoxLayout>
@@ -17,19 +17,6 @@
 namespace {
 
 constexpr int PageSeparatorWidth = 442;
-
-// The twice-size picture on high-density screens, shown at the same size.
-QPixmap loadDrawing(const QString &resource, qreal ratio)
-{
-    if (ratio > 1.0) {
-        QPixmap sharp(resource + QStringLiteral("@2x"));
-        if (!sharp.isNull()) {
-            sharp.setDevicePixelRatio(2.0);
-            return sharp;
-        }
-    }
-    return QPixmap(resource);
-}
 
 QPushButton *createCalcButton(QWidget *page)
 {
@@ -78,7 +65,7 @@ PilePageParts buildPilePage(QWidget *page, const PilePageSpec &spec,
     }
 
     auto *drawing = new QLabel(page);
-    drawing->setPixmap(loadDrawing(spec.drawing, page->devicePixelRatioF()));
+    drawing->setPixmap(loadDrawing(spec.drawing));
 
     QList<QLabel *> labels;
     for (const QString &text : spec.labels)
