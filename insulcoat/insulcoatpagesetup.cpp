@@ -1,14 +1,13 @@
 #include "insulcoatpagesetup.h"
 
 #include "fieldsetup.h"
+#include "hidpi.h"
 #include "sharedconstants.h"
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 
 namespace InsulcoatPage {
@@ -71,9 +70,7 @@ QLabel *createTextLabel(const QString &text, QWidget *page)
 QLabel *createDrawing(const QString &resource, QWidget *page)
 {
     auto *drawing = new QLabel(page);
-    // The "@2x" file carries its scale in its name, so the label shows it at
-    // the drawing's size.
-    drawing->setPixmap(QPixmap(qt_findAtNxFile(resource, page->devicePixelRatioF())));
+    drawing->setPixmap(loadDrawing(resource));
     return drawing;
 }
 

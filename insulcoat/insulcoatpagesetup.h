@@ -28,7 +28,7 @@ QPushButton *createCalcButton(QWidget *page);
 QPushButton *createCopyButton(QWidget *page);
 QPushButton *createCopyAllButton(QWidget *page);
 QLabel *createTextLabel(const QString &text, QWidget *page);
-// The section drawing; a sharper copy is taken on screens that scale.
+// The section drawing, sharp on high-DPI screens too.
 QLabel *createDrawing(const QString &resource, QWidget *page);
 // A one-pixel rule; the body uses it too.
 QFrame *createSeparator(int width, QWidget *parent);
