@@ -10,6 +10,7 @@
 #include "pfxwellpile2stakewidget.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -103,6 +104,8 @@ class TestPilePages : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void drawing_data();
+    void drawing();
     void calculate_data();
     void calculate();
     void emptyFieldCalculatesNothing_data();
@@ -114,6 +117,36 @@ private Q_SLOTS:
     void tabOrder_data();
     void tabOrder();
 };
+
+void TestPilePages::drawing_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("rectangular") << int(Rectangular) << QSize(140, 174);
+    QTest::newRow("circular") << int(Circular) << QSize(140, 152);
+    QTest::newRow("ball bottom") << int(CircularBall) << QSize(140, 144);
+    QTest::newRow("well pile I") << int(WellPile1) << QSize(140, 213);
+    QTest::newRow("well pile II") << int(WellPile2) << QSize(140, 143);
+}
+
+void TestPilePages::drawing()
+{
+    QFETCH(int, kind);
+    QFETCH(QSize, size);
+
+    const std::unique_ptr<QWidget> page = shownPage(kind);
+    QVERIFY(page);
+    QLabel *drawing = nullptr;
+    for (QLabel *label : page->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!label->pixmap(Qt::ReturnByValue).isNull())
+            drawing = label;
+    }
+    QVERIFY(drawing);
+    const QPixmap pixmap = drawing->pixmap(Qt::ReturnByValue);
+    QCOMPARE(pixmap.size() / pixmap.devicePixelRatio(), size);
+    QVERIFY(drawing->width() >= size.width() && drawing->height() >= size.height());
+}
 
 void TestPilePages::calculate_data()
 {
