@@ -55,33 +55,13 @@ PcxCalcResultWidget::PcxCalcResultWidget(QWidget *parent) : QWidget(parent)
         captions << new QLabel(QString::fromUtf8(cell.caption), this);
         captions.last()->setFont(font);
     }
-
     for (QLineEdit **edit :
          {&m_pileLengthEdit, &m_pileVolumeEdit, &m_sectionAreaEdit, &m_earthworkVolumeEdit}) {
         *edit = new QLineEdit(this);
         createResultEdit(*edit);
     }
 
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(m_titleLabel);
-    titleRow->addStretch(0);
-    titleRow->addWidget(m_feedbackLabel);
-
-    auto *grid = new QGridLayout;
-    const std::array<QLineEdit *, 4> edits = resultEdits();
-    for (int i = 0; i < captions.size(); ++i) {
-        const ResultCell &cell = ResultCells[i];
-        grid->addWidget(captions[i], cell.row, cell.column);
-        grid->addWidget(edits[cell.index], cell.row, cell.column + 1);
-    }
-
-    auto *outer = new QVBoxLayout;
-    outer->addLayout(titleRow);
-    outer->addLayout(grid);
-    outer->setSpacing(15);
-    outer->setContentsMargins(0, 0, 0, 0);
-    setLayout(outer);
-
+    setLayout(createLayout(captions));
     connect(m_feedbackLabel, &VxClickLabel::clicked, this, &PcxCalcResultWidget::slotExecuteURL);
 }
 
@@ -102,6 +82,29 @@ void PcxCalcResultWidget::slotExecuteURL()
 void PcxCalcResultWidget::createResultEdit(QLineEdit *edit)
 {
     setUpResultField(edit);
+}
+
+QLayout *PcxCalcResultWidget::createLayout(const QList<QLabel *> &captions) const
+{
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(m_titleLabel);
+    titleRow->addStretch(0);
+    titleRow->addWidget(m_feedbackLabel);
+
+    auto *grid = new QGridLayout;
+    const std::array<QLineEdit *, 4> edits = resultEdits();
+    for (int i = 0; i < captions.size(); ++i) {
+        const ResultCell &cell = ResultCells[i];
+        grid->addWidget(captions[i], cell.row, cell.column);
+        grid->addWidget(edits[cell.index], cell.row, cell.column + 1);
+    }
+
+    auto *outer = new QVBoxLayout;
+    outer->addLayout(titleRow);
+    outer->addLayout(grid);
+    outer->setSpacing(15);
+    outer->setContentsMargins(0, 0, 0, 0);
+    return outer;
 }
 
 std::array<QLineEdit *, 4> PcxCalcResultWidget::resultEdits() const

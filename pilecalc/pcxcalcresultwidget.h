@@ -5,6 +5,7 @@
 #include <array>
 
 class QLabel;
+class QLayout;
 class QLineEdit;
 class VxClickLabel;
 
@@ -26,6 +27,8 @@ private Q_SLOTS:
 
 private:
     void createResultEdit(QLineEdit *edit);
+    // The title row over the grid of captions and result fields.
+    QLayout *createLayout(const QList<QLabel *> &captions) const;
     std::array<QLineEdit *, 4> resultEdits() const;
 
     QLabel *m_titleLabel = nullptr;

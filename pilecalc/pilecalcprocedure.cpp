@@ -11,13 +11,11 @@ std::optional<PileInputs> readPileInputs(std::initializer_list<const QLineEdit *
         if (field->text().isEmpty())
             return std::nullopt;
     }
+    const QLineEdit *const *field = fields.begin();
     PileInputs inputs;
-    for (const QLineEdit *field : fields) {
-        if (field == *fields.begin())
-            inputs.count = field->text().toInt(nullptr, 10);
-        else
-            inputs.dimensions << field->text().toDouble();
-    }
+    inputs.count = (*field)->text().toInt(nullptr, 10);
+    while (++field != fields.end())
+        inputs.dimensions << (*field)->text().toDouble();
     return inputs;
 }
 
