@@ -39,7 +39,9 @@ struct EntrySpec
     QWidget *(*createPage)(QWidget *parent);
 };
 
-// In page stack order.
+// In page stack order. The long entry's column asks for 10 px less at the
+// bottom; the row takes its height from the other columns, so its bar still
+// lines up with theirs.
 const EntrySpec Entries[] = {
     {" 矩形桩", 52, 0, Style::FrameHeight, &createPage<PfxRectangularStakeWidget>},
     {" 圆形柱", 52, 0, Style::FrameHeight, &createPage<PfxCirculeStakeWidget>},
