@@ -1,15 +1,21 @@
 # Front door for the two set-up commands in README.md. Everything else is CMake.
+SANITIZE ?= 0
+ifeq ($(SANITIZE),1)
+BUILD ?= build-sanitize
+CMAKE_FLAGS += -DSANITIZE=ON
+else
 BUILD ?= build
+endif
 APP ?= Pilecalc
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build run test drawings clean
+.PHONY: deps configure build run test bench drawings clean
 
 deps:
 	@sh scripts/install-deps.sh
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 configure: deps $(BUILD)/build.ninja
 
@@ -21,6 +27,10 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Start-up time and peak memory against a bare Qt window, on a private X server.
+bench: deps
+	scripts/bench.sh
 
 # Regenerates the committed PNG drawings from their source in tools/drawings.
 drawings: configure

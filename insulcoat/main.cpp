@@ -1,12 +1,12 @@
 #include "insulcoatmainwindow.h"
 
-#include "hidpi.h"
+#include "startup.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    enableHighDpi();
+    prepareApplication();
     QApplication app(argc, argv);
     InsulcoatMainWindow window;
     window.show();

@@ -1,12 +1,12 @@
 #include "pcxmainwidget.h"
 
-#include "hidpi.h"
+#include "startup.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    enableHighDpi();
+    prepareApplication();
     QApplication app(argc, argv);
     PcxMainWidget window;
     window.show();

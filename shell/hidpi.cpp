@@ -3,12 +3,6 @@
 #include <QFile>
 #include <QGuiApplication>
 
-void enableHighDpi()
-{
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-}
-
 QPixmap loadDrawing(const QString &resource)
 {
     // QPixmap itself never looks for "@2x" files; QIcon does, but a label

@@ -1,4 +1,5 @@
 #include "hidpi.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -35,7 +36,7 @@ void TestHiDpi::fallsBackToPlainDrawing()
 int main(int argc, char *argv[])
 {
     qputenv("QT_SCALE_FACTOR", "2");
-    enableHighDpi();
+    prepareApplication();
     Q_INIT_RESOURCE(shellresources);
     QApplication app(argc, argv);
     TestHiDpi test;
