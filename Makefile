@@ -9,7 +9,7 @@ endif
 APP ?= Pilecalc
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build run test bench drawings clean
+.PHONY: deps configure build run test bench drawings screenshots clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -35,6 +35,10 @@ bench: deps
 # Regenerates the committed PNG drawings from their source in tools/drawings.
 drawings: configure
 	cmake --build $(BUILD) --target drawings
+
+# Regenerates the README's screenshots (docs/screenshots) on a private X server.
+screenshots: build
+	BUILD=$(abspath $(BUILD)) scripts/screenshots.sh
 
 clean:
 	rm -rf $(BUILD)

@@ -18,6 +18,7 @@ xdotool
 xclip
 libx11-dev
 x11-utils
+xcompmgr
 imagemagick
 fonts-wqy-microhei
 fonts-dejavu-core
