@@ -89,8 +89,10 @@ QGridLayout *createInputGrid(std::initializer_list<InputRow> rows, QWidget *page
     auto *grid = new QGridLayout;
     int row = 0;
     for (const InputRow &input : rows) {
-        grid->addWidget(createTextLabel(input.labelText, page), row, 0);
+        QLabel *caption = createTextLabel(input.labelText, page);
+        grid->addWidget(caption, row, 0);
         grid->addWidget(input.field, row, 1);
+        nameAfterCaption(input.field, caption);
         ++row;
     }
     return grid;

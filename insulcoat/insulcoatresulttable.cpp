@@ -1,5 +1,6 @@
 #include "insulcoatresulttable.h"
 
+#include "fieldsetup.h"
 #include "insulcoatpagesetup.h"
 #include "quantityformat.h"
 
@@ -49,9 +50,13 @@ QGridLayout *InsulcoatResultTable::createGrid(const std::array<QString, 3> &labe
     auto *grid = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
         const Row &row = rows[i];
-        grid->addWidget(InsulcoatPage::createTextLabel(labelTexts[i], page), i, 0);
+        QLabel *caption = InsulcoatPage::createTextLabel(labelTexts[i], page);
+        grid->addWidget(caption, i, 0);
         grid->addWidget(row.field, i, 1);
         grid->addWidget(row.copyButton, i, 2);
+        nameAfterCaption(row.field, caption);
+        // Three buttons read "复制": say which result each one copies.
+        row.copyButton->setAccessibleDescription(row.field->accessibleName());
     }
     grid->addWidget(copyAllButton, 2, 3);
     return grid;

@@ -97,6 +97,7 @@ QLayout *PcxCalcResultWidget::createLayout(const QList<QLabel *> &captions) cons
         const ResultCell &cell = ResultCells[i];
         grid->addWidget(captions[i], cell.row, cell.column);
         grid->addWidget(edits[cell.index], cell.row, cell.column + 1);
+        nameAfterCaption(edits[cell.index], captions[i]);
     }
 
     auto *outer = new QVBoxLayout;

@@ -35,6 +35,7 @@ QLayout *createInputColumn(const QList<QLabel *> &labels, const QList<QLineEdit 
     for (int row = 0; row < labels.size(); ++row) {
         grid->addWidget(labels[row], row, 0);
         grid->addWidget(edits[row], row, 1);
+        nameAfterCaption(edits[row], labels[row]);
     }
     grid->setSpacing(spacing);
     grid->setContentsMargins(10, 20, 0, 10);

@@ -3,6 +3,7 @@
 #include "fonthelper.h"
 #include "sharedconstants.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegExpValidator>
 
@@ -26,6 +27,15 @@ void setUpResultField(QLineEdit *edit)
 {
     edit->setReadOnly(true);
     setUpField(edit);
+}
+
+void nameAfterCaption(QWidget *field, QLabel *caption)
+{
+    QString name = caption->text().trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    caption->setBuddy(field);
+    field->setAccessibleName(name);
 }
 
 QRegExpValidator *createPatternValidator(const QString &pattern, QObject *parent)

@@ -3,9 +3,11 @@
 #include <QString>
 
 class QFont;
+class QLabel;
 class QLineEdit;
 class QObject;
 class QRegExpValidator;
+class QWidget;
 
 // Set-up shared by every input and result field of both programs.
 
@@ -18,6 +20,10 @@ void setUpField(QLineEdit *edit);
 
 // A result field: a field the user can select and copy from but not type into.
 void setUpResultField(QLineEdit *edit);
+
+// Lets a screen reader speak a field by the caption beside it (without its
+// colon); nothing visible changes.
+void nameAfterCaption(QWidget *field, QLabel *caption);
 
 // A validator over one of the shared input patterns.
 QRegExpValidator *createPatternValidator(const QString &pattern, QObject *parent);

@@ -20,6 +20,7 @@ TitleBar::TitleBar(const QString &title, QWidget *parent) : QWidget(parent)
 
     m_closeLabel = new VxClickLabel(this);
     m_closeLabel->setObjectName(QStringLiteral("closeLabel"));
+    m_closeLabel->setAccessibleName(QStringLiteral("关闭"));
     m_closeLabel->setPixmap(loadDrawing(QStringLiteral(":/Resource/close")));
     connect(m_closeLabel, &VxClickLabel::clicked, this, &TitleBar::close);
 

@@ -24,6 +24,9 @@ void VxClickLabel::setText(const QString &text)
 {
     setProperty("Text4Zorb", QVariant(text));
     QLabel::setText(text);
+    // The navigation entries carry a leading blank for spacing; a screen
+    // reader should not speak it.
+    setAccessibleName(text.trimmed());
 }
 
 void VxClickLabel::mousePressEvent(QMouseEvent *event)

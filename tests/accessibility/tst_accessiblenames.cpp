@@ -1,0 +1,157 @@
+// What a screen reader would say for each control of both programs.
+
+#include "insulcoatmainwindow.h"
+#include "pcxmainwidget.h"
+#include "vxclicklabel.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+QWidget *createWindow(bool pile)
+{
+    return pile ? static_cast<QWidget *>(new PcxMainWidget) : new InsulcoatMainWindow;
+}
+
+QString spokenName(QWidget *widget)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+class TestAccessibleNames : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyControlHasAName_data();
+    void everyControlHasAName();
+    void fieldsAreNamedAfterTheirCaptions_data();
+    void fieldsAreNamedAfterTheirCaptions();
+    void knownNames_data();
+    void knownNames();
+    void copyButtonsSayWhatTheyCopy();
+};
+
+void TestAccessibleNames::everyControlHasAName_data()
+{
+    QTest::addColumn<bool>("pile");
+    QTest::newRow("Pilecalc") << true;
+    QTest::newRow("Insulcoat") << false;
+}
+
+void TestAccessibleNames::everyControlHasAName()
+{
+    QFETCH(bool, pile);
+    QScopedPointer<QWidget> window(createWindow(pile));
+    QList<QWidget *> controls;
+    for (QLineEdit *w : window->findChildren<QLineEdit *>())
+        controls << w;
+    for (QAbstractButton *w : window->findChildren<QAbstractButton *>())
+        controls << w;
+    for (VxClickLabel *w : window->findChildren<VxClickLabel *>())
+        controls << w;
+    QVERIFY(controls.size() > 10);
+    for (QWidget *control : qAsConst(controls)) {
+        QVERIFY2(!spokenName(control).trimmed().isEmpty(),
+                 qPrintable(QString::fromLatin1(control->metaObject()->className())));
+    }
+}
+
+void TestAccessibleNames::fieldsAreNamedAfterTheirCaptions_data()
+{
+    everyControlHasAName_data();
+}
+
+void TestAccessibleNames::fieldsAreNamedAfterTheirCaptions()
+{
+    QFETCH(bool, pile);
+    QScopedPointer<QWidget> window(createWindow(pile));
+    int fields = 0;
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+        QLabel *caption = nullptr;
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->buddy() == edit)
+                caption = label;
+        }
+        QVERIFY2(caption, qPrintable(spokenName(edit)));
+        QString expected = caption->text();
+        if (expected.endsWith(QLatin1Char(':')))
+            expected.chop(1);
+        QCOMPARE(spokenName(edit), expected);
+        ++fields;
+    }
+    // Pilecalc: 27 inputs and 20 results; Insulcoat: 7 inputs and 6 results.
+    QCOMPARE(fields, pile ? 47 : 13);
+}
+
+void TestAccessibleNames::knownNames_data()
+{
+    QTest::addColumn<bool>("pile");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("count");
+    QTest::newRow("pile close cross") << true << "VxClickLabel"
+                                      << "关闭" << 1;
+    QTest::newRow("pile entry without blank") << true << "VxClickLabel"
+                                              << "井桩Ⅱ" << 1;
+    QTest::newRow("pile feedback links") << true << "VxClickLabel"
+                                         << "反馈" << 5;
+    QTest::newRow("pile count fields") << true << "QLineEdit"
+                                       << "桩根数" << 5;
+    QTest::newRow("pile earthwork results") << true << "QLineEdit"
+                                            << "土方体积" << 5;
+    QTest::newRow("pile calculate buttons") << true << "QPushButton"
+                                            << "计算" << 5;
+    QTest::newRow("painting close cross") << false << "VxClickLabel"
+                                          << "关闭" << 1;
+    QTest::newRow("painting duct entry") << false << "VxClickLabel"
+                                         << "暖通刷油绝热" << 1;
+    QTest::newRow("painting thickness fields") << false << "QLineEdit"
+                                               << "保温厚度δ(mm)" << 2;
+    QTest::newRow("painting outer area") << false << "QLineEdit"
+                                         << "管道外表面积(m2)" << 1;
+    QTest::newRow("painting copy all") << false << "QPushButton"
+                                       << "全部复制" << 2;
+}
+
+void TestAccessibleNames::knownNames()
+{
+    QFETCH(bool, pile);
+    QFETCH(QString, className);
+    QFETCH(QString, name);
+    QFETCH(int, count);
+    QScopedPointer<QWidget> window(createWindow(pile));
+    int found = 0;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (QLatin1String(w->metaObject()->className()) == className && spokenName(w) == name)
+            ++found;
+    }
+    QCOMPARE(found, count);
+}
+
+void TestAccessibleNames::copyButtonsSayWhatTheyCopy()
+{
+    InsulcoatMainWindow window;
+    QStringList descriptions;
+    for (QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
+        if (button->text() == QStringLiteral("复制"))
+            descriptions << QAccessible::queryAccessibleInterface(button)->text(
+                QAccessible::Description);
+    }
+    descriptions.sort();
+    QStringList expected({QStringLiteral("管道外表面积(m2)"), QStringLiteral("保温层表面积(m2)"),
+                          QStringLiteral("保温体积(m3)"), QStringLiteral("保温前面积(m2)"),
+                          QStringLiteral("保温层表面积(m2)"), QStringLiteral("保温体积(m3)")});
+    expected.sort();
+    QCOMPARE(descriptions, expected);
+}
+
+QTEST_MAIN(TestAccessibleNames)
+#include "tst_accessiblenames.moc"
