@@ -72,10 +72,11 @@ fi
 mkdir -m 700 "$work/runtime"
 
 # One measurement; appends "ms kB" to the series file $2.
+# An optional third argument is one more VAR=value for the program.
 measure() {
-    local program=$1 series=$2 line
+    local program=$1 series=$2 extra=${3:-BENCH=1} line
     if ! line=$(env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
-        DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
+        "$extra" DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
         "$WATCH" "$program" 2>>"$work/programs.log"); then
         echo "bench: measuring $program failed:" >&2
         tail -n 20 "$work/programs.log" >&2
@@ -103,6 +104,8 @@ for ((i = 1; i <= PAIRS; ++i)); do
     measure "$PILECALC" pilecalc
     measure "$BARE" bare-insulcoat
     measure "$INSULCOAT" insulcoat
+    # Reference only: the bare window without OpenGL set-up, as both programs run.
+    measure "$BARE" bare-raster QT_XCB_GL_INTEGRATION=none
     echo "   pair $i/$PAIRS" >&2
 done
 
@@ -130,4 +133,13 @@ for name in Pilecalc Insulcoat; do
     echo "  $name / bare: memory $mr x (target <= $MEMORY_TARGET x): $(verdict "$mr" "$MEMORY_TARGET")"
     echo "  all $name runs (ms): $(awk '{printf "%s ", $1}' "$work/$series")"
     echo "  all bare runs  (ms): $(awk '{printf "%s ", $1}' "$work/bare-$series")"
+done
+rms=$(median 1 "$work/bare-raster")
+rkb=$(median 2 "$work/bare-raster")
+echo "For reference, like for like: both programs skip OpenGL set-up, which the bare window pays."
+printf '%-30s %12.1f %14d\n' "bare, raster windows" "$rms" "$rkb"
+for name in Pilecalc Insulcoat; do
+    series=${name,,}
+    awk -v a="$(median 1 "$work/$series")" -v b="$rms" -v c="$(median 2 "$work/$series")" -v d="$rkb" -v n="$name" \
+        'BEGIN {printf "  %s / bare raster: time %.2f x, memory %.2f x\n", n, a / b, c / d}'
 done
