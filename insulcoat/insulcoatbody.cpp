@@ -1,5 +1,7 @@
 #include "insulcoatbody.h"
 
+#include "fieldsetup.h"
+
 #include "fonthelper.h"
 #include "insulcoathavcwidget.h"
 #include "insulcoatpagesetup.h"
@@ -102,7 +104,7 @@ QLayout *InsulcoatBody::createLayout()
     // A negative margin of a nested layout counts as none.
     navigationRow->setContentsMargins(10, 5, 0, -1);
 
-    QFrame *separator = InsulcoatPage::createSeparator(SeparatorWidth, this);
+    QFrame *separator = createSeparator(this, SeparatorWidth);
     auto *separatorRow = new QHBoxLayout;
     separatorRow->addWidget(separator);
     separatorRow->setSpacing(0);

@@ -84,7 +84,7 @@ QLayout *InsulcoatHavcWidget::createLayout(QPushButton *calcButton)
     auto *pageLayout = new QVBoxLayout;
     pageLayout->setContentsMargins(10, 0, 10, 10);
     pageLayout->addLayout(upperBlock);
-    pageLayout->addWidget(createSeparator(SeparatorWidth, this));
+    pageLayout->addWidget(createSeparator(this, SeparatorWidth));
     pageLayout->addLayout(resultTable().createGrid({QStringLiteral("保温前面积(m2):"),
                                                     QStringLiteral("保温层表面积(m2):"),
                                                     QStringLiteral("保温体积(m3):")},

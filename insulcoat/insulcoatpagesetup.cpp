@@ -74,16 +74,6 @@ QLabel *createDrawing(const QString &resource, QWidget *page)
     return drawing;
 }
 
-QFrame *createSeparator(int width, QWidget *parent)
-{
-    auto *separator = new QFrame(parent);
-    separator->setFixedSize(width, 1);
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Plain);
-    separator->setStyleSheet(SeparatorStyle);
-    return separator;
-}
-
 QGridLayout *createInputGrid(std::initializer_list<InputRow> rows, QWidget *page)
 {
     auto *grid = new QGridLayout;

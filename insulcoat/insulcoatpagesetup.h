@@ -30,9 +30,6 @@ QPushButton *createCopyAllButton(QWidget *page);
 QLabel *createTextLabel(const QString &text, QWidget *page);
 // The section drawing, sharp on high-DPI screens too.
 QLabel *createDrawing(const QString &resource, QWidget *page);
-// A one-pixel rule; the body uses it too.
-QFrame *createSeparator(int width, QWidget *parent);
-
 // One row per input: its label in column 0, the field in column 1.
 QGridLayout *createInputGrid(std::initializer_list<InputRow> rows, QWidget *page);
 

@@ -82,7 +82,7 @@ QLayout *InsulcoatPipelineWidget::createLayout(QPushButton *calcButton)
     auto *pageLayout = new QVBoxLayout;
     pageLayout->setContentsMargins(10, 0, 10, 10);
     pageLayout->addLayout(upperRow);
-    pageLayout->addWidget(createSeparator(SeparatorWidth, this));
+    pageLayout->addWidget(createSeparator(this, SeparatorWidth));
     pageLayout->addLayout(resultTable().createGrid({QStringLiteral("管道外表面积(m2):"),
                                                     QStringLiteral("保温层表面积(m2):"),
                                                     QStringLiteral("保温体积(m3):")},

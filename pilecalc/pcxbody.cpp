@@ -1,5 +1,7 @@
 #include "pcxbody.h"
 
+#include "fieldsetup.h"
+
 #include "fonthelper.h"
 #include "navigationlook.h"
 #include "pfxcirculeballstakewidget.h"

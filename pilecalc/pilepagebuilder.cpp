@@ -98,13 +98,3 @@ void createInputEdit(QLineEdit *edit, bool countField)
         createPatternValidator(countField ? CountInputPattern : DecimalInputPattern, edit));
     setUpField(edit);
 }
-
-QFrame *createSeparator(QWidget *parent, int width)
-{
-    auto *separator = new QFrame(parent);
-    separator->setFixedSize(width, 1);
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Plain);
-    separator->setStyleSheet(SeparatorStyle);
-    return separator;
-}

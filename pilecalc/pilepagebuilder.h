@@ -35,7 +35,3 @@ PilePageParts buildPilePage(QWidget *page, const PilePageSpec &spec,
 
 // An input field: the count pattern for the count field, else the decimal one.
 void createInputEdit(QLineEdit *edit, bool countField);
-
-// The thin grey rule used between the navigation and the pages, and between
-// a page's inputs and its results.
-QFrame *createSeparator(QWidget *parent, int width);

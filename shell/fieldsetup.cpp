@@ -3,6 +3,7 @@
 #include "fonthelper.h"
 #include "sharedconstants.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegExpValidator>
@@ -36,6 +37,16 @@ void nameAfterCaption(QWidget *field, QLabel *caption)
         name.chop(1);
     caption->setBuddy(field);
     field->setAccessibleName(name);
+}
+
+QFrame *createSeparator(QWidget *parent, int width)
+{
+    auto *separator = new QFrame(parent);
+    separator->setFixedSize(width, 1);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Plain);
+    separator->setStyleSheet(SeparatorStyle);
+    return separator;
 }
 
 QRegExpValidator *createPatternValidator(const QString &pattern, QObject *parent)

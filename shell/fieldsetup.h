@@ -3,6 +3,7 @@
 #include <QString>
 
 class QFont;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QObject;
@@ -24,6 +25,10 @@ void setUpResultField(QLineEdit *edit);
 // Lets a screen reader speak a field by the caption beside it (without its
 // colon); nothing visible changes.
 void nameAfterCaption(QWidget *field, QLabel *caption);
+
+// The thin grey rule between the navigation and the pages, and between a
+// page's inputs and its results.
+QFrame *createSeparator(QWidget *parent, int width);
 
 // A validator over one of the shared input patterns.
 QRegExpValidator *createPatternValidator(const QString &pattern, QObject *parent);
