@@ -1,7 +1,6 @@
 #include "insulcoatbody.h"
 
 #include "fieldsetup.h"
-
 #include "fonthelper.h"
 #include "insulcoathavcwidget.h"
 #include "insulcoatpagesetup.h"

@@ -1,7 +1,6 @@
 #include "pcxbody.h"
 
 #include "fieldsetup.h"
-
 #include "fonthelper.h"
 #include "navigationlook.h"
 #include "pfxcirculeballstakewidget.h"
