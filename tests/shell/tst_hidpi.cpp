@@ -1,7 +1,11 @@
 #include "hidpi.h"
 #include "startup.h"
 
+#include "insulcoatmainwindow.h"
+#include "pcxmainwidget.h"
+
 #include <QApplication>
+#include <QLabel>
 #include <QtTest>
 
 // Runs as on a 200 % screen: the scale factor is set before the application.
@@ -12,6 +16,8 @@ class TestHiDpi : public QObject
 private Q_SLOTS:
     void picksTwiceSizeDrawing();
     void fallsBackToPlainDrawing();
+    void everyDrawingIsTwiceSize_data();
+    void everyDrawingIsTwiceSize();
 };
 
 void TestHiDpi::picksTwiceSizeDrawing()
@@ -31,6 +37,30 @@ void TestHiDpi::fallsBackToPlainDrawing()
     const QPixmap loaded = loadDrawing(path);
     QCOMPARE(loaded.size(), QSize(5, 5));
     QFile::remove(path);
+}
+
+void TestHiDpi::everyDrawingIsTwiceSize_data()
+{
+    QTest::addColumn<bool>("pile");
+    QTest::newRow("Pilecalc") << true;
+    QTest::newRow("Insulcoat") << false;
+}
+
+void TestHiDpi::everyDrawingIsTwiceSize()
+{
+    QFETCH(bool, pile);
+    QScopedPointer<QWidget> window(pile ? static_cast<QWidget *>(new PcxMainWidget)
+                                        : new InsulcoatMainWindow);
+    int drawings = 0;
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        const QPixmap pixmap = label->pixmap(Qt::ReturnByValue);
+        if (pixmap.isNull())
+            continue;
+        QCOMPARE(pixmap.devicePixelRatio(), 2.0);
+        ++drawings;
+    }
+    // The close cross and one drawing per page.
+    QCOMPARE(drawings, pile ? 6 : 3);
 }
 
 int main(int argc, char *argv[])
