@@ -1,10 +1,8 @@
 #include "insulcoatpagesetup.h"
 
 #include "fieldsetup.h"
-#include "hidpi.h"
 #include "sharedconstants.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +10,6 @@
 
 namespace InsulcoatPage {
 
-static constexpr QSize CalcButtonSize(70, 28);
 static constexpr QSize CopyAllButtonSize(70, 28);
 static constexpr QSize CopyButtonSize(60, 28);
 
@@ -42,12 +39,6 @@ QLineEdit *createResultField(QWidget *page)
     return field;
 }
 
-QPushButton *createCalcButton(QWidget *page)
-{
-    return createButton(QStringLiteral("计算"), QStringLiteral("calcButton"), CalcButtonStyle,
-                        CalcButtonSize, page);
-}
-
 QPushButton *createCopyButton(QWidget *page)
 {
     return createButton(QStringLiteral("复制"), QStringLiteral("copyButton"), CopyButtonStyle,
@@ -58,20 +49,6 @@ QPushButton *createCopyAllButton(QWidget *page)
 {
     return createButton(QStringLiteral("全部复制"), QStringLiteral("copyButton"), CopyButtonStyle,
                         CopyAllButtonSize, page);
-}
-
-QLabel *createTextLabel(const QString &text, QWidget *page)
-{
-    auto *label = new QLabel(text, page);
-    label->setFont(textFont());
-    return label;
-}
-
-QLabel *createDrawing(const QString &resource, QWidget *page)
-{
-    auto *drawing = new QLabel(page);
-    drawing->setPixmap(loadDrawing(resource));
-    return drawing;
 }
 
 QGridLayout *createInputGrid(std::initializer_list<InputRow> rows, QWidget *page)
@@ -86,15 +63,6 @@ QGridLayout *createInputGrid(std::initializer_list<InputRow> rows, QWidget *page
         ++row;
     }
     return grid;
-}
-
-bool allFilled(std::initializer_list<const QLineEdit *> fields)
-{
-    for (const QLineEdit *field : fields) {
-        if (field->text().isEmpty())
-            return false;
-    }
-    return true;
 }
 
 } // namespace InsulcoatPage

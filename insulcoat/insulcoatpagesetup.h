@@ -4,9 +4,7 @@
 
 #include <initializer_list>
 
-class QFrame;
 class QGridLayout;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QValidator;
@@ -24,16 +22,9 @@ struct InputRow
 
 QLineEdit *createInputField(QValidator *validator, QWidget *page);
 QLineEdit *createResultField(QWidget *page);
-QPushButton *createCalcButton(QWidget *page);
 QPushButton *createCopyButton(QWidget *page);
 QPushButton *createCopyAllButton(QWidget *page);
-QLabel *createTextLabel(const QString &text, QWidget *page);
-// The section drawing, sharp on high-DPI screens too.
-QLabel *createDrawing(const QString &resource, QWidget *page);
 // One row per input: its label in column 0, the field in column 1.
 QGridLayout *createInputGrid(std::initializer_list<InputRow> rows, QWidget *page);
-
-// A calculation runs only when every input has a text.
-bool allFilled(std::initializer_list<const QLineEdit *> fields);
 
 } // namespace InsulcoatPage

@@ -7,7 +7,6 @@
 #include "sharedconstants.h"
 
 #include <QBoxLayout>
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>

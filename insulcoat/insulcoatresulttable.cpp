@@ -1,7 +1,6 @@
 #include "insulcoatresulttable.h"
 
 #include "fieldsetup.h"
-#include "insulcoatpagesetup.h"
 #include "quantityformat.h"
 
 #include <QClipboard>
@@ -50,7 +49,7 @@ QGridLayout *InsulcoatResultTable::createGrid(const std::array<QString, 3> &labe
     auto *grid = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
         const Row &row = rows[i];
-        QLabel *caption = InsulcoatPage::createTextLabel(labelTexts[i], page);
+        QLabel *caption = createTextLabel(labelTexts[i], page);
         grid->addWidget(caption, i, 0);
         grid->addWidget(row.field, i, 1);
         grid->addWidget(row.copyButton, i, 2);

@@ -1,5 +1,6 @@
 #include "pilecalcprocedure.h"
 
+#include "fieldsetup.h"
 #include "pcxcalcresultwidget.h"
 #include "quantityformat.h"
 
@@ -7,10 +8,8 @@
 
 std::optional<PileInputs> readPileInputs(std::initializer_list<const QLineEdit *> fields)
 {
-    for (const QLineEdit *field : fields) {
-        if (field->text().isEmpty())
-            return std::nullopt;
-    }
+    if (!allFilled(fields))
+        return std::nullopt;
     const QLineEdit *const *field = fields.begin();
     PileInputs inputs;
     inputs.count = (*field)->text().toInt(nullptr, 10);

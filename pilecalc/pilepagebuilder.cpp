@@ -1,11 +1,9 @@
 #include "pilepagebuilder.h"
 
 #include "fieldsetup.h"
-#include "hidpi.h"
 #include "pcxcalcresultwidget.h"
 #include "sharedconstants.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,16 +15,6 @@
 namespace {
 
 constexpr int PageSeparatorWidth = 442;
-
-QPushButton *createCalcButton(QWidget *page)
-{
-    auto *button = new QPushButton(QStringLiteral("计算"), page);
-    button->setFont(textFont());
-    button->setObjectName(QStringLiteral("calcButton"));
-    button->setStyleSheet(CalcButtonStyle);
-    button->setFixedSize(70, Style::FieldHeight);
-    return button;
-}
 
 QLayout *createInputColumn(const QList<QLabel *> &labels, const QList<QLineEdit *> &edits,
                            QPushButton *button, int spacing)
@@ -65,14 +53,11 @@ PilePageParts buildPilePage(QWidget *page, const PilePageSpec &spec,
         edits << *field;
     }
 
-    auto *drawing = new QLabel(page);
-    drawing->setPixmap(loadDrawing(spec.drawing));
+    QLabel *drawing = createDrawing(spec.drawing, page);
 
     QList<QLabel *> labels;
     for (const QString &text : spec.labels)
-        labels << new QLabel(text, page);
-    for (QLabel *label : labels)
-        label->setFont(textFont());
+        labels << createTextLabel(text, page);
 
     PilePageParts parts;
     parts.calcButton = createCalcButton(page);

@@ -6,7 +6,6 @@
 #include <initializer_list>
 
 class PcxCalcResultWidget;
-class QFrame;
 class QLineEdit;
 class QPushButton;
 class QWidget;

@@ -1,11 +1,13 @@
 #include "fieldsetup.h"
 
 #include "fonthelper.h"
+#include "hidpi.h"
 #include "sharedconstants.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegExpValidator>
 
 QFont textFont()
@@ -47,6 +49,39 @@ QFrame *createSeparator(QWidget *parent, int width)
     separator->setFrameShadow(QFrame::Plain);
     separator->setStyleSheet(SeparatorStyle);
     return separator;
+}
+
+QLabel *createTextLabel(const QString &text, QWidget *page)
+{
+    auto *label = new QLabel(text, page);
+    label->setFont(textFont());
+    return label;
+}
+
+QLabel *createDrawing(const QString &resource, QWidget *page)
+{
+    auto *drawing = new QLabel(page);
+    drawing->setPixmap(loadDrawing(resource));
+    return drawing;
+}
+
+QPushButton *createCalcButton(QWidget *page)
+{
+    auto *button = new QPushButton(QStringLiteral("计算"), page);
+    button->setFont(textFont());
+    button->setObjectName(QStringLiteral("calcButton"));
+    button->setStyleSheet(CalcButtonStyle);
+    button->setFixedSize(70, Style::FieldHeight);
+    return button;
+}
+
+bool allFilled(std::initializer_list<const QLineEdit *> fields)
+{
+    for (const QLineEdit *field : fields) {
+        if (field->text().isEmpty())
+            return false;
+    }
+    return true;
 }
 
 QRegExpValidator *createPatternValidator(const QString &pattern, QObject *parent)
