@@ -19,7 +19,6 @@ xclip
 libx11-dev
 x11-utils
 xcompmgr
-imagemagick
 fonts-wqy-microhei
 fonts-dejavu-core
 "

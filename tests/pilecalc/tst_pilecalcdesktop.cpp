@@ -6,7 +6,6 @@
 #include "vxclicklabel.h"
 #include "xsession.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -97,7 +96,6 @@ void TestPilecalcDesktop::windowFollowsSelectedPage()
 
     // Every step changes the size, so each can be waited for.
     const QList<QPair<int, int>> steps{{3, 540}, {0, 460}, {4, 540}, {1, 460}, {3, 540}, {2, 460}};
-    const QString shots = qEnvironmentVariable("PILECALC_SCREENSHOT_DIR");
     for (const auto &[entry, height] : steps) {
         const QPoint at = twin.entry(entry);
         bool ok = false;
@@ -109,10 +107,6 @@ void TestPilecalcDesktop::windowFollowsSelectedPage()
         geometry = session.waitForGeometryChange(window, geometry);
         QCOMPARE(geometry.size(), QSize(442, height));
         QCOMPARE(geometry.topLeft(), topLeft);
-        // For looking at the pages by eye; not part of the test.
-        if (!shots.isEmpty())
-            session.screenshot(QDir(shots).filePath(QStringLiteral("page%1.png").arg(entry)),
-                               geometry);
     }
 }
 

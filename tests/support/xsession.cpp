@@ -139,22 +139,6 @@ QString XSession::clipboardText() const
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-bool XSession::screenshot(const QString &pngPath, const QRect &area) const
-{
-    QStringList args{QStringLiteral("-window"), QStringLiteral("root")};
-    if (area.isValid())
-        args << QStringLiteral("-crop")
-             << QStringLiteral("%1x%2+%3+%4")
-                    .arg(area.width())
-                    .arg(area.height())
-                    .arg(area.x())
-                    .arg(area.y());
-    args << pngPath;
-    bool ok = false;
-    run(QStringLiteral("import"), args, &ok, 30000);
-    return ok;
-}
-
 AppProcess::AppProcess(const XSession &session, const QString &binary, const QStringList &args,
                        const QProcessEnvironment &extraEnv)
 {

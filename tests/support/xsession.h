@@ -37,9 +37,6 @@ public:
     // The text on the CLIPBOARD selection, as xclip reads it.
     QString clipboardText() const;
 
-    // A screenshot of the whole screen (ImageMagick import), for looking at.
-    bool screenshot(const QString &pngPath, const QRect &area = QRect()) const;
-
 private:
     QProcess m_server;
     QString m_display;
