@@ -1,10 +1,11 @@
 #include "insulcoathavcwidget.h"
 
 #include "fieldsetup.h"
+#include "insulcoatkinds.h"
 #include "insulcoatpagesetup.h"
-#include "insulcoatquantities.h"
 #include "insulcoatresulttable.h"
 #include "sharedconstants.h"
+#include "stalemarker.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -38,6 +39,8 @@ InsulcoatHavcWidget::InsulcoatHavcWidget(QWidget *parent) : QWidget(parent)
     copyAllButton = createCopyAllButton(this);
 
     setLayout(createLayout(calcButton));
+    new StaleMarker({sideAEdit, sideBEdit, thicknessEdit, lengthEdit}, resultTable().fields(),
+                    this);
 
     connect(calcButton, &QPushButton::clicked, this, &InsulcoatHavcWidget::calc);
     for (QPushButton *button : {copyAllButton, areaBeforeInsulationCopyButton,
@@ -47,12 +50,8 @@ InsulcoatHavcWidget::InsulcoatHavcWidget(QWidget *parent) : QWidget(parent)
 
 void InsulcoatHavcWidget::calc()
 {
-    if (!allFilled({sideAEdit, sideBEdit, thicknessEdit, lengthEdit}))
-        return;
-    const DuctQuantities q =
-        computeDuctQuantities(sideAEdit->text().toDouble(), sideBEdit->text().toDouble(),
-                              thicknessEdit->text().toDouble(), lengthEdit->text().toDouble());
-    resultTable().show({q.areaBeforeInsulation, q.insulationSurfaceArea, q.insulationVolume});
+    resultTable().calculate(InsulcoatKinds::duct(),
+                            {sideAEdit, sideBEdit, thicknessEdit, lengthEdit});
 }
 
 void InsulcoatHavcWidget::copyData()
@@ -62,14 +61,15 @@ void InsulcoatHavcWidget::copyData()
 
 QLayout *InsulcoatHavcWidget::createLayout(QPushButton *calcButton)
 {
+    const KindDescription &kind = InsulcoatKinds::duct();
     auto *upperRow = new QHBoxLayout;
     upperRow->setContentsMargins(0, 0, 0, 0);
-    upperRow->addWidget(createDrawing(QStringLiteral(":/Resource/Havc"), this));
+    upperRow->addWidget(createDrawing(kind.drawing, this));
     upperRow->addSpacing(DrawingGap);
-    upperRow->addLayout(createInputGrid({{QStringLiteral("风管边长a(mm):"), sideAEdit},
-                                         {QStringLiteral("风管边长b(mm):"), sideBEdit},
-                                         {QStringLiteral("保温厚度δ(mm):"), thicknessEdit},
-                                         {QStringLiteral("风管长度L(m):"), lengthEdit}},
+    upperRow->addLayout(createInputGrid({{kind.inputs[0].caption, sideAEdit},
+                                         {kind.inputs[1].caption, sideBEdit},
+                                         {kind.inputs[2].caption, thicknessEdit},
+                                         {kind.inputs[3].caption, lengthEdit}},
                                         this));
 
     auto *buttonRow = new QHBoxLayout;
@@ -84,10 +84,7 @@ QLayout *InsulcoatHavcWidget::createLayout(QPushButton *calcButton)
     pageLayout->setContentsMargins(10, 0, 10, 10);
     pageLayout->addLayout(upperBlock);
     pageLayout->addWidget(createSeparator(this, SeparatorWidth));
-    pageLayout->addLayout(resultTable().createGrid({QStringLiteral("保温前面积(m2):"),
-                                                    QStringLiteral("保温层表面积(m2):"),
-                                                    QStringLiteral("保温体积(m3):")},
-                                                   this));
+    pageLayout->addLayout(resultTable().createGrid(kind, this));
     return pageLayout;
 }
 

@@ -1,6 +1,7 @@
 #include "insulcoatmainwindow.h"
 
 #include "insulcoatbody.h"
+#include "insulcoatnames.h"
 #include "insulcoattitle.h"
 
 static void initInsulcoatResources()
@@ -18,5 +19,5 @@ InsulcoatMainWindow::InsulcoatMainWindow(QWidget *parent) : FrameWindow(titleTex
 
 QString InsulcoatMainWindow::titleText()
 {
-    return QStringLiteral("Insulcoat");
+    return InsulcoatNames::title();
 }

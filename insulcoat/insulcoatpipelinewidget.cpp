@@ -1,10 +1,11 @@
 #include "insulcoatpipelinewidget.h"
 
 #include "fieldsetup.h"
+#include "insulcoatkinds.h"
 #include "insulcoatpagesetup.h"
-#include "insulcoatquantities.h"
 #include "insulcoatresulttable.h"
 #include "sharedconstants.h"
+#include "stalemarker.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -34,6 +35,7 @@ InsulcoatPipelineWidget::InsulcoatPipelineWidget(QWidget *parent) : QWidget(pare
     insulationVolumeCopyButton = createCopyButton(this);
 
     setLayout(createLayout(calcButton));
+    new StaleMarker({diameterEdit, thicknessEdit, lengthEdit}, resultTable().fields(), this);
 
     connect(calcButton, &QPushButton::clicked, this, &InsulcoatPipelineWidget::calc);
     for (QPushButton *button :
@@ -43,12 +45,7 @@ InsulcoatPipelineWidget::InsulcoatPipelineWidget(QWidget *parent) : QWidget(pare
 
 void InsulcoatPipelineWidget::calc()
 {
-    if (!allFilled({diameterEdit, thicknessEdit, lengthEdit}))
-        return;
-    const PipeQuantities q =
-        computePipeQuantities(diameterEdit->text().toDouble(), thicknessEdit->text().toDouble(),
-                              lengthEdit->text().toDouble());
-    resultTable().show({q.outerSurfaceArea, q.insulationSurfaceArea, q.insulationVolume});
+    resultTable().calculate(InsulcoatKinds::pipe(), {diameterEdit, thicknessEdit, lengthEdit});
 }
 
 void InsulcoatPipelineWidget::copyData()
@@ -58,9 +55,10 @@ void InsulcoatPipelineWidget::copyData()
 
 QLayout *InsulcoatPipelineWidget::createLayout(QPushButton *calcButton)
 {
-    QGridLayout *inputGrid = createInputGrid({{QStringLiteral("管道外径d(mm):"), diameterEdit},
-                                              {QStringLiteral("保温厚度δ(mm):"), thicknessEdit},
-                                              {QStringLiteral("管道长度L(m):"), lengthEdit}},
+    const KindDescription &kind = InsulcoatKinds::pipe();
+    QGridLayout *inputGrid = createInputGrid({{kind.inputs[0].caption, diameterEdit},
+                                              {kind.inputs[1].caption, thicknessEdit},
+                                              {kind.inputs[2].caption, lengthEdit}},
                                              this);
     inputGrid->setSpacing(10);
     inputGrid->setContentsMargins(10, 5, 0, 10);
@@ -75,17 +73,14 @@ QLayout *InsulcoatPipelineWidget::createLayout(QPushButton *calcButton)
     inputColumn->addLayout(buttonRow);
 
     auto *upperRow = new QHBoxLayout;
-    upperRow->addWidget(createDrawing(QStringLiteral(":/Resource/PipeLine"), this));
+    upperRow->addWidget(createDrawing(kind.drawing, this));
     upperRow->addLayout(inputColumn);
 
     auto *pageLayout = new QVBoxLayout;
     pageLayout->setContentsMargins(10, 0, 10, 10);
     pageLayout->addLayout(upperRow);
     pageLayout->addWidget(createSeparator(this, SeparatorWidth));
-    pageLayout->addLayout(resultTable().createGrid({QStringLiteral("管道外表面积(m2):"),
-                                                    QStringLiteral("保温层表面积(m2):"),
-                                                    QStringLiteral("保温体积(m3):")},
-                                                   this));
+    pageLayout->addLayout(resultTable().createGrid(kind, this));
     return pageLayout;
 }
 

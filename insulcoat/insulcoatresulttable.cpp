@@ -1,7 +1,9 @@
 #include "insulcoatresulttable.h"
 
+#include "calculationfeed.h"
 #include "fieldsetup.h"
-#include "quantityformat.h"
+#include "kinddescription.h"
+#include "resultfield.h"
 
 #include <QClipboard>
 #include <QGridLayout>
@@ -16,10 +18,28 @@ InsulcoatResultTable::InsulcoatResultTable(const std::array<Row, 3> &rows,
 {
 }
 
-void InsulcoatResultTable::show(const std::array<double, 3> &quantities) const
+void InsulcoatResultTable::calculate(const KindDescription &kind,
+                                     std::initializer_list<const QLineEdit *> inputs) const
 {
-    for (int i = 0; i < 3; ++i)
-        rows[i].field->setText(formatQuantity(quantities[i]));
+    QStringList texts;
+    for (const QLineEdit *input : inputs)
+        texts << input->text();
+    const CalcOutcome outcome = ::calculate(kind, texts);
+    if (outcome.status != CalcStatus::Done)
+        return;
+    show(outcome.calculation);
+    CalculationFeed::instance()->publish(outcome.calculation);
+}
+
+void InsulcoatResultTable::show(const Calculation &calculation) const
+{
+    for (size_t i = 0; i < rows.size() && i < calculation.results.size(); ++i)
+        showResultLine(rows[i].field, calculation.results[i]);
+}
+
+QList<QLineEdit *> InsulcoatResultTable::fields() const
+{
+    return {rows[0].field, rows[1].field, rows[2].field};
 }
 
 std::optional<QString> InsulcoatResultTable::copiedText(const QObject *sender) const
@@ -43,13 +63,12 @@ void InsulcoatResultTable::copyFor(const QObject *sender) const
         QGuiApplication::clipboard()->setText(*text, QClipboard::Clipboard);
 }
 
-QGridLayout *InsulcoatResultTable::createGrid(const std::array<QString, 3> &labelTexts,
-                                              QWidget *page) const
+QGridLayout *InsulcoatResultTable::createGrid(const KindDescription &kind, QWidget *page) const
 {
     auto *grid = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
         const Row &row = rows[i];
-        QLabel *caption = createTextLabel(labelTexts[i], page);
+        QLabel *caption = createTextLabel(kind.results[size_t(i)].caption, page);
         grid->addWidget(caption, i, 0);
         grid->addWidget(row.field, i, 1);
         grid->addWidget(row.copyButton, i, 2);

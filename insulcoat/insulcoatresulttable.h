@@ -3,8 +3,11 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 
+struct Calculation;
+struct KindDescription;
 class QGridLayout;
 class QLineEdit;
 class QObject;
@@ -25,8 +28,13 @@ public:
 
     InsulcoatResultTable(const std::array<Row, 3> &rows, QPushButton *copyAllButton);
 
-    // Writes the formatted quantities, top row first.
-    void show(const std::array<double, 3> &quantities) const;
+    // A page's 计算: runs the kind on the inputs' texts in field order; when
+    // it gives results, writes them top row first, each with its 计算式, and
+    // hands the calculation to the 计算书. An empty field changes nothing.
+    void calculate(const KindDescription &kind,
+                   std::initializer_list<const QLineEdit *> inputs) const;
+    void show(const Calculation &calculation) const;
+    QList<QLineEdit *> fields() const;
 
     // What a press of sender copies: one field as displayed, or all three
     // joined by single tabs so that one paste fills three spreadsheet cells.
@@ -36,7 +44,8 @@ public:
     void copyFor(const QObject *sender) const;
 
     // Label, field and copy button per row; copy-all ends the last row.
-    QGridLayout *createGrid(const std::array<QString, 3> &labelTexts, QWidget *page) const;
+    // The captions are the kind's result captions.
+    QGridLayout *createGrid(const KindDescription &kind, QWidget *page) const;
 
 private:
     std::array<Row, 3> rows;

@@ -1,7 +1,5 @@
 #include "insulcoattitle.h"
 
-#include "insulcoatmainwindow.h"
+#include "insulcoatnames.h"
 
-InsulcoatTitle::InsulcoatTitle(QWidget *parent) : TitleBar(InsulcoatMainWindow::titleText(), parent)
-{
-}
+InsulcoatTitle::InsulcoatTitle(QWidget *parent) : TitleBar(InsulcoatNames::title(), parent) {}

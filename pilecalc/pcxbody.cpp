@@ -8,7 +8,7 @@
 #include "pfxrectangularstakewidget.h"
 #include "pfxwellpile1stakewidget.h"
 #include "pfxwellpile2stakewidget.h"
-#include "pilepagebuilder.h"
+#include "pilekinds.h"
 #include "sharedconstants.h"
 #include "vxclicklabel.h"
 
@@ -27,35 +27,44 @@ template <class Page> QWidget *createPage(QWidget *parent)
     return new Page(parent);
 }
 
-// The well-pile pages have seven fields and need a taller window.
-constexpr int WellPileFrameHeight = 540;
-constexpr int NavigationSeparatorWidth = 400;
-
-struct EntrySpec
+// The navigation row shows the kinds in this order; the page stack holds
+// their pages at the same indices.
+struct PageEntry
 {
-    const char *text;
-    int barWidth;
-    int columnBottomMargin;
-    int windowHeight;
+    const KindDescription &(*kind)();
     QWidget *(*createPage)(QWidget *parent);
 };
 
-// In page stack order. The long entry's column asks for 10 px less at the
-// bottom; the row takes its height from the other columns, so its bar still
-// lines up with theirs.
-const EntrySpec Entries[] = {
-    {" 矩形桩", 52, 0, Style::FrameHeight, &createPage<PfxRectangularStakeWidget>},
-    {" 圆形柱", 52, 0, Style::FrameHeight, &createPage<PfxCirculeStakeWidget>},
-    {"圆形柱(球冠底)", 91, -10, Style::FrameHeight, &createPage<PfxCirculeBallStakeWidget>},
-    {" 井桩Ⅰ", 52, 0, WellPileFrameHeight, &createPage<PfxWellPile1StakeWidget>},
-    {" 井桩Ⅱ", 52, 0, WellPileFrameHeight, &createPage<PfxWellPile2StakeWidget>},
+const PageEntry Pages[] = {
+    {&PileKinds::rectangular, &createPage<PfxRectangularStakeWidget>},
+    {&PileKinds::circular, &createPage<PfxCirculeStakeWidget>},
+    {&PileKinds::ballBottom, &createPage<PfxCirculeBallStakeWidget>},
+    {&PileKinds::wellPile1, &createPage<PfxWellPile1StakeWidget>},
+    {&PileKinds::wellPile2, &createPage<PfxWellPile2StakeWidget>},
 };
+
+constexpr int NavigationSeparatorWidth = 400;
+
+// Titles of up to four characters (" 矩形桩") fit a 52-px bar; a long one
+// ("圆形柱(球冠底)") gets a 91-px bar, and its column asks for 10 px less at
+// the bottom: the row takes its height from the other columns, so its bar
+// still lines up with theirs.
+bool isLongTitle(const KindDescription &kind)
+{
+    return kind.title.size() > 4;
+}
+
+// The well-pile pages have seven fields and need a taller window.
+int windowHeight(const KindDescription &kind)
+{
+    return kind.inputs.size() > 5 ? 540 : Style::FrameHeight;
+}
 
 } // namespace
 
 PcxBody::PcxBody(QWidget *parent) : QWidget(parent)
 {
-    static_assert(std::size(Entries) == std::tuple_size<decltype(m_entries)>::value,
+    static_assert(std::size(Pages) == std::tuple_size<decltype(m_entries)>::value,
                   "one navigation entry per page");
 
     m_navigationWidget = new QWidget(this);
@@ -64,7 +73,7 @@ PcxBody::PcxBody(QWidget *parent) : QWidget(parent)
     QFrame *separator = createSeparator(this, NavigationSeparatorWidth);
     m_pageStack = new QStackedWidget(this);
     for (int k = 0; k < int(m_entries.size()); ++k)
-        addPageItem(k, Entries[k].createPage(this));
+        addPageItem(k, Pages[k].createPage(this));
 
     auto *separatorRow = new QHBoxLayout;
     separatorRow->addWidget(separator);
@@ -86,24 +95,24 @@ PcxBody::PcxBody(QWidget *parent) : QWidget(parent)
 
 void PcxBody::addPageItem(int nIndex, QWidget *page)
 {
-    const EntrySpec &spec = Entries[nIndex];
+    const KindDescription &kind = Pages[nIndex].kind();
     QFont font = FontHelper::createFont(Style::BasePointSize, -1, PreferredFontFamily);
     font.setPixelSize(Style::EntryPixelSize);
 
     NavigationEntry &entry = m_entries[nIndex];
     entry.selectLabel = new VxClickLabel(this);
     entry.selectLabel->setObjectName(QStringLiteral("selectLabel"));
-    entry.selectLabel->setText(QString::fromUtf8(spec.text));
+    entry.selectLabel->setText(kind.title);
     entry.selectLabel->setFont(font);
     entry.bar = new QLabel(this);
-    entry.bar->setFixedSize(spec.barWidth, 2);
+    entry.bar->setFixedSize(isLongTitle(kind) ? 91 : 52, 2);
     applyEntryLook(entry.selectLabel, entry.bar, true);
 
     auto *column = new QVBoxLayout;
     column->addWidget(entry.selectLabel);
     column->addWidget(entry.bar);
     column->setSpacing(3);
-    column->setContentsMargins(0, 0, 0, spec.columnBottomMargin);
+    column->setContentsMargins(0, 0, 0, isLongTitle(kind) ? -10 : 0);
     m_navigationLayout->addLayout(column);
     m_navigationLayout->addSpacing(3);
 
@@ -131,7 +140,7 @@ void PcxBody::slotSelectIndex()
         applyEntryLook(m_entries[k].selectLabel, m_entries[k].bar, true);
         resetOtherLabels(k);
         m_pageStack->setCurrentIndex(k);
-        Q_EMIT signleResizeWidget(Style::FrameWidth, Entries[k].windowHeight);
+        Q_EMIT signleResizeWidget(Style::FrameWidth, windowHeight(Pages[k].kind()));
         return;
     }
 }

@@ -1,8 +1,10 @@
 #include "pcxcalcresultwidget.h"
 
 #include "browserlauncher.h"
+#include "calculation.h"
 #include "fieldsetup.h"
 #include "fonthelper.h"
+#include "resultfield.h"
 #include "sharedconstants.h"
 #include "vxclicklabel.h"
 
@@ -72,11 +74,34 @@ void PcxCalcResultWidget::setResultText(int index, const QString &text)
         edits[index]->setText(text);
 }
 
+void PcxCalcResultWidget::showCalculation(const Calculation &calculation)
+{
+    const std::array<QLineEdit *, 4> edits = resultEdits();
+    for (int index = 0; index < int(calculation.results.size()); ++index) {
+        setResultText(index, calculation.results[size_t(index)].text);
+        if (index < int(edits.size()))
+            showResultLine(edits[index], calculation.results[size_t(index)]);
+    }
+}
+
+void PcxCalcResultWidget::clearToolTips()
+{
+    for (QLineEdit *edit : resultEdits())
+        clearResultToolTip(edit);
+}
+
+QList<QLineEdit *> PcxCalcResultWidget::resultFields() const
+{
+    const std::array<QLineEdit *, 4> edits = resultEdits();
+    return QList<QLineEdit *>(edits.begin(), edits.end());
+}
+
 void PcxCalcResultWidget::slotExecuteURL()
 {
     // Only one of the two attempts may run, or the page would open twice.
-    if (!QDesktopServices::openUrl(QUrl(FeedbackUrl, QUrl::TolerantMode)))
-        launchFallbackBrowser(FeedbackUrl);
+    if (!QDesktopServices::openUrl(QUrl(FeedbackUrl, QUrl::TolerantMode)) &&
+        !launchFallbackBrowser(FeedbackUrl))
+        showAddressToVisit(this, FeedbackUrl);
 }
 
 void PcxCalcResultWidget::createResultEdit(QLineEdit *edit)

@@ -4,6 +4,7 @@
 
 #include <array>
 
+struct Calculation;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -21,6 +22,14 @@ public:
     // 0 pile length, 1 pile volume, 2 section area, 3 earthwork volume;
     // other indices are ignored.
     void setResultText(int index, const QString &text);
+
+    // Writes a calculation's four texts through setResultText, each with its
+    // 计算式 as the tooltip, in the normal colour.
+    void showCalculation(const Calculation &calculation);
+    // After a refusal the figures stay, without a 计算式.
+    void clearToolTips();
+    // The four result fields in index order.
+    QList<QLineEdit *> resultFields() const;
 
 private Q_SLOTS:
     void slotExecuteURL();

@@ -2,6 +2,7 @@
 
 #include "pcxbody.h"
 #include "pcxtitle.h"
+#include "pilecalcnames.h"
 
 static void initPileResources()
 {
@@ -19,7 +20,7 @@ PcxMainWidget::PcxMainWidget(QWidget *parent) : FrameWindow(titleText(), parent)
 
 QString PcxMainWidget::titleText()
 {
-    return QStringLiteral("桩基础");
+    return PilecalcNames::title();
 }
 
 void PcxMainWidget::slotRsizeWidget(int nWidget, int nHeight)

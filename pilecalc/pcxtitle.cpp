@@ -1,5 +1,5 @@
 #include "pcxtitle.h"
 
-#include "pcxmainwidget.h"
+#include "pilecalcnames.h"
 
-PcxTitle::PcxTitle(QWidget *parent) : TitleBar(PcxMainWidget::titleText(), parent) {}
+PcxTitle::PcxTitle(QWidget *parent) : TitleBar(PilecalcNames::title(), parent) {}

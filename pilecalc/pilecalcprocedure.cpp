@@ -1,27 +1,30 @@
 #include "pilecalcprocedure.h"
 
-#include "fieldsetup.h"
+#include "calculationfeed.h"
+#include "kinddescription.h"
 #include "pcxcalcresultwidget.h"
-#include "quantityformat.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 
-std::optional<PileInputs> readPileInputs(std::initializer_list<const QLineEdit *> fields)
+void runPileCalculation(QWidget *page, const KindDescription &kind,
+                        std::initializer_list<const QLineEdit *> fields, PcxCalcResultWidget *panel)
 {
-    if (!allFilled(fields))
-        return std::nullopt;
-    const QLineEdit *const *field = fields.begin();
-    PileInputs inputs;
-    inputs.count = (*field)->text().toInt(nullptr, 10);
-    while (++field != fields.end())
-        inputs.dimensions << (*field)->text().toDouble();
-    return inputs;
-}
-
-void showPileQuantities(PcxCalcResultWidget *panel, const PileQuantities &quantities)
-{
-    const double values[] = {quantities.pileLength, quantities.pileVolume, quantities.sectionArea,
-                             quantities.earthworkVolume};
-    for (int index = 0; index < 4; ++index)
-        panel->setResultText(index, formatQuantity(values[index]));
+    QStringList texts;
+    for (const QLineEdit *field : fields)
+        texts << field->text();
+    const CalcOutcome outcome = calculate(kind, texts);
+    switch (outcome.status) {
+    case CalcStatus::Incomplete:
+        return;
+    case CalcStatus::Refused:
+        panel->clearToolTips();
+        QMessageBox::information(page, QStringLiteral("提示"), kind.refusal, QMessageBox::Ok,
+                                 QMessageBox::NoButton);
+        return;
+    case CalcStatus::Done:
+        panel->showCalculation(outcome.calculation);
+        CalculationFeed::instance()->publish(outcome.calculation);
+        return;
+    }
 }

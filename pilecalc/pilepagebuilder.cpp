@@ -1,8 +1,10 @@
 #include "pilepagebuilder.h"
 
 #include "fieldsetup.h"
+#include "kinddescription.h"
 #include "pcxcalcresultwidget.h"
 #include "sharedconstants.h"
+#include "stalemarker.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +17,13 @@
 namespace {
 
 constexpr int PageSeparatorWidth = 442;
+
+// The seven-field well-pile pages have a taller window and space their rows
+// wider than the others.
+int gridSpacing(const KindDescription &kind)
+{
+    return kind.inputs.size() > 5 ? 12 : 10;
+}
 
 QLayout *createInputColumn(const QList<QLabel *> &labels, const QList<QLineEdit *> &edits,
                            QPushButton *button, int spacing)
@@ -41,32 +50,33 @@ QLayout *createInputColumn(const QList<QLabel *> &labels, const QList<QLineEdit 
 
 } // namespace
 
-PilePageParts buildPilePage(QWidget *page, const PilePageSpec &spec,
+PilePageParts buildPilePage(QWidget *page, const KindDescription &kind,
                             std::initializer_list<QLineEdit **> fields)
 {
-    Q_ASSERT(int(fields.size()) == spec.labels.size());
+    Q_ASSERT(fields.size() == kind.inputs.size());
 
     QList<QLineEdit *> edits;
     for (QLineEdit **field : fields) {
         *field = new QLineEdit(page);
-        createInputEdit(*field, edits.isEmpty());
+        createInputEdit(*field, kind.inputs[size_t(edits.size())].unit == InputUnit::Count);
         edits << *field;
     }
 
-    QLabel *drawing = createDrawing(spec.drawing, page);
+    QLabel *drawing = createDrawing(kind.drawing, page);
 
     QList<QLabel *> labels;
-    for (const QString &text : spec.labels)
-        labels << createTextLabel(text, page);
+    for (const InputDescription &input : kind.inputs)
+        labels << createTextLabel(input.caption, page);
 
     PilePageParts parts;
     parts.calcButton = createCalcButton(page);
     QFrame *separator = createSeparator(page, PageSeparatorWidth);
     parts.resultWidget = new PcxCalcResultWidget(page);
+    new StaleMarker(edits, parts.resultWidget->resultFields(), page);
 
     auto *topRow = new QHBoxLayout;
     topRow->addWidget(drawing);
-    topRow->addLayout(createInputColumn(labels, edits, parts.calcButton, spec.gridSpacing));
+    topRow->addLayout(createInputColumn(labels, edits, parts.calcButton, gridSpacing(kind)));
 
     auto *pageLayout = new QVBoxLayout;
     pageLayout->addLayout(topRow);

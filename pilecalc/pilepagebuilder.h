@@ -1,22 +1,12 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 #include <initializer_list>
 
 class PcxCalcResultWidget;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-
-// What distinguishes one pile input page from another, apart from its formula.
-struct PilePageSpec
-{
-    QString drawing;    // resource path of the page's picture
-    QStringList labels; // one per input field, the count field first
-    int gridSpacing;    // between the rows and columns of the field grid
-};
+struct KindDescription;
 
 // The children a page keeps hold of after building.
 struct PilePageParts
@@ -25,11 +15,12 @@ struct PilePageParts
     PcxCalcResultWidget *resultWidget = nullptr;
 };
 
-// Builds a page's children and layout: the drawing, the labelled fields with
-// the calculate button under them, a separator and the result panel. The
-// fields are created first, in order, so that Tab runs through them, then the
-// button, then the results; each is stored through the matching pointer.
-PilePageParts buildPilePage(QWidget *page, const PilePageSpec &spec,
+// Builds a page's children and layout from its kind: the drawing, the
+// labelled fields with the calculate button under them, a separator and the
+// result panel. The fields are created first, in order, so that Tab runs
+// through them, then the button, then the results; each is stored through the
+// matching pointer.
+PilePageParts buildPilePage(QWidget *page, const KindDescription &kind,
                             std::initializer_list<QLineEdit **> fields);
 
 // An input field: the count pattern for the count field, else the decimal one.

@@ -21,6 +21,13 @@ x11-utils
 xcompmgr
 fonts-wqy-microhei
 fonts-dejavu-core
+clang-format
+pkg-config
+libqt5sql5-sqlite
+libxlsxwriter-dev
+qttranslations5-l10n
+python3
+python3-openpyxl
 "
 
 missing=""

@@ -31,6 +31,9 @@ inline constexpr int FrameWidth = 442;
 inline constexpr int FrameHeight = 460;
 inline constexpr int ShadowRings = 3;
 
+// Results whose inputs have changed since: readable, but plainly not current.
+inline constexpr int StaleGrey = 160;
+
 inline constexpr int TitleBarHeight = 38;
 inline constexpr int FieldHeight = 28;
 

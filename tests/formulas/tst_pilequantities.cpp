@@ -168,7 +168,7 @@ void TestPileQuantities::randomInputsMatchClosedForms()
 {
     // Seeded, so that a failure can be reproduced.
     QRandomGenerator rng(20261212);
-    const double pi = PilePi;
+    const double pi = CalcPi;
     auto dim = [&rng](double lo, double hi) {
         // Two decimals, as the fields admit.
         return std::round((lo + rng.generateDouble() * (hi - lo)) * 100) / 100;

@@ -53,6 +53,16 @@ void TestInputPatterns::validate_data()
     QTest::newRow("dec comma") << dec << "1,5" << No;
     QTest::newRow("dec blank") << dec << " 1" << No;
     QTest::newRow("dec full-width digit") << dec << QString::fromUtf8("１") << No;
+    // Other scripts' digits, as a paste brings them, before or after the point.
+    QTest::newRow("dec full-width decimal") << dec << QString::fromUtf8("5.５") << No;
+    QTest::newRow("dec full-width two decimals") << dec << QString::fromUtf8("5.５５") << No;
+    QTest::newRow("dec Arabic-Indic decimal") << dec << QString::fromUtf8("1.٥") << No;
+    QTest::newRow("dec Devanagari decimal") << dec << QString::fromUtf8("0.५") << No;
+    QTest::newRow("dec Arabic-Indic whole") << dec << QString::fromUtf8("٣") << No;
+    QTest::newRow("dec Devanagari whole") << dec << QString::fromUtf8("५.5") << No;
+    QTest::newRow("dec mixed second decimal") << dec << QString::fromUtf8("1.5٥") << No;
+    QTest::newRow("count full-width") << cnt << QString::fromUtf8("２") << No;
+    QTest::newRow("count Arabic-Indic") << cnt << QString::fromUtf8("1٥") << No;
 
     QTest::newRow("count empty") << cnt << "" << Partial;
     QTest::newRow("count 1") << cnt << "1" << Ok;
@@ -74,6 +84,16 @@ void TestInputPatterns::validate()
     QCOMPARE(validator->parent(), &owner);
     int pos = text.size();
     QCOMPARE(validator->validate(text, pos), state);
+    // Whatever a field accepts must convert: a failed conversion would be
+    // calculated as 0 without a word.
+    if (state == QValidator::Acceptable) {
+        bool ok = false;
+        if (pattern == CountInputPattern)
+            text.toInt(&ok, 10);
+        else
+            text.toDouble(&ok);
+        QVERIFY2(ok, qPrintable(text));
+    }
 }
 
 void TestInputPatterns::styleTextsAreIntact_data()
@@ -84,7 +104,8 @@ void TestInputPatterns::styleTextsAreIntact_data()
     QTest::newRow("calc button") << CalcButtonStyle << 404;
     QTest::newRow("copy button") << CopyButtonStyle << 362;
     QTest::newRow("line edit") << LineEditStyle << 83;
-    QTest::newRow("decimal pattern") << DecimalInputPattern << 93;
+    // 93 characters with \d; the decimals now take [0-9] only.
+    QTest::newRow("decimal pattern") << DecimalInputPattern << 99;
 }
 
 void TestInputPatterns::styleTextsAreIntact()

@@ -20,7 +20,7 @@ PileQuantities calcCirculeStake(int count, double H, double H1, double D)
 {
     const double N = count;
     const double L = H1 + H;
-    const double S = (PilePi * D) * D;
+    const double S = (CalcPi * D) * D;
     PileQuantities q;
     q.pileLength = N * L;
     q.pileVolume = ((S * L) * 0.25) * N;
@@ -33,9 +33,9 @@ PileQuantities calcCirculeBallStake(int count, double H, double H1, double D)
 {
     const double N = count;
     const double L = H1 + H;
-    const double S = (PilePi * D) * D;
+    const double S = (CalcPi * D) * D;
     const double cylinder = 0.25 * (S * H);
-    const double cap = ((D * (D * 3)) * 0.25 + H1 * H1) * ((PilePi * H1) / 6);
+    const double cap = ((D * (D * 3)) * 0.25 + H1 * H1) * ((CalcPi * H1) / 6);
     PileQuantities q;
     q.pileLength = N * L;
     q.pileVolume = (cap + cylinder) * N;
@@ -49,18 +49,18 @@ PileQuantities calcWellPile1Stake(int count, double H1, double H2, double H3, do
 {
     const double N = count;
     const double L = ((H2 + H1) + H3) + H4;
-    const double S1 = (PilePi * D1) * D1;
+    const double S1 = (CalcPi * D1) * D1;
     const double shaft = (S1 * H1) * 0.25;
-    const double bell = (((PilePi * D2) * D2) * H3) * 0.25;
-    const double cap = ((D2 * (D2 * 3)) * 0.25 + H4 * H4) * ((H4 * PilePi) / 6);
-    const double frustum = (0.25 * ((H2 * PilePi) * ((D2 * D1 + D1 * D1) + D2 * D2))) / 3;
+    const double bell = (((CalcPi * D2) * D2) * H3) * 0.25;
+    const double cap = ((D2 * (D2 * 3)) * 0.25 + H4 * H4) * ((H4 * CalcPi) / 6);
+    const double frustum = (0.25 * ((H2 * CalcPi) * ((D2 * D1 + D1 * D1) + D2 * D2))) / 3;
     PileQuantities q;
     q.pileLength = N * L;
     q.pileVolume = (cap + ((frustum + shaft) + bell)) * N;
     q.sectionArea = (S1 * 0.25) * N;
     // The same solid summed in another order; it may differ in the last bit.
     q.earthworkVolume =
-        (((((((D2 * D2 + D1 * D1) + D2 * D1) * (H2 * PilePi)) * 0.25) / 3 + shaft) + bell) + cap) *
+        (((((((D2 * D2 + D1 * D1) + D2 * D1) * (H2 * CalcPi)) * 0.25) / 3 + shaft) + bell) + cap) *
         N;
     return q;
 }
@@ -75,12 +75,12 @@ std::optional<PileQuantities> calcWellPile2Stake(int count, double H1, double H2
     // The transition is the difference of two cones with a common apex.
     const double delta = D2 - D1;
     const double F = (((D1 * H2) / delta + H2) * (D2 * D2)) - (H2 * (D1 * (D1 * D1))) / delta;
-    const double body = (F * PilePi) / 12 + ((((D2 * D2) * H3 + (D1 * D1) * H1) * PilePi) * 0.25);
-    const double cap = (((H4 * H4) * 0.5 + (D2 * (D2 * 3)) * 0.125) * (PilePi * H4)) / 3;
+    const double body = (F * CalcPi) / 12 + ((((D2 * D2) * H3 + (D1 * D1) * H1) * CalcPi) * 0.25);
+    const double cap = (((H4 * H4) * 0.5 + (D2 * (D2 * 3)) * 0.125) * (CalcPi * H4)) / 3;
     PileQuantities q;
     q.pileLength = N * L;
     q.pileVolume = (cap + body) * N;
-    q.sectionArea = ((D1 * (PilePi * D1)) * 0.25) * N;
+    q.sectionArea = ((D1 * (CalcPi * D1)) * 0.25) * N;
     q.earthworkVolume = q.pileVolume;
     return q;
 }

@@ -3,9 +3,9 @@
 // Painting and insulation quantities after the measurement code for general
 // installation works (GB 50856-2013).
 
+#include "calcconstants.h"
+
 inline constexpr double MillimetresPerMetre = 1000.0;
-// Seven decimals, as the code's tables use, not the full double π.
-inline constexpr double CalcPi = 3.1415926;
 inline constexpr double InsulationAreaFactor = 2.1;
 inline constexpr double InsulationAreaAllowance = 0.0082;
 inline constexpr double InsulationVolumeFactor = 1.033;
@@ -32,3 +32,33 @@ PipeQuantities computePipeQuantities(double outerDiameterMm, double insulationTh
                                      double lengthM);
 DuctQuantities computeDuctQuantities(double sideAMm, double sideBMm, double insulationThicknessMm,
                                      double lengthM);
+
+// Valves, flanges, elbows and vessel heads: the pipe's painting and
+// insulation counted per piece.
+enum class FittingType
+{
+    Valve,
+    Flange,
+    Elbow90,
+    Elbow45,
+    Head
+};
+
+// Allowance for the fitting's irregular surface on valves and flanges, and on
+// the painted surface of elbows.
+inline constexpr double FittingSurfaceFactor = 1.05;
+// An elbow is a quarter (90°) or an eighth (45°) of a full bend of radius 1.5D.
+inline constexpr double Elbow90Parts = 4;
+inline constexpr double Elbow45Parts = 8;
+
+struct FittingQuantities
+{
+    double corrosionArea = 0;    // m², 防腐面积
+    double jacketArea = 0;       // m², 保护层面积
+    double insulationVolume = 0; // m³, 保温体积
+};
+
+// Each result is the product of its written factors taken left to right,
+// each factor evaluated first, then divided by the elbow's parts.
+FittingQuantities computeFittingQuantities(FittingType type, double outerDiameterMm,
+                                           double insulationThicknessMm, int count);

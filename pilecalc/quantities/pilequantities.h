@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calcconstants.h"
+
 #include <optional>
 
 // Totals for N identical piles, in the order of the result panel's indices.
@@ -11,8 +13,6 @@ struct PileQuantities
     double earthworkVolume = 0; // m³
 };
 
-// π as the estimators' tables use it, not the full double value.
-inline constexpr double PilePi = 3.1415926;
 // Well pile II refuses diameters closer than this: its transition divides by D2 − D1.
 inline constexpr double WellPileDiameterTolerance = 1e-6;
 

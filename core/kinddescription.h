@@ -1,0 +1,74 @@
+#pragma once
+
+#include "calculation.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// One kind of object a page computes (a pile kind, a pipe, a fitting),
+// described once: its inputs, its results, its formula and its 计算式. Pages,
+// the navigation, the drawings, the screenshots and the tests all loop over
+// these descriptions.
+
+enum class InputUnit
+{
+    Count,      // a whole number, the count pattern
+    Metre,      // the decimal pattern, used as entered
+    Millimetre, // the decimal pattern, divided by 1000 before use
+};
+
+struct InputDescription
+{
+    QString symbol;  // as the 计算式 writes it: "H1", "δ"
+    QString caption; // as the page shows it: "桩长H1(m):"
+    InputUnit unit;
+};
+
+struct ResultDescription
+{
+    QString caption; // as the page shows it: "桩体积:", "保温体积(m3):"
+    QString symbol;  // left of the 计算式's equals sign: "V"
+    QString unit;    // "m³"
+    QString formula; // a FormulaTemplate over the kind's input symbols
+
+    // The caption without its colon and unit: "桩体积", "保温体积".
+    QString name() const;
+};
+
+// The kind's results from its inputs' numbers, in field order and in the
+// units as entered; none when the kind refuses the inputs.
+using ComputeFunction = std::optional<std::vector<double>> (*)(const std::vector<double> &inputs);
+
+struct KindDescription
+{
+    QString id;      // stable and ASCII, for files and records: "rectangular-pile"
+    QString title;   // as the navigation or the selector shows it: " 矩形桩"
+    QString drawing; // resource path of the page's picture
+    std::vector<InputDescription> inputs;
+    std::vector<ResultDescription> results;
+    ComputeFunction compute = nullptr;
+    QString refusal; // the message when compute refuses; empty if it never does
+
+    QStringList inputSymbols() const;
+};
+
+// How a press of 计算 ends.
+enum class CalcStatus
+{
+    Incomplete, // a field is empty or holds no number: nothing happens
+    Refused,    // the kind refuses the inputs: its refusal is shown
+    Done,       // results to show
+};
+
+struct CalcOutcome
+{
+    CalcStatus status = CalcStatus::Incomplete;
+    Calculation calculation; // filled when Done
+};
+
+// Runs a kind on the texts of its fields, in field order: the conversion, the
+// formula, the two-decimal texts and every result's 计算式.
+CalcOutcome calculate(const KindDescription &kind, const QStringList &texts);

@@ -1,0 +1,154 @@
+#include "pilekinds.h"
+
+#include "pilequantities.h"
+
+namespace {
+
+std::vector<double> inResultOrder(const PileQuantities &q)
+{
+    return {q.pileLength, q.pileVolume, q.sectionArea, q.earthworkVolume};
+}
+
+InputDescription count()
+{
+    return {QStringLiteral("N"), QStringLiteral("桩根数:"), InputUnit::Count};
+}
+
+InputDescription length(const char *symbol)
+{
+    return {QString::fromLatin1(symbol), QStringLiteral("桩长%1(m):").arg(QLatin1String(symbol)),
+            InputUnit::Metre};
+}
+
+InputDescription diameter(const char *symbol)
+{
+    return {QString::fromLatin1(symbol), QStringLiteral("桩直径%1(m):").arg(QLatin1String(symbol)),
+            InputUnit::Metre};
+}
+
+// Every pile kind has the same four results, in the result panel's index
+// order; only their formulas differ. The earthwork is the pile's own volume.
+std::vector<ResultDescription> results(const char *lengthFormula, const char *volumeFormula,
+                                       const char *sectionFormula)
+{
+    const QString volume = QString::fromUtf8(volumeFormula);
+    return {
+        {QStringLiteral("桩长度:"), QStringLiteral("L"), QStringLiteral("m"),
+         QString::fromUtf8(lengthFormula)},
+        {QStringLiteral("桩体积:"), QStringLiteral("V"), QStringLiteral("m³"), volume},
+        {QStringLiteral("截面面积:"), QStringLiteral("S"), QStringLiteral("m²"),
+         QString::fromUtf8(sectionFormula)},
+        {QStringLiteral("土方体积"), QStringLiteral("V"), QStringLiteral("m³"), volume},
+    };
+}
+
+// Both well piles are the same solid: a shaft, a widening, a bell and a cap.
+constexpr const char *WellPileVolume =
+    "N×π×[D1²/4×H1+H2/12×(D1²+D1×D2+D2²)+D2²/4×H3+H4/6×(3×D2²/4+H4²)]";
+
+std::vector<InputDescription> wellPileInputs()
+{
+    return {count(),      length("H1"),   length("H2"),  length("H3"),
+            length("H4"), diameter("D1"), diameter("D2")};
+}
+
+} // namespace
+
+namespace PileKinds {
+
+const KindDescription &rectangular()
+{
+    static const KindDescription kind{
+        QStringLiteral("rectangular-pile"),
+        QStringLiteral(" 矩形桩"),
+        QStringLiteral(":/Resource/RectangularStake"),
+        {count(),
+         length("H"),
+         length("H1"),
+         {QStringLiteral("A"), QStringLiteral("截面宽度A(m):"), InputUnit::Metre},
+         {QStringLiteral("B"), QStringLiteral("截面高度B(m):"), InputUnit::Metre}},
+        results("N×(H+H1)", "N×A×B×(H+H1)", "N×A×B"),
+        [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
+            return inResultOrder(calcRectangularStake(int(v[0]), v[1], v[2], v[3], v[4]));
+        },
+        QString(),
+    };
+    return kind;
+}
+
+const KindDescription &circular()
+{
+    static const KindDescription kind{
+        QStringLiteral("circular-pile"),
+        QStringLiteral(" 圆形柱"),
+        QStringLiteral(":/Resource/CirculeStake"),
+        {count(), length("H"), length("H1"), diameter("D")},
+        results("N×(H+H1)", "N×π×D²/4×(H+H1)", "N×π×D²/4"),
+        [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
+            return inResultOrder(calcCirculeStake(int(v[0]), v[1], v[2], v[3]));
+        },
+        QString(),
+    };
+    return kind;
+}
+
+const KindDescription &ballBottom()
+{
+    static const KindDescription kind{
+        QStringLiteral("ball-bottom-pile"),
+        QStringLiteral("圆形柱(球冠底)"),
+        QStringLiteral(":/Resource/CirculeBallStake"),
+        {count(), length("H"), length("H1"), diameter("D")},
+        results("N×(H+H1)", "N×π×[D²/4×H+H1/6×(3×D²/4+H1²)]", "N×π×D²/4"),
+        [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
+            return inResultOrder(calcCirculeBallStake(int(v[0]), v[1], v[2], v[3]));
+        },
+        QString(),
+    };
+    return kind;
+}
+
+const KindDescription &wellPile1()
+{
+    static const KindDescription kind{
+        QStringLiteral("well-pile-1"),
+        QStringLiteral(" 井桩Ⅰ"),
+        QStringLiteral(":/Resource/WellPile1Stake"),
+        wellPileInputs(),
+        results("N×(H1+H2+H3+H4)", WellPileVolume, "N×π×D1²/4"),
+        [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
+            return inResultOrder(calcWellPile1Stake(int(v[0]), v[1], v[2], v[3], v[4], v[5], v[6]));
+        },
+        QString(),
+    };
+    return kind;
+}
+
+const KindDescription &wellPile2()
+{
+    static const KindDescription kind{
+        QStringLiteral("well-pile-2"),
+        QStringLiteral(" 井桩Ⅱ"),
+        QStringLiteral(":/Resource/WellPile2Stake"),
+        wellPileInputs(),
+        results("N×(H1+H2+H3+H4)", WellPileVolume, "N×π×D1²/4"),
+        [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
+            const std::optional<PileQuantities> q =
+                calcWellPile2Stake(int(v[0]), v[1], v[2], v[3], v[4], v[5], v[6]);
+            if (!q)
+                return std::nullopt;
+            return inResultOrder(*q);
+        },
+        QStringLiteral("请输入正确参数，D2不能等于D1"),
+    };
+    return kind;
+}
+
+const std::vector<const KindDescription *> &all()
+{
+    static const std::vector<const KindDescription *> kinds{
+        &rectangular(), &circular(), &ballBottom(), &wellPile1(), &wellPile2()};
+    return kinds;
+}
+
+} // namespace PileKinds
