@@ -1,0 +1,67 @@
+// Prints, for random admissible inputs of every kind of both programs, one
+// line per result: the kind, the spreadsheet form of its 计算式 and the
+// figure the program shows. check_spreadsheet_forms.py evaluates the forms
+// with an evaluator this project did not write.
+//
+// Usage: formulasamples [CASES_PER_KIND]
+
+#include "insulcoatkinds.h"
+#include "pilekinds.h"
+
+#include <QRandomGenerator>
+#include <QTextStream>
+
+namespace {
+
+// Digits of every length the patterns admit, with and without decimals, so
+// that small, large and fractional values all occur.
+QString randomDecimal(QRandomGenerator &rng)
+{
+    const int decimals = int(rng.bounded(3));
+    const int wholeDigits = 1 + int(rng.bounded(9 - decimals));
+    QString text = QString::number(rng.bounded(1, 10));
+    if (wholeDigits == 1 && rng.bounded(4) == 0)
+        text = QStringLiteral("0");
+    for (int i = 1; i < wholeDigits; ++i)
+        text += QString::number(rng.bounded(10));
+    if (decimals > 0) {
+        text += QLatin1Char('.');
+        for (int i = 0; i < decimals; ++i)
+            text += QString::number(rng.bounded(10));
+    }
+    return text;
+}
+
+QString randomCount(QRandomGenerator &rng)
+{
+    const int digits = 1 + int(rng.bounded(9));
+    QString text = QString::number(rng.bounded(1, 10));
+    for (int i = 1; i < digits; ++i)
+        text += QString::number(rng.bounded(10));
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int cases = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500;
+    QRandomGenerator rng(20261212);
+    QTextStream out(stdout);
+    std::vector<const KindDescription *> kinds = PileKinds::all();
+    for (const KindDescription *kind : InsulcoatKinds::all())
+        kinds.push_back(kind);
+    for (const KindDescription *kind : kinds) {
+        for (int c = 0; c < cases; ++c) {
+            QStringList texts;
+            for (const InputDescription &input : kind->inputs)
+                texts << (input.unit == InputUnit::Count ? randomCount(rng) : randomDecimal(rng));
+            const CalcOutcome outcome = calculate(*kind, texts);
+            if (outcome.status != CalcStatus::Done)
+                continue;
+            for (const ResultLine &line : outcome.calculation.results)
+                out << kind->id << '\t' << line.spreadsheet << '\t' << line.text << '\n';
+        }
+    }
+    return 0;
+}
