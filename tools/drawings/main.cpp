@@ -1,6 +1,6 @@
 // Paints every drawing of the programs at 1x and 2x into the folder given.
 
-#include "drawingkit.h"
+#include "kinddrawings.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -66,8 +66,8 @@ int main(int argc, char *argv[])
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
     QVector<Drawing> all = shellDrawings();
-    all += pileDrawings();
-    all += insulcoatDrawings();
+    for (const KindDrawing &kind : kindDrawings())
+        all += kind.drawing;
     for (const Drawing &drawing : all) {
         for (int scale : {1, 2}) {
             if (!render(drawing, root, scale)) {
