@@ -2,6 +2,7 @@
 
 #include "fieldsetup.h"
 #include "fonthelper.h"
+#include "insulcoatfittingwidget.h"
 #include "insulcoathavcwidget.h"
 #include "insulcoatpagesetup.h"
 #include "insulcoatpipelinewidget.h"
@@ -36,12 +37,18 @@ InsulcoatBody::InsulcoatBody(QWidget *parent) : QWidget(parent)
     connect(selectLabel1, &VxClickLabel::clicked, this, &InsulcoatBody::slotSelectIndex);
 
     noteLabel = createNoteLabel();
+    selectLabel2 = createSelectLabel(QStringLiteral("管件刷油绝热"));
+    underlineBar2 = createUnderlineBar();
+    connect(selectLabel2, &VxClickLabel::clicked, this, &InsulcoatBody::slotSelectIndex);
+
     pageStack = new QStackedWidget(this);
     pageStack->setFixedHeight(PageStackHeight);
     pipePage = new InsulcoatPipelineWidget(this);
     ductPage = new InsulcoatHavcWidget(this);
+    fittingPage = new InsulcoatFittingWidget(this);
     pageStack->addWidget(pipePage);
     pageStack->addWidget(ductPage);
+    pageStack->addWidget(fittingPage);
 
     setLayout(createLayout());
     select(0);
@@ -50,9 +57,14 @@ InsulcoatBody::InsulcoatBody(QWidget *parent) : QWidget(parent)
 
 void InsulcoatBody::slotSelectIndex()
 {
-    // Only the two select labels are connected: anything but the pipe entry
-    // is the duct entry.
-    select(sender() == selectLabel0 ? 0 : 1);
+    // A call from anything but a select label has no entry to select.
+    const QObject *entry = sender();
+    if (entry && entry == selectLabel0)
+        select(0);
+    else if (entry && entry == selectLabel1)
+        select(1);
+    else if (entry && entry == selectLabel2)
+        select(2);
 }
 
 VxClickLabel *InsulcoatBody::createSelectLabel(const QString &text)
@@ -84,20 +96,18 @@ QLabel *InsulcoatBody::createNoteLabel()
 
 QLayout *InsulcoatBody::createLayout()
 {
-    auto *entryColumn0 = new QVBoxLayout;
-    auto *entryColumn1 = new QVBoxLayout;
-    entryColumn0->addWidget(selectLabel0);
-    entryColumn0->addWidget(underlineBar0);
-    entryColumn1->addWidget(selectLabel1);
-    entryColumn1->addWidget(underlineBar1);
-    for (QVBoxLayout *column : {entryColumn0, entryColumn1}) {
+    auto *navigationRow = new QHBoxLayout;
+    const std::pair<VxClickLabel *, QLabel *> entries[] = {{selectLabel0, underlineBar0},
+                                                           {selectLabel1, underlineBar1},
+                                                           {selectLabel2, underlineBar2}};
+    for (const auto &[label, bar] : entries) {
+        auto *column = new QVBoxLayout;
+        column->addWidget(label);
+        column->addWidget(bar);
         column->setSpacing(3);
         column->setContentsMargins(0, 0, 0, 0);
+        navigationRow->addLayout(column);
     }
-
-    auto *navigationRow = new QHBoxLayout;
-    navigationRow->addLayout(entryColumn0);
-    navigationRow->addLayout(entryColumn1);
     navigationRow->addStretch(0);
     navigationRow->setSpacing(25);
     // A negative margin of a nested layout counts as none.
@@ -124,6 +134,7 @@ void InsulcoatBody::select(int index)
 {
     applyEntryLook(selectLabel0, underlineBar0, index == 0);
     applyEntryLook(selectLabel1, underlineBar1, index == 1);
+    applyEntryLook(selectLabel2, underlineBar2, index == 2);
     pageStack->setCurrentIndex(index);
     noteLabel->setVisible(index == 0);
 }

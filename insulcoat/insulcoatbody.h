@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class InsulcoatFittingWidget;
 class InsulcoatHavcWidget;
 class InsulcoatPipelineWidget;
 class QLabel;
@@ -9,8 +10,9 @@ class QLayout;
 class QStackedWidget;
 class VxClickLabel;
 
-// The painting calculator's client area: pipe and air-duct entries over the
-// page of the selected object, and the standard's note under the pipe page.
+// The painting calculator's client area: pipe, air-duct and fittings entries
+// over the page of the selected object, and the standard's note under the
+// pipe page.
 class InsulcoatBody : public QWidget
 {
     Q_OBJECT
@@ -36,4 +38,8 @@ private:
     QLabel *noteLabel = nullptr;
     InsulcoatPipelineWidget *pipePage = nullptr;
     InsulcoatHavcWidget *ductPage = nullptr;
+    // The fittings entry, added after the two above.
+    QLabel *underlineBar2 = nullptr;
+    VxClickLabel *selectLabel2 = nullptr;
+    InsulcoatFittingWidget *fittingPage = nullptr;
 };

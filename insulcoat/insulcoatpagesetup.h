@@ -17,7 +17,7 @@ namespace InsulcoatPage {
 struct InputRow
 {
     QString labelText;
-    QLineEdit *field;
+    QWidget *field; // a line edit, or the fittings page's selector
 };
 
 QLineEdit *createInputField(QValidator *validator, QWidget *page);

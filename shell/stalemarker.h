@@ -16,7 +16,8 @@ public:
     StaleMarker(const QList<QLineEdit *> &inputs, const QList<QLineEdit *> &results,
                 QObject *parent);
 
-private Q_SLOTS:
+public Q_SLOTS:
+    // Also for what else a result depends on, such as a selector.
     void markStale();
 
 private:
