@@ -7,7 +7,10 @@
 int main(int argc, char *argv[])
 {
     prepareApplication();
+    watchForMissingDisplay("Insulcoat");
     QApplication app(argc, argv);
+    endDisplayWatch();
+    installTranslations(app);
     InsulcoatMainWindow window;
     window.show();
     return app.exec();

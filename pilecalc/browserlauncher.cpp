@@ -1,5 +1,6 @@
 #include "browserlauncher.h"
 
+#include <QEvent>
 #include <QMessageBox>
 
 #ifdef Q_OS_WIN
@@ -29,6 +30,38 @@ bool launchSystemBrowser(const QString &url)
 
 BrowserLauncher currentLauncher = &launchSystemBrowser;
 
+// A message whose address can be selected with the mouse and the keyboard.
+// QMessageBox puts its style's own flags back on every style change, which
+// the pages' style sheets cause when the box is shown; so they are set again
+// after each.
+class AddressBox : public QMessageBox
+{
+public:
+    AddressBox(QWidget *parent, const QString &url)
+        : QMessageBox(QMessageBox::Information, QStringLiteral("提示"),
+                      QStringLiteral("无法打开浏览器，请手动访问：\n") + url, QMessageBox::Ok,
+                      parent)
+    {
+        // Plain text, so no character of the address is taken for markup.
+        setTextFormat(Qt::PlainText);
+        makeSelectable();
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QMessageBox::changeEvent(event);
+        if (event->type() == QEvent::StyleChange)
+            makeSelectable();
+    }
+
+private:
+    void makeSelectable()
+    {
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+};
+
 } // namespace
 
 bool launchFallbackBrowser(const QString &url)
@@ -38,12 +71,7 @@ bool launchFallbackBrowser(const QString &url)
 
 void showAddressToVisit(QWidget *parent, const QString &url)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("提示"),
-                    QStringLiteral("无法打开浏览器，请手动访问：\n") + url, QMessageBox::Ok,
-                    parent);
-    // Plain text, so no character of the address is taken for markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    AddressBox box(parent, url);
     box.exec();
 }
 

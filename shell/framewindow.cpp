@@ -6,7 +6,10 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 static void initShellResources()
 {
@@ -38,8 +41,26 @@ void FrameWindow::installChildren(TitleBar *titleBar, QWidget *body)
 
 void FrameWindow::setFrameSize(int width, int height)
 {
+    const bool grows = height > this->height();
     setFixedSize(width, height);
+    if (grows)
+        keepBottomOnScreen();
     update();
+}
+
+void FrameWindow::keepBottomOnScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    // The title bar is the only handle of a frameless window, so it must stay
+    // reachable: rise to fit, but stop at the top, and never move down.
+    const int fittingTop = std::max(available.bottom() + 1 - frame.height(), available.top());
+    const int top = std::min(frame.top(), fittingTop);
+    if (top != frame.top())
+        move(frame.left(), top);
 }
 
 void FrameWindow::paintEvent(QPaintEvent *)

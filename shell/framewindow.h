@@ -19,8 +19,13 @@ public:
 protected:
     // Stacks the two children and lets the title bar's cross close the window.
     void installChildren(TitleBar *titleBar, QWidget *body);
-    // Fixes the window to a new size; the top-left corner stays put.
+    // Fixes the window to a new size. The top-left corner stays put unless
+    // growing would push the bottom off the screen's available area; then the
+    // window rises just enough, but never above that area's top.
     void setFrameSize(int width, int height);
 
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    void keepBottomOnScreen();
 };

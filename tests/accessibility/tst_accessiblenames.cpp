@@ -87,8 +87,8 @@ void TestAccessibleNames::fieldsAreNamedAfterTheirCaptions()
         QCOMPARE(spokenName(edit), expected);
         ++fields;
     }
-    // Pilecalc: 27 inputs and 20 results; Insulcoat: 7 inputs and 6 results.
-    QCOMPARE(fields, pile ? 47 : 13);
+    // Pilecalc: 27 inputs and 20 results; Insulcoat: 10 inputs and 9 results.
+    QCOMPARE(fields, pile ? 47 : 19);
 }
 
 void TestAccessibleNames::knownNames_data()
@@ -114,11 +114,13 @@ void TestAccessibleNames::knownNames_data()
     QTest::newRow("painting duct entry") << false << "VxClickLabel"
                                          << "暖通刷油绝热" << 1;
     QTest::newRow("painting thickness fields") << false << "QLineEdit"
-                                               << "保温厚度δ(mm)" << 2;
+                                               << "保温厚度δ(mm)" << 3;
     QTest::newRow("painting outer area") << false << "QLineEdit"
                                          << "管道外表面积(m2)" << 1;
     QTest::newRow("painting copy all") << false << "QPushButton"
-                                       << "全部复制" << 2;
+                                       << "全部复制" << 3;
+    QTest::newRow("painting fittings entry") << false << "VxClickLabel"
+                                             << "管件刷油绝热" << 1;
 }
 
 void TestAccessibleNames::knownNames()
@@ -148,7 +150,9 @@ void TestAccessibleNames::copyButtonsSayWhatTheyCopy()
     descriptions.sort();
     QStringList expected({QStringLiteral("管道外表面积(m2)"), QStringLiteral("保温层表面积(m2)"),
                           QStringLiteral("保温体积(m3)"), QStringLiteral("保温前面积(m2)"),
-                          QStringLiteral("保温层表面积(m2)"), QStringLiteral("保温体积(m3)")});
+                          QStringLiteral("保温层表面积(m2)"), QStringLiteral("保温体积(m3)"),
+                          QStringLiteral("防腐面积(m2)"), QStringLiteral("保护层面积(m2)"),
+                          QStringLiteral("保温体积(m3)")});
     expected.sort();
     QCOMPARE(descriptions, expected);
 }

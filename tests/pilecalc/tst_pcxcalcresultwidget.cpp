@@ -1,7 +1,8 @@
 // The result panel: where each index lands, and the feedback link's two
-// attempts at opening the feedback page.
+// attempts at opening the feedback page, then the address shown to copy.
 
 #include "browserlauncher.h"
+#include "modalcloser.h"
 #include "pcxcalcresultwidget.h"
 #include "sharedconstants.h"
 #include "vxclicklabel.h"
@@ -10,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QtTest>
 
 namespace {
@@ -27,11 +29,38 @@ public Q_SLOTS:
 };
 
 QStringList fallbackCalls;
+bool fallbackStarts = true;
 
-void recordFallback(const QString &url)
+bool recordFallback(const QString &url)
 {
     fallbackCalls << url;
+    return fallbackStarts;
 }
+
+// Catches each message box as it is shown, before anything can close it, and
+// notes its parent and how its text reacts to mouse and keyboard.
+class MessageBoxWatcher : public QObject
+{
+public:
+    MessageBoxWatcher() { qApp->installEventFilter(this); }
+
+    QList<QWidget *> parents;
+    QStringList texts;
+    QList<Qt::TextInteractionFlags> labelFlags;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (box && event->type() == QEvent::Show) {
+            auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            parents << box->parentWidget();
+            texts << (label ? label->text() : QString());
+            labelFlags << (label ? label->textInteractionFlags() : Qt::NoTextInteraction);
+        }
+        return false;
+    }
+};
 
 QGridLayout *resultGrid(PcxCalcResultWidget &panel)
 {
@@ -62,6 +91,7 @@ private Q_SLOTS:
     void resultFieldsRefuseTyping();
 
     void openedFeedbackPageSkipsFallback();
+    void failedOpenFallsBackOnce_data();
     void failedOpenFallsBackOnce();
     void releaseOutsideLinkOpensNothing();
 
@@ -73,6 +103,7 @@ private:
 void TestPcxCalcResultWidget::init()
 {
     fallbackCalls.clear();
+    fallbackStarts = true;
     m_recorder.opened.clear();
     m_previousLauncher = setBrowserLauncher(&recordFallback);
 }
@@ -163,6 +194,8 @@ void TestPcxCalcResultWidget::resultFieldsRefuseTyping()
 void TestPcxCalcResultWidget::openedFeedbackPageSkipsFallback()
 {
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_recorder, "open");
+    fallbackStarts = false;
+    ModalCloser closer;
     PcxCalcResultWidget panel(nullptr);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -171,11 +204,26 @@ void TestPcxCalcResultWidget::openedFeedbackPageSkipsFallback()
 
     QCOMPARE(m_recorder.opened, QList<QUrl>{QUrl(FeedbackUrl, QUrl::TolerantMode)});
     QVERIFY(fallbackCalls.isEmpty());
+    QVERIFY(closer.seen().isEmpty());
+}
+
+void TestPcxCalcResultWidget::failedOpenFallsBackOnce_data()
+{
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("fallback browser starts") << true;
+    QTest::newRow("fallback browser fails") << false;
 }
 
 void TestPcxCalcResultWidget::failedOpenFallsBackOnce()
 {
-    // The offscreen platform has no desktop services: openUrl reports failure.
+    QFETCH(bool, starts);
+    fallbackStarts = starts;
+    // The offscreen platform has no desktop services: openUrl reports failure
+    // without starting anything.
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not support.*openUrl"));
+    MessageBoxWatcher watcher;
+    ModalCloser closer;
     PcxCalcResultWidget panel(nullptr);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -183,6 +231,19 @@ void TestPcxCalcResultWidget::failedOpenFallsBackOnce()
     QTest::mouseClick(panel.findChild<VxClickLabel *>(), Qt::LeftButton);
 
     QCOMPARE(fallbackCalls, QStringList{FeedbackUrl});
+    if (starts) {
+        QVERIFY(closer.seen().isEmpty());
+        return;
+    }
+    // The address is shown, to be copied into a browser by hand.
+    QCOMPARE(closer.seen().size(), 1);
+    QCOMPARE(closer.seen()[0].title, QStringLiteral("提示"));
+    QVERIFY2(closer.seen()[0].text.endsWith(FeedbackUrl), qPrintable(closer.seen()[0].text));
+    QCOMPARE(watcher.texts, QStringList{closer.seen()[0].text});
+    QCOMPARE(watcher.parents, QList<QWidget *>{&panel});
+    const Qt::TextInteractionFlags selectable =
+        Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+    QCOMPARE(watcher.labelFlags.value(0) & selectable, selectable);
 }
 
 void TestPcxCalcResultWidget::releaseOutsideLinkOpensNothing()

@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -107,6 +108,8 @@ private Q_SLOTS:
     void paintedCard_data();
     void paintedCard();
     void resizeKeepsTopLeft();
+    void resizeKeepsWindowOnScreen_data();
+    void resizeKeepsWindowOnScreen();
     void crossClosesWindow();
 };
 
@@ -188,7 +191,7 @@ void TestFrameWindow::paintedCard()
 void TestFrameWindow::resizeKeepsTopLeft()
 {
     Window window;
-    window.move(120, 80);
+    window.move(120, 40);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QPoint topLeft = window.pos();
@@ -199,6 +202,47 @@ void TestFrameWindow::resizeKeepsTopLeft()
     window.setFrameSize(442, 460);
     QCOMPARE(window.size(), QSize(442, 460));
     QCOMPARE(window.pos(), topLeft);
+}
+
+void TestFrameWindow::resizeKeepsWindowOnScreen_data()
+{
+    // The offscreen screen's available area is 800 x 600 at the origin.
+    QTest::addColumn<int>("startTop");
+    QTest::addColumn<int>("fromHeight");
+    QTest::addColumn<int>("toHeight");
+    QTest::addColumn<int>("expectedTop");
+
+    QTest::newRow("well inside, grows") << 20 << 460 << 540 << 20;
+    QTest::newRow("grows to the bottom edge exactly") << 60 << 460 << 540 << 60;
+    QTest::newRow("grows one pixel past the bottom") << 61 << 460 << 540 << 60;
+    QTest::newRow("touching the bottom, grows") << 140 << 460 << 540 << 60;
+    QTest::newRow("past the bottom, grows") << 300 << 460 << 540 << 60;
+    QTest::newRow("grows taller than the screen") << 100 << 460 << 700 << 0;
+    QTest::newRow("above the top, grows, never moves down") << -50 << 460 << 540 << -50;
+    QTest::newRow("past the bottom, shrinks") << 300 << 540 << 460 << 300;
+    QTest::newRow("touching the bottom, shrinks") << 60 << 540 << 460 << 60;
+    QTest::newRow("past the bottom, same size") << 300 << 460 << 460 << 300;
+}
+
+void TestFrameWindow::resizeKeepsWindowOnScreen()
+{
+    QFETCH(int, startTop);
+    QFETCH(int, fromHeight);
+    QFETCH(int, toHeight);
+    QFETCH(int, expectedTop);
+
+    Window window;
+    window.setFrameSize(442, fromHeight);
+    window.move(120, startTop);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.screen()->availableGeometry(), QRect(0, 0, 800, 600));
+    QCOMPARE(window.pos(), QPoint(120, startTop));
+
+    window.setFrameSize(442, toHeight);
+
+    QCOMPARE(window.size(), QSize(442, toHeight));
+    QCOMPARE(window.pos(), QPoint(120, expectedTop));
 }
 
 void TestFrameWindow::crossClosesWindow()

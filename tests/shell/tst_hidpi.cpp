@@ -2,6 +2,7 @@
 #include "startup.h"
 
 #include "insulcoatmainwindow.h"
+#include "pcxbody.h"
 #include "pcxmainwidget.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ private Q_SLOTS:
     void fallsBackToPlainDrawing();
     void everyDrawingIsTwiceSize_data();
     void everyDrawingIsTwiceSize();
+    void wellPilePageStaysOnShortScreen();
 };
 
 void TestHiDpi::picksTwiceSizeDrawing()
@@ -61,6 +63,19 @@ void TestHiDpi::everyDrawingIsTwiceSize()
     }
     // The close cross and one drawing per page.
     QCOMPARE(drawings, pile ? 6 : 3);
+}
+
+void TestHiDpi::wellPilePageStaysOnShortScreen()
+{
+    // At 200 % the 800 x 600 screen is 300 logical pixels tall, less than
+    // the 540 the well pile pages need: the title bar must stay on screen.
+    PcxMainWidget window;
+    window.move(20, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Q_EMIT window.findChild<PcxBody *>()->signleResizeWidget(442, 540);
+    QCOMPARE(window.size(), QSize(442, 540));
+    QCOMPARE(window.pos(), QPoint(20, 0));
 }
 
 int main(int argc, char *argv[])

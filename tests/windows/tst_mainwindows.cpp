@@ -53,8 +53,9 @@ void TestMainWindows::programsDifferOnlyInTheirParts()
 
 void TestMainWindows::pileBodyResizesWindow()
 {
+    // High enough on the 600-pixel screen that the taller size still fits.
     PcxMainWidget window;
-    window.move(200, 150);
+    window.move(200, 50);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QPoint topLeft = window.pos();
