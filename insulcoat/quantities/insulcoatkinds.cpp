@@ -37,6 +37,7 @@ struct FittingRow
     const char *jacket;
     const char *insulation;
     ComputeFunction compute;
+    const char *example;
 };
 
 // The written factors of each fitting: the 2.5D or 1.5D length of a valve or
@@ -44,17 +45,17 @@ struct FittingRow
 // parts, and the head's disc of half the diameter.
 const FittingRow FittingRows[] = {
     {"valve", "阀门", ":/Resource/Valve", "π×D×2.5·D×1.05×N", "π×(D+2.1·δ)×2.5·D×1.05×N",
-     "π×(D+1.033·δ)×2.5·D×1.033·δ×1.05×N", &computeFitting<FittingType::Valve>},
+     "π×(D+1.033·δ)×2.5·D×1.033·δ×1.05×N", &computeFitting<FittingType::Valve>, "108 50 10"},
     {"flange", "法兰", ":/Resource/Flange", "π×D×1.5·D×1.05×N", "π×(D+2.1·δ)×1.5·D×1.05×N",
-     "π×(D+1.033·δ)×1.5·D×1.033·δ×1.05×N", &computeFitting<FittingType::Flange>},
+     "π×(D+1.033·δ)×1.5·D×1.033·δ×1.05×N", &computeFitting<FittingType::Flange>, "108 50 10"},
     {"elbow-90", "弯头(90°)", ":/Resource/Elbow90", "π×D×1.5·D×1.05×2·π×N/4",
      "π×(D+2.1·δ)×1.5·D×2·π×N/4", "π×(D+1.033·δ)×1.5·D×2·π×1.033·δ×N/4",
-     &computeFitting<FittingType::Elbow90>},
+     &computeFitting<FittingType::Elbow90>, "108 50 10"},
     {"elbow-45", "弯头(45°)", ":/Resource/Elbow45", "π×D×1.5·D×1.05×2·π×N/8",
      "π×(D+2.1·δ)×1.5·D×2·π×N/8", "π×(D+1.033·δ)×1.5·D×2·π×1.033·δ×N/8",
-     &computeFitting<FittingType::Elbow45>},
+     &computeFitting<FittingType::Elbow45>, "108 50 10"},
     {"head", "封头", ":/Resource/Head", "(D/2)²×π×1.5×N", "((D+2.1·δ)/2)²×π×1.5×N",
-     "((D+1.033·δ)/2)²×π×1.033·δ×1.5×N", &computeFitting<FittingType::Head>},
+     "((D+1.033·δ)/2)²×π×1.033·δ×1.5×N", &computeFitting<FittingType::Head>, "2000 100 2"},
 };
 
 KindDescription fittingKind(const FittingRow &row)
@@ -70,6 +71,7 @@ KindDescription fittingKind(const FittingRow &row)
          volume(row.insulation)},
         row.compute,
         QString(),
+        QString::fromLatin1(row.example).split(QLatin1Char(' ')),
     };
 }
 
@@ -95,6 +97,7 @@ const KindDescription &pipe()
                                        q.insulationVolume};
         },
         QString(),
+        QStringList{"219", "50", "100"},
     };
     return kind;
 }
@@ -118,6 +121,7 @@ const KindDescription &duct()
                                        q.insulationVolume};
         },
         QString(),
+        QStringList{"1000", "500", "50", "20"},
     };
     return kind;
 }

@@ -72,6 +72,7 @@ const KindDescription &rectangular()
             return inResultOrder(calcRectangularStake(int(v[0]), v[1], v[2], v[3], v[4]));
         },
         QString(),
+        QStringList{"2", "10", "0.5", "0.4", "0.5"},
     };
     return kind;
 }
@@ -88,6 +89,7 @@ const KindDescription &circular()
             return inResultOrder(calcCirculeStake(int(v[0]), v[1], v[2], v[3]));
         },
         QString(),
+        QStringList{"3", "12", "0.5", "0.8"},
     };
     return kind;
 }
@@ -104,6 +106,7 @@ const KindDescription &ballBottom()
             return inResultOrder(calcCirculeBallStake(int(v[0]), v[1], v[2], v[3]));
         },
         QString(),
+        QStringList{"2", "8", "0.3", "1"},
     };
     return kind;
 }
@@ -120,6 +123,7 @@ const KindDescription &wellPile1()
             return inResultOrder(calcWellPile1Stake(int(v[0]), v[1], v[2], v[3], v[4], v[5], v[6]));
         },
         QString(),
+        QStringList{"1", "6", "1", "0.5", "0.3", "1", "1.6"},
     };
     return kind;
 }
@@ -140,6 +144,7 @@ const KindDescription &wellPile2()
             return inResultOrder(*q);
         },
         QStringLiteral("请输入正确参数，D2不能等于D1"),
+        QStringList{"2", "8", "1.2", "0.6", "0.5", "1.2", "2"},
     };
     return kind;
 }

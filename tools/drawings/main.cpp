@@ -1,12 +1,16 @@
 // Paints every drawing of the programs at 1x and 2x into the folder given.
 
+#include "insulcoatkinds.h"
 #include "kinddrawings.h"
+#include "pilekinds.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSvgGenerator>
 #include <QTextStream>
+
+#include <algorithm>
 
 static bool render(const Drawing &drawing, const QDir &root, int scale)
 {
@@ -66,8 +70,21 @@ int main(int argc, char *argv[])
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
     QVector<Drawing> all = shellDrawings();
-    for (const KindDrawing &kind : kindDrawings())
-        all += kind.drawing;
+    // One drawing per described kind: a kind without one is a mistake to
+    // catch here, not a blank page to find later.
+    std::vector<const KindDescription *> kinds = PileKinds::all();
+    for (const KindDescription *kind : InsulcoatKinds::all())
+        kinds.push_back(kind);
+    for (const KindDescription *kind : kinds) {
+        const auto found =
+            std::find_if(kindDrawings().begin(), kindDrawings().end(),
+                         [kind](const KindDrawing &d) { return d.kind == kind->id; });
+        if (found == kindDrawings().end()) {
+            err << "no drawing for the kind " << kind->id << "\n";
+            return 1;
+        }
+        all += found->drawing;
+    }
     for (const Drawing &drawing : all) {
         for (int scale : {1, 2}) {
             if (!render(drawing, root, scale)) {

@@ -1,14 +1,18 @@
 // Usage: screenshooter OUTPUT_FOLDER [SUFFIX]
-// Builds each window, selects a page, types a worked example, calculates and
-// grabs the window's area from the X server, so the PNG shows exactly what a
-// user sees (including the shadow, where a compositor runs).
+// For every described kind, builds its window, selects its page (and choice),
+// types its worked example, calculates and grabs the window's area from the X
+// server, so the PNG shows exactly what a user sees (including the shadow,
+// where a compositor runs).
 
+#include "insulcoatkinds.h"
 #include "insulcoatmainwindow.h"
 #include "pcxmainwidget.h"
+#include "pilekinds.h"
 #include "startup.h"
 #include "vxclicklabel.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,47 +23,64 @@
 
 namespace {
 
-struct Shot
+// A window's kinds in the order its entries and selectors show them: one per
+// entry, or one per choice where a page has a selector.
+struct Program
 {
-    bool pile;
-    int entry;
-    QStringList inputs; // in the order the page creates its fields
     QString file;
+    QWidget *(*create)();
+    const std::vector<const KindDescription *> &kinds;
 };
 
-const QList<Shot> Shots{
-    {true, 0, {"2", "10", "0.5", "0.4", "0.5"}, "pilecalc-rectangular"},
-    {true, 1, {"3", "12", "0.5", "0.8"}, "pilecalc-circular"},
-    {true, 2, {"2", "8", "0.3", "1"}, "pilecalc-ball-bottom"},
-    {true, 3, {"1", "6", "1", "0.5", "0.3", "1", "1.6"}, "pilecalc-well-pile-1"},
-    {true, 4, {"2", "8", "1.2", "0.6", "0.5", "1.2", "2"}, "pilecalc-well-pile-2"},
-    {false, 0, {"219", "50", "100"}, "insulcoat-pipe"},
-    // Side a, thickness, side b, length: the duct page creates thickness second.
-    {false, 1, {"1000", "50", "500", "20"}, "insulcoat-duct"},
-};
-
-bool take(const Shot &shot, const QDir &out, const QString &suffix)
+template <class Window> QWidget *createWindow()
 {
-    QScopedPointer<QWidget> window(shot.pile ? static_cast<QWidget *>(new PcxMainWidget)
-                                             : new InsulcoatMainWindow);
-    window->move(24, 24);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.data()))
-        return false;
-    const auto entries = window->findChildren<VxClickLabel *>(QStringLiteral("selectLabel"));
-    Q_EMIT entries.at(shot.entry)->clicked();
-    QWidget *page = window->findChild<QStackedWidget *>()->currentWidget();
-    int i = 0;
-    for (QLineEdit *edit : page->findChildren<QLineEdit *>()) {
-        if (!edit->isReadOnly())
-            edit->setText(shot.inputs.value(i++));
+    return new Window;
+}
+
+// Types the kind's worked example into the page's fields, found by the
+// caption each is named after (the duct page's Tab order is not its row order).
+void typeExample(QWidget *page, const KindDescription &kind)
+{
+    for (size_t i = 0; i < kind.inputs.size(); ++i) {
+        QString caption = kind.inputs[i].caption;
+        caption.chop(1); // the colon
+        for (QLineEdit *edit : page->findChildren<QLineEdit *>()) {
+            if (!edit->isReadOnly() && edit->accessibleName() == caption)
+                edit->setText(kind.example.value(int(i)));
+        }
     }
-    page->findChild<QPushButton *>(QStringLiteral("calcButton"))->click();
-    QTest::qWait(400); // let the server and the compositor catch up
-    const QRect area = window->frameGeometry().adjusted(-12, -12, 12, 12);
-    const QPixmap pixels =
-        window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    return pixels.save(out.filePath(shot.file + suffix + QStringLiteral(".png")), "PNG");
+}
+
+bool take(const Program &program, const QDir &out, const QString &suffix)
+{
+    size_t next = 0;
+    for (int entry = 0; next < program.kinds.size(); ++entry) {
+        QScopedPointer<QWidget> window(program.create());
+        window->move(24, 24);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.data()))
+            return false;
+        const auto entries = window->findChildren<VxClickLabel *>(QStringLiteral("selectLabel"));
+        Q_EMIT entries.at(entry)->clicked();
+        QWidget *page = window->findChild<QStackedWidget *>()->currentWidget();
+        auto *selector = page->findChild<QComboBox *>();
+        const int choices = selector ? selector->count() : 1;
+        for (int choice = 0; choice < choices; ++choice) {
+            const KindDescription &kind = *program.kinds.at(next++);
+            if (selector)
+                selector->setCurrentIndex(choice);
+            typeExample(page, kind);
+            page->findChild<QPushButton *>(QStringLiteral("calcButton"))->click();
+            QTest::qWait(400); // let the server and the compositor catch up
+            const QRect area = window->frameGeometry().adjusted(-12, -12, 12, 12);
+            const QPixmap pixels =
+                window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+            const QString file = program.file + QLatin1Char('-') + kind.id + suffix;
+            if (!pixels.save(out.filePath(file + QStringLiteral(".png")), "PNG"))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -75,9 +96,13 @@ int main(int argc, char *argv[])
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const QString suffix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    for (const Shot &shot : Shots) {
-        if (!take(shot, out, suffix)) {
-            err << "could not take " << shot.file << "\n";
+    const Program programs[] = {
+        {QStringLiteral("pilecalc"), &createWindow<PcxMainWidget>, PileKinds::all()},
+        {QStringLiteral("insulcoat"), &createWindow<InsulcoatMainWindow>, InsulcoatKinds::all()},
+    };
+    for (const Program &program : programs) {
+        if (!take(program, out, suffix)) {
+            err << "could not take the screenshots of " << program.file << "\n";
             return 1;
         }
     }
