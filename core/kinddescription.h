@@ -50,7 +50,7 @@ struct KindDescription
     std::vector<InputDescription> inputs;
     std::vector<ResultDescription> results;
     ComputeFunction compute = nullptr;
-    QString refusal; // the message when compute refuses; empty if it never does
+    QString refusal;     // the message when compute refuses; empty if it never does
     QStringList example; // a worked example in field order, for screenshots
 
     QStringList inputSymbols() const;

@@ -3,8 +3,11 @@
 #include <QFont>
 #include <QStringList>
 
-// The one source of fonts for both programs. Whatever family a caller names,
-// the preferred family wins where it is installed, then the fallback.
+// The one source of fonts for both programs. A font gets the family its
+// caller names if that family is installed, else the preferred family if
+// installed, else the fallback if installed, else keeps the family it had
+// (Qt's font matching then substitutes). The installed families are read
+// once, on the first request.
 class FontHelper
 {
 public:
@@ -20,5 +23,7 @@ public:
     static void setFamilySource(FamilySource source);
 
 private:
+    // Sets the point size (a non-positive size leaves the size as it was),
+    // the weight (-1 keeps the font's own) and the family as above.
     static void applyFont(QFont &font, int pointSize, int weight, const QString &family);
 };
