@@ -3,6 +3,7 @@
 #include "insulcoatbody.h"
 #include "insulcoatnames.h"
 #include "insulcoattitle.h"
+#include "sheetattachment.h"
 
 static void initInsulcoatResources()
 {
@@ -15,6 +16,7 @@ InsulcoatMainWindow::InsulcoatMainWindow(QWidget *parent) : FrameWindow(titleTex
     title = new InsulcoatTitle(this);
     body = new InsulcoatBody(this);
     installChildren(title, body);
+    sheet = attachCalcSheet(this, title, InsulcoatNames::title());
 }
 
 QString InsulcoatMainWindow::titleText()

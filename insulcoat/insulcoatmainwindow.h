@@ -2,6 +2,7 @@
 
 #include "framewindow.h"
 
+class CalcSheet;
 class InsulcoatBody;
 class InsulcoatTitle;
 
@@ -17,4 +18,5 @@ public:
 private:
     InsulcoatTitle *title = nullptr;
     InsulcoatBody *body = nullptr;
+    CalcSheet *sheet = nullptr;
 };

@@ -1,11 +1,19 @@
 #include "insulcoatmainwindow.h"
 
+#include "insulcoatnames.h"
+#include "sheetcommandline.h"
 #include "startup.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // --help, --version and --export-sheet run without a window or a display.
+    if (const std::optional<int> status = runSheetCommandLine(
+            argc, argv, {InsulcoatNames::applicationName(), InsulcoatNames::title()}))
+        return *status;
+    // Names the folder of the 计算书's database.
+    QCoreApplication::setApplicationName(InsulcoatNames::applicationName());
     prepareApplication();
     watchForMissingDisplay("Insulcoat");
     QApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include "pcxbody.h"
 #include "pcxtitle.h"
 #include "pilecalcnames.h"
+#include "sheetattachment.h"
 
 static void initPileResources()
 {
@@ -16,6 +17,7 @@ PcxMainWidget::PcxMainWidget(QWidget *parent) : FrameWindow(titleText(), parent)
     m_body = new PcxBody(this);
     installChildren(m_title, m_body);
     connect(m_body, &PcxBody::signleResizeWidget, this, &PcxMainWidget::slotRsizeWidget);
+    m_sheet = attachCalcSheet(this, m_title, PilecalcNames::title());
 }
 
 QString PcxMainWidget::titleText()

@@ -2,6 +2,7 @@
 
 #include "framewindow.h"
 
+class CalcSheet;
 class PcxBody;
 class PcxTitle;
 
@@ -20,4 +21,5 @@ private Q_SLOTS:
 private:
     PcxBody *m_body = nullptr;
     PcxTitle *m_title = nullptr;
+    CalcSheet *m_sheet = nullptr;
 };

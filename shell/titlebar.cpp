@@ -10,6 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+// Between the 计算书 link and the close cross, so that neither is hit for the other.
+static constexpr int SheetLinkGap = 14;
+
 TitleBar::TitleBar(const QString &title, QWidget *parent) : QWidget(parent)
 {
     auto *titleLabel = new QLabel(title, this);
@@ -24,9 +27,20 @@ TitleBar::TitleBar(const QString &title, QWidget *parent) : QWidget(parent)
     m_closeLabel->setPixmap(loadDrawing(QStringLiteral(":/Resource/close")));
     connect(m_closeLabel, &VxClickLabel::clicked, this, &TitleBar::close);
 
+    // In the title's white, a size smaller: a link, not a second title.
+    m_sheetLabel = new VxClickLabel(this);
+    m_sheetLabel->setObjectName(QStringLiteral("sheetLabel"));
+    font.setPixelSize(Style::TextPixelSize);
+    m_sheetLabel->setFont(font);
+    m_sheetLabel->setText(QStringLiteral("计算书"));
+    m_sheetLabel->setTextColor(Qt::white);
+    connect(m_sheetLabel, &VxClickLabel::clicked, this, &TitleBar::sheetRequested);
+
     auto *layout = new QHBoxLayout;
     layout->addWidget(titleLabel);
     layout->addStretch(0);
+    layout->addWidget(m_sheetLabel);
+    layout->addSpacing(SheetLinkGap);
     layout->addWidget(m_closeLabel);
     layout->setContentsMargins(15, 10, 15, 10);
     setLayout(layout);

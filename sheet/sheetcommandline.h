@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// What the command line needs to know of the program it runs in.
+struct SheetProgram
+{
+    QString applicationName; // "Pilecalc": names the data folder
+    QString title;           // "桩基础"
+};
+
+// Handles the program's own options before any application object exists:
+// --help, --version and --export-sheet FILE. Returns the exit status when one
+// of them was given, nothing otherwise (the program then starts as usual and
+// Qt gets every argument).
+std::optional<int> runSheetCommandLine(int argc, char *argv[], const SheetProgram &program);

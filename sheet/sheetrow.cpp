@@ -1,0 +1,83 @@
+#include "sheetrow.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+QString SheetRow::number() const
+{
+    return QString::number(itemNumber) + QLatin1Char('-') + QString::number(resultNumber);
+}
+
+QString SheetRow::project() const
+{
+    return kindTitle + QLatin1Char(' ') + caption;
+}
+
+QStringList SheetRow::columnTitles()
+{
+    return {QStringLiteral("序号"),   QStringLiteral("项目"), QStringLiteral("部位/备注"),
+            QStringLiteral("计算式"), QStringLiteral("单位"), QStringLiteral("工程量")};
+}
+
+QString SheetRow::plainCaption(const QString &caption, const QString &unit)
+{
+    static const QRegularExpression colon(QStringLiteral("[:：]\\s*$"));
+    static const QRegularExpression bracket(
+        QStringLiteral("\\s*[(（]\\s*([^()（）]{1,12}?)\\s*[)）]\\s*$"));
+    // Only a unit is dropped; "(球冠底)" and the like say what is measured.
+    static const QRegularExpression unitLike(
+        QStringLiteral("^(?:[A-Za-z0-9²³㎡㎥/.]+|[平立]?方?米)$"));
+    QString plain = caption.trimmed();
+    plain.remove(colon);
+    const QRegularExpressionMatch match = bracket.match(plain);
+    if (match.hasMatch()) {
+        const QString inside = match.captured(1);
+        if (inside == unit || unitLike.match(inside).hasMatch())
+            plain.truncate(match.capturedStart());
+    }
+    plain.remove(colon);
+    return plain.trimmed();
+}
+
+QString SheetRow::inputsText(const QStringList &symbols, const QStringList &texts)
+{
+    QString text;
+    for (int i = 0; i < symbols.size(); ++i) {
+        if (i > 0)
+            text += QStringLiteral("  ");
+        text += symbols.at(i) + QLatin1Char('=') + texts.value(i);
+    }
+    return text;
+}
+
+QVector<SheetRow> SheetRow::fromItems(const QVector<SheetItem> &items, int firstItemNumber)
+{
+    QVector<SheetRow> rows;
+    int itemNumber = firstItemNumber;
+    for (const SheetItem &item : items) {
+        if (item.results.isEmpty())
+            continue;
+        const QString inputs = inputsText(item.inputSymbols, item.inputTexts);
+        int resultNumber = 1;
+        for (const SheetResult &result : item.results) {
+            SheetRow row;
+            row.resultId = result.id;
+            row.itemId = item.id;
+            row.itemNumber = itemNumber;
+            row.resultNumber = resultNumber++;
+            row.kindTitle = item.kindTitle;
+            row.caption = plainCaption(result.caption, result.unit);
+            row.remark = result.remark;
+            row.formula = result.substituted;
+            row.spreadsheetFormula = result.spreadsheet;
+            row.symbolic = result.symbolic;
+            row.unit = result.unit;
+            row.quantity = result.text;
+            row.created = item.created;
+            row.inputs = inputs;
+            rows << row;
+        }
+        ++itemNumber;
+    }
+    return rows;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "sheetitem.h"
+
+#include <QStringList>
+#include <QVector>
+
+// One line of the 计算书 as the window, the clipboard and the exports show it.
+struct SheetRow
+{
+    enum Column
+    {
+        Number,
+        Project,
+        Remark,
+        Formula,
+        Unit,
+        Quantity,
+        ColumnCount
+    };
+
+    qint64 resultId = 0;
+    qint64 itemId = 0;
+    int itemNumber = 0;         // 1 for the oldest item shown
+    int resultNumber = 0;       // 1 for the item's first result shown
+    QString kindTitle;          // "矩形桩"
+    QString caption;            // without its unit: "桩体积"
+    QString remark;             // 部位/备注
+    QString formula;            // readable: the values put in
+    QString spreadsheetFormula; // plain ASCII, for a spreadsheet cell
+    QString symbolic;
+    QString unit;
+    QString quantity; // two decimals, as shown
+    QDateTime created;
+    QString inputs; // "D=219  δ=50  L=100"
+
+    // Made when asked: a large sheet has tens of thousands of rows.
+    QString number() const;  // "2-1"
+    QString project() const; // "矩形桩 桩体积"
+
+    // The captions of the columns, in order.
+    static QStringList columnTitles();
+
+    // A caption without its unit in brackets or its colon: "管道外表面积(m2)" -> "管道外表面积".
+    static QString plainCaption(const QString &caption, const QString &unit);
+    // "D=219  δ=50  L=100"
+    static QString inputsText(const QStringList &symbols, const QStringList &texts);
+
+    // The rows of the items in order, numbered from firstItemNumber.
+    static QVector<SheetRow> fromItems(const QVector<SheetItem> &items, int firstItemNumber = 1);
+};

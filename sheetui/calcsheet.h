@@ -1,0 +1,42 @@
+#pragma once
+
+#include "sheetstore.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+class SheetWindow;
+struct Calculation;
+
+// What a main window needs of the 计算书: start() once the window is shown,
+// record() after each calculation that showed results, showWindow() for the
+// title bar's link. Problems with the file are told to the user once, in a
+// message box over the main window; calculating never depends on the file.
+class CalcSheet : public QObject
+{
+    Q_OBJECT
+
+public:
+    // An empty path stands for SheetStore::defaultPath().
+    CalcSheet(const QString &programTitle, QWidget *mainWindow, const QString &path = QString());
+    ~CalcSheet() override;
+
+    SheetStore *store() const { return m_store; }
+    SheetWindow *window() const { return m_window; }
+
+public Q_SLOTS:
+    void start();
+    void record(const Calculation &calculation);
+    void showWindow();
+
+private:
+    void tellUser(SheetStore::Notice kind, const QString &path);
+    void placeWindow();
+
+    QString m_programTitle;
+    QPointer<QWidget> m_mainWindow;
+    SheetStore *m_store;
+    QPointer<SheetWindow> m_window;
+};

@@ -1,0 +1,209 @@
+// The command line as a program runs it, in a process of its own.
+
+#include "sheetfixtures.h"
+#include "sheetstore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+class TestSheetCommandLine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void options_data();
+    void options();
+    void exportsTheKeptRows_data();
+    void exportsTheKeptRows();
+    void missingSheetExportsHeaderOnly();
+    void damagedSheetIsReportedAndLeftAlone();
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+    Run run(const QStringList &arguments) const;
+    QString databasePath() const
+    {
+        return m_home->path() + QStringLiteral("/data/Pilecalc/calcsheet.sqlite");
+    }
+
+    QScopedPointer<PrivateDataHome> m_home;
+};
+
+void TestSheetCommandLine::init()
+{
+    m_home.reset(new PrivateDataHome);
+}
+
+void TestSheetCommandLine::cleanup()
+{
+    m_home.reset();
+}
+
+TestSheetCommandLine::Run TestSheetCommandLine::run(const QStringList &arguments) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // No display either way: the command line must not need one.
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(m_home->path());
+    process.start(QStringLiteral(SHEET_CLI_BIN), arguments);
+    Run result;
+    if (!process.waitForFinished(60000))
+        return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+void TestSheetCommandLine::options_data()
+{
+    // "@" in an argument stands for the test's folder.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode"); // 100: the program would start as usual
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("none") << QStringList{} << 100 << QByteArray() << QByteArray();
+    QTest::newRow("Qt's own") << QStringList{"-platform", "offscreen", "-style", "fusion"} << 100
+                              << QByteArray() << QByteArray();
+    QTest::newRow("help") << QStringList{"--help"} << 0 << QByteArray("--export-sheet")
+                          << QByteArray();
+    QTest::newRow("short help among others") << QStringList{"-platform", "offscreen", "-h"} << 0
+                                             << QByteArray("用法 Usage: Pilecalc") << QByteArray();
+    QTest::newRow("version") << QStringList{"--version"} << 0
+                             << QByteArray("Pilecalc " EXPECTED_VERSION "\n") << QByteArray();
+    QTest::newRow("short version")
+        << QStringList{"-v"} << 0 << QByteArray("Pilecalc " EXPECTED_VERSION "\n") << QByteArray();
+    QTest::newRow("no file") << QStringList{"--export-sheet"} << 2 << QByteArray()
+                             << QByteArray("missing FILE after --export-sheet");
+    QTest::newRow("option for a file") << QStringList{"--export-sheet", "-platform", "offscreen"}
+                                       << 2 << QByteArray() << QByteArray("missing FILE");
+    QTest::newRow("empty file") << QStringList{"--export-sheet="} << 2 << QByteArray()
+                                << QByteArray("missing FILE");
+    QTest::newRow("unknown extension") << QStringList{"--export-sheet", "@/out.txt"} << 2
+                                       << QByteArray() << QByteArray("use .xlsx or .csv");
+    QTest::newRow("no extension") << QStringList{"--export-sheet", "@/out"} << 2 << QByteArray()
+                                  << QByteArray("use .xlsx or .csv");
+    QTest::newRow("missing folder") << QStringList{"--export-sheet", "@/missing/out.xlsx"} << 1
+                                    << QByteArray() << QByteArray("cannot write");
+    QTest::newRow("onto a folder") << QStringList{"--export-sheet", "@/data.csv"} << 1
+                                   << QByteArray() << QByteArray("cannot write");
+}
+
+void TestSheetCommandLine::options()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QVERIFY(QDir(m_home->path()).mkdir(QStringLiteral("data.csv")));
+    for (QString &argument : arguments)
+        argument.replace(QLatin1Char('@'), m_home->path());
+    const QStringList before =
+        QDir(m_home->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    if (out.isEmpty())
+        QCOMPARE(result.out, QByteArray());
+    else
+        QVERIFY2(result.out.contains(out), result.out.constData());
+    if (err.isEmpty()) {
+        QCOMPARE(result.err, QByteArray());
+    } else {
+        // One line, naming the program.
+        QVERIFY2(result.err.contains(err), result.err.constData());
+        QVERIFY(result.err.startsWith("Pilecalc: "));
+        QCOMPARE(result.err.indexOf('\n'), result.err.size() - 1);
+    }
+    // Nothing is written on the way, not even the 计算书's folder.
+    QCOMPARE(QDir(m_home->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+void TestSheetCommandLine::exportsTheKeptRows_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("csv") << "--export-sheet"
+                         << "out.csv";
+    QTest::newRow("upper-case CSV, one argument") << "--export-sheet="
+                                                  << "OUT.CSV";
+    QTest::newRow("xlsx") << "--export-sheet"
+                          << "计算书.xlsx";
+    QTest::newRow("upper-case XLSX") << "--export-sheet"
+                                     << "OUT.XLSX";
+}
+
+void TestSheetCommandLine::exportsTheKeptRows()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, file);
+    {
+        SheetStore store;
+        QVERIFY(store.append(pileCalculation()));
+        QVERIFY(store.append(pipeCalculation()));
+        const QVector<SheetItem> items = store.items();
+        QVERIFY(store.remove({items.at(1).results.at(0).id}) > 0);
+        QVERIFY(store.setRemark(items.at(0).results.at(1).id, QStringLiteral("承台下")));
+    }
+    QCOMPARE(SheetStore::defaultPath(), databasePath());
+    const QString path = m_home->path() + QLatin1Char('/') + file;
+    const QStringList arguments = argument.endsWith(QLatin1Char('=')) ? QStringList{argument + path}
+                                                                      : QStringList{argument, path};
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QByteArray());
+    QVERIFY(result.out.contains("6"));
+    const QByteArray bytes = fileBytes(path);
+    if (file.endsWith(QLatin1String("xlsx"), Qt::CaseInsensitive)) {
+        QVERIFY(bytes.startsWith("PK\x03\x04"));
+        return; // its contents: tst_sheetexport
+    }
+    QCOMPARE(bytes, QByteArray("\xEF\xBB\xBF"
+                               "序号,项目,部位/备注,计算式,单位,工程量\r\n"
+                               "1-1,矩形桩 桩长度,,2*(10+0.5),m,21.00\r\n"
+                               "1-2,矩形桩 桩体积,承台下,2*0.5*0.6*(10+0.5),m³,6.30\r\n"
+                               "1-3,矩形桩 截面面积,,2*0.5*0.6,m²,0.60\r\n"
+                               "1-4,矩形桩 土方体积,,2*0.5*0.6*(10+0.5),m³,6.30\r\n"
+                               "2-1,管道刷油绝热 绝热层外表面积,,"
+                               "3.1415926*(0.219+2.1*0.05+0.0082)*100,m²,104.30\r\n"
+                               "2-2,管道刷油绝热 绝热层体积,,"
+                               "3.1415926*(0.219+1.033*0.05)*1.033*0.05*100,m³,4.39\r\n"));
+}
+
+void TestSheetCommandLine::missingSheetExportsHeaderOnly()
+{
+    const QString path = m_home->path() + QStringLiteral("/empty.csv");
+    const Run result = run({QStringLiteral("--export-sheet"), path});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(fileBytes(path), QByteArray("\xEF\xBB\xBF序号,项目,部位/备注,计算式,单位,工程量\r\n"));
+    QVERIFY(!QFileInfo::exists(QFileInfo(databasePath()).absolutePath()));
+}
+
+void TestSheetCommandLine::damagedSheetIsReportedAndLeftAlone()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(databasePath()).absolutePath()));
+    QVERIFY(writeBytes(databasePath(), "not a database"));
+    const QString path = m_home->path() + QStringLiteral("/out.csv");
+    const Run result = run({QStringLiteral("--export-sheet"), path});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains("cannot read the calculation sheet"), result.err.constData());
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(fileBytes(databasePath()), QByteArray("not a database"));
+    QCOMPARE(QDir(QFileInfo(databasePath()).absolutePath()).entryList(QDir::Files),
+             QStringList{"calcsheet.sqlite"});
+}
+
+QTEST_GUILESS_MAIN(TestSheetCommandLine)
+#include "tst_sheetcommandline.moc"

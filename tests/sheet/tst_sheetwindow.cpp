@@ -1,0 +1,457 @@
+#include "modalcloser.h"
+#include "sheetexport.h"
+#include "sheetfixtures.h"
+#include "sheetstore.h"
+#include "sheettablemodel.h"
+#include "sheetwindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QStringList column(const QAbstractItemModel *model, int column)
+{
+    QStringList texts;
+    for (int r = 0; r < model->rowCount(); ++r)
+        texts << model->index(r, column).data().toString();
+    return texts;
+}
+
+QPushButton *button(const QWidget *window, const QString &text)
+{
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// Answers the next message box with the button of that text.
+void answerNextBox(const QString &answer, QString *question)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, question]() {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        *question = box->text();
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text() == answer)
+                b->click();
+        }
+        timer->deleteLater();
+    });
+    timer->start();
+}
+
+void selectRows(QTableView *table, const QList<int> &rows)
+{
+    table->clearSelection();
+    for (int row : rows)
+        table->selectionModel()->select(table->model()->index(row, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+} // namespace
+
+class TestSheetWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void title_data();
+    void title();
+    void showsOneRowPerResult();
+    void emptySheetShowsAHint();
+    void followsNewCalculations();
+    void remarkIsStoredAtOnce();
+    void keysInTheRemarkEditorStayThere();
+    void deleteAndUndo_data();
+    void deleteAndUndo();
+    void undoEndsWithTheWindow();
+    void clearAsksFirst_data();
+    void clearAsksFirst();
+    void copiesSelectedRowsForASpreadsheet_data();
+    void copiesSelectedRowsForASpreadsheet();
+    void exportsThroughTheDialog_data();
+    void exportsThroughTheDialog();
+    void failedExportIsExplained();
+    void remembersItsGeometry();
+
+private:
+    QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
+    void fill();
+
+    QScopedPointer<PrivateDataHome> m_home;
+    QScopedPointer<SheetStore> m_store;
+    QScopedPointer<SheetWindow> m_window;
+};
+
+void TestSheetWindow::init()
+{
+    m_home.reset(new PrivateDataHome);
+    m_store.reset(new SheetStore(databasePath()));
+    m_store->open();
+}
+
+void TestSheetWindow::cleanup()
+{
+    m_window.reset();
+    m_store.reset();
+    m_home.reset();
+}
+
+void TestSheetWindow::fill()
+{
+    QVERIFY(m_store->append(pipeCalculation()));
+    QVERIFY(m_store->append(pileCalculation()));
+    m_window.reset(new SheetWindow(m_store.data(), QStringLiteral("桩基础")));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.data()));
+}
+
+void TestSheetWindow::title_data()
+{
+    QTest::addColumn<QString>("programTitle");
+    QTest::addColumn<QString>("windowTitle");
+    QTest::newRow("Pilecalc") << "桩基础"
+                              << "计算书 - 桩基础";
+    QTest::newRow("Insulcoat") << "Insulcoat"
+                               << "计算书 - Insulcoat";
+}
+
+void TestSheetWindow::title()
+{
+    QFETCH(QString, programTitle);
+    QFETCH(QString, windowTitle);
+    SheetWindow window(m_store.data(), programTitle);
+    QCOMPARE(window.windowTitle(), windowTitle);
+    QVERIFY(window.isWindow());
+    QVERIFY(!(window.windowFlags() & Qt::FramelessWindowHint));
+    QVERIFY(!window.testAttribute(Qt::WA_QuitOnClose));
+    QVERIFY(window.minimumSize() != window.maximumSize());
+}
+
+void TestSheetWindow::showsOneRowPerResult()
+{
+    fill();
+    const QAbstractItemModel *model = m_window->table()->model();
+    QStringList headers;
+    for (int c = 0; c < model->columnCount(); ++c)
+        headers << model->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(headers, (QStringList{"序号", "项目", "部位/备注", "计算式", "单位", "工程量"}));
+    QCOMPARE(column(model, 0), (QStringList{"1-1", "1-2", "1-3", "2-1", "2-2", "2-3", "2-4"}));
+    QCOMPARE(column(model, 1),
+             (QStringList{"管道刷油绝热 管道外表面积", "管道刷油绝热 绝热层外表面积",
+                          "管道刷油绝热 绝热层体积", "矩形桩 桩长度", "矩形桩 桩体积",
+                          "矩形桩 截面面积", "矩形桩 土方体积"}));
+    QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("3.1415926×0.219×100"));
+    QCOMPARE(column(model, 4), (QStringList{"m²", "m²", "m³", "m", "m³", "m²", "m³"}));
+    QCOMPARE(column(model, 5),
+             (QStringList{"68.80", "104.30", "4.39", "21.00", "6.30", "0.60", "6.30"}));
+    QCOMPARE(model->index(0, 5).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+             int(Qt::AlignRight));
+    QCOMPARE(model->index(0, 3).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("S = π×D×L\n= 3.1415926×0.219×100\n= 68.80 m²"));
+    QVERIFY(model->index(4, 1)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .contains(QStringLiteral("N=2  A=0.5  B=0.6  H=10  H1=0.5")));
+    // Only the remark can be typed into.
+    QVERIFY(model->flags(model->index(0, 2)) & Qt::ItemIsEditable);
+    QVERIFY(!(model->flags(model->index(0, 3)) & Qt::ItemIsEditable));
+    // The 计算式 takes the width left over.
+    QCOMPARE(m_window->table()->horizontalHeader()->sectionResizeMode(3), QHeaderView::Stretch);
+}
+
+void TestSheetWindow::emptySheetShowsAHint()
+{
+    SheetWindow window(m_store.data(), QStringLiteral("桩基础"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLabel *hint = nullptr;
+    for (QLabel *label : window.table()->viewport()->findChildren<QLabel *>()) {
+        if (label->text().startsWith(QStringLiteral("尚无计算记录")))
+            hint = label;
+    }
+    QVERIFY(hint);
+    QVERIFY(hint->isVisible());
+    QVERIFY(window.table()->horizontalHeader()->isVisible());
+    QVERIFY(!button(&window, QStringLiteral("清空"))->isEnabled());
+    m_store->append(pipeCalculation());
+    QVERIFY(!hint->isVisible());
+    QVERIFY(button(&window, QStringLiteral("清空"))->isEnabled());
+}
+
+void TestSheetWindow::followsNewCalculations()
+{
+    fill();
+    const QAbstractItemModel *model = m_window->table()->model();
+    QVERIFY(m_store->append(pipeCalculation(QStringLiteral("120"))));
+    QCOMPARE(model->rowCount(), 10);
+    QCOMPARE(model->index(7, 0).data().toString(), QStringLiteral("3-1"));
+    QCOMPARE(model->index(9, 3).data().toString(),
+             QStringLiteral("3.1415926×(0.219+1.033×0.05)×1.033×0.05×120"));
+    // Pressing 计算 again on the same inputs adds nothing.
+    QVERIFY(!m_store->append(pipeCalculation(QStringLiteral("120"))));
+    QCOMPARE(model->rowCount(), 10);
+}
+
+void TestSheetWindow::remarkIsStoredAtOnce()
+{
+    fill();
+    QTableView *table = m_window->table();
+    const QModelIndex cell = table->model()->index(4, 2);
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    auto *editor = table->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->insert(QStringLiteral("承台 ")); // what an input method hands over
+    QTest::keyClicks(editor, QStringLiteral("A-3"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits from the event loop.
+    QTRY_COMPARE(cell.data().toString(), QStringLiteral("承台 A-3"));
+
+    SheetStore reopened(databasePath());
+    reopened.open();
+    QCOMPARE(reopened.items().at(1).results.at(1).remark, QStringLiteral("承台 A-3"));
+    QCOMPARE(reopened.items().at(1).results.at(0).remark, QString());
+}
+
+void TestSheetWindow::keysInTheRemarkEditorStayThere()
+{
+    fill();
+    QTableView *table = m_window->table();
+    const QModelIndex cell = table->model()->index(0, 2);
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    auto *editor = table->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("abc"));
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QCOMPARE(editor->text(), QStringLiteral("bc"));
+    QCOMPARE(table->model()->rowCount(), 7);
+}
+
+void TestSheetWindow::deleteAndUndo_data()
+{
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QStringList>("numbersAfter");
+    QTest::addColumn<QStringList>("projectsAfter");
+    QTest::newRow("one result") << QList<int>{1}
+                                << QStringList{"1-1", "1-2", "2-1", "2-2", "2-3", "2-4"}
+                                << QStringList{"管道刷油绝热 管道外表面积",
+                                               "管道刷油绝热 绝热层体积",
+                                               "矩形桩 桩长度",
+                                               "矩形桩 桩体积",
+                                               "矩形桩 截面面积",
+                                               "矩形桩 土方体积"};
+    QTest::newRow("a whole item") << QList<int>{0, 1, 2} << QStringList{"1-1", "1-2", "1-3", "1-4"}
+                                  << QStringList{"矩形桩 桩长度", "矩形桩 桩体积",
+                                                 "矩形桩 截面面积", "矩形桩 土方体积"};
+    QTest::newRow("across items") << QList<int>{2, 3}
+                                  << QStringList{"1-1", "1-2", "2-1", "2-2", "2-3"}
+                                  << QStringList{"管道刷油绝热 管道外表面积",
+                                                 "管道刷油绝热 绝热层外表面积", "矩形桩 桩体积",
+                                                 "矩形桩 截面面积", "矩形桩 土方体积"};
+}
+
+void TestSheetWindow::deleteAndUndo()
+{
+    QFETCH(QList<int>, selected);
+    QFETCH(QStringList, numbersAfter);
+    QFETCH(QStringList, projectsAfter);
+    fill();
+    QTableView *table = m_window->table();
+    const QStringList numbersBefore = column(table->model(), 0);
+    const QStringList projectsBefore = column(table->model(), 1);
+    table->setFocus();
+    selectRows(table, selected);
+    QTest::keyClick(table, Qt::Key_Delete);
+    QCOMPARE(column(table->model(), 0), numbersAfter);
+    QCOMPARE(column(table->model(), 1), projectsAfter);
+    {
+        SheetStore reopened(databasePath());
+        reopened.open();
+        QCOMPARE(SheetRow::fromItems(reopened.items()).size(), numbersAfter.size());
+    }
+    QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(column(table->model(), 0), numbersBefore);
+    QCOMPARE(column(table->model(), 1), projectsBefore);
+    // Nothing further to undo.
+    QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(column(table->model(), 0), numbersBefore);
+}
+
+void TestSheetWindow::undoEndsWithTheWindow()
+{
+    fill();
+    selectRows(m_window->table(), {0});
+    button(m_window.data(), QStringLiteral("删除"))->click();
+    QCOMPARE(m_window->table()->model()->rowCount(), 6);
+    m_window->close();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.data()));
+    QTest::keyClick(m_window->table(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_window->table()->model()->rowCount(), 6);
+}
+
+void TestSheetWindow::clearAsksFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::newRow("clear") << "清空" << 0;
+    QTest::newRow("cancel") << "取消" << 7;
+}
+
+void TestSheetWindow::clearAsksFirst()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, rowsAfter);
+    fill();
+    QString question;
+    answerNextBox(answer, &question);
+    button(m_window.data(), QStringLiteral("清空"))->click();
+    QVERIFY(question.contains(QStringLiteral("清空计算书中的全部 7 行")));
+    QCOMPARE(m_window->table()->model()->rowCount(), rowsAfter);
+    // A window manager gives the window back its focus when the box closes.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.data()));
+    QTest::keyClick(m_window->table(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_window->table()->model()->rowCount(), 7);
+}
+
+void TestSheetWindow::copiesSelectedRowsForASpreadsheet_data()
+{
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QString>("text");
+    const QString header = QStringLiteral("序号\t项目\t部位/备注\t计算式\t单位\t工程量\n");
+    QTest::newRow("one row") << QList<int>{4}
+                             << header + "2-2\t矩形桩 桩体积\t\t2*0.5*0.6*(10+0.5)\tm³\t6.30\n";
+    // In table order, whatever order they were picked in.
+    QTest::newRow("two rows picked backwards")
+        << QList<int>{3, 0}
+        << header + "1-1\t管道刷油绝热 管道外表面积\t\t3.1415926*0.219*100\tm²\t68.80\n" +
+               "2-1\t矩形桩 桩长度\t\t2*(10+0.5)\tm\t21.00\n";
+}
+
+void TestSheetWindow::copiesSelectedRowsForASpreadsheet()
+{
+    QFETCH(QList<int>, selected);
+    QFETCH(QString, text);
+    fill();
+    QApplication::clipboard()->clear();
+    QTableView *table = m_window->table();
+    table->setFocus();
+    selectRows(table, selected);
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    QApplication::clipboard()->clear();
+    button(m_window.data(), QStringLiteral("复制"))->click();
+    QCOMPARE(QApplication::clipboard()->text(), text);
+}
+
+void TestSheetWindow::exportsThroughTheDialog_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("xlsx") << "a.xlsx" << SheetWindow::xlsxFilter() << "a.xlsx"
+                          << QByteArray("PK\x03\x04");
+    QTest::newRow("csv typed, xlsx filter")
+        << "a.CSV" << SheetWindow::xlsxFilter() << "a.CSV" << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("no extension, csv filter")
+        << "a" << SheetWindow::csvFilter() << "a.csv" << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("other extension, xlsx filter")
+        << "a.v2" << SheetWindow::xlsxFilter() << "a.v2.xlsx" << QByteArray("PK\x03\x04");
+    QTest::newRow("cancelled") << "" << SheetWindow::xlsxFilter() << "" << QByteArray();
+}
+
+void TestSheetWindow::exportsThroughTheDialog()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, magic);
+    fill();
+    QTemporaryDir folder;
+    QString offeredFile;
+    QString offeredFilters;
+    SheetWindow::setSaveFileName([&](QWidget *, const QString &, const QString &file,
+                                     const QString &filters, QString *selected) {
+        offeredFile = file;
+        offeredFilters = filters;
+        *selected = filter;
+        return typed.isEmpty() ? QString() : folder.path() + QLatin1Char('/') + typed;
+    });
+    button(m_window.data(), QStringLiteral("导出…"))->click();
+    SheetWindow::setSaveFileName(nullptr);
+
+    QCOMPARE(offeredFilters, QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)"));
+    QVERIFY(QFileInfo(offeredFile).fileName().startsWith(QStringLiteral("计算书-桩基础-")));
+    const QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    if (written.isEmpty()) {
+        QCOMPARE(files, QStringList());
+        return;
+    }
+    QCOMPARE(files, QStringList{written});
+    QVERIFY(fileBytes(folder.path() + QLatin1Char('/') + written).startsWith(magic));
+    if (magic.startsWith("\xEF")) {
+        QCOMPARE(fileBytes(folder.path() + QLatin1Char('/') + written),
+                 SheetExport::csv(m_window->model()->rows()));
+    }
+}
+
+void TestSheetWindow::failedExportIsExplained()
+{
+    fill();
+    QTemporaryDir folder;
+    const QString target = folder.path() + QStringLiteral("/gone/a.xlsx");
+    SheetWindow::setSaveFileName([&](QWidget *, const QString &, const QString &, const QString &,
+                                     QString *) { return target; });
+    ModalCloser closer;
+    button(m_window.data(), QStringLiteral("导出…"))->click();
+    SheetWindow::setSaveFileName(nullptr);
+    QCOMPARE(closer.seen().size(), 1);
+    QCOMPARE(closer.seen().at(0).title, QStringLiteral("导出失败"));
+    QVERIFY(closer.seen().at(0).text.contains(QDir::toNativeSeparators(target)));
+    QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestSheetWindow::remembersItsGeometry()
+{
+    const QRect placed(120, 90, 640, 360);
+    {
+        SheetWindow window(m_store.data(), QStringLiteral("桩基础"));
+        QVERIFY(!window.hasSavedGeometry());
+        window.setGeometry(placed);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.close();
+    }
+    SheetStore reopened(databasePath());
+    reopened.open();
+    SheetWindow window(&reopened, QStringLiteral("桩基础"));
+    QVERIFY(window.hasSavedGeometry());
+    QCOMPARE(window.geometry(), placed);
+}
+
+QTEST_MAIN(TestSheetWindow)
+#include "tst_sheetwindow.moc"
