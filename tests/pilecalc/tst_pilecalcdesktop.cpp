@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -25,6 +26,11 @@ public:
     bool exposed() const { return m_exposed; }
 
     QPoint entry(int k) { return centreOf(labels()[k]); }
+
+    QPoint sheetLink()
+    {
+        return centreOf(m_window.findChild<VxClickLabel *>(QStringLiteral("sheetLabel")));
+    }
 
     // Selects the entry in the twin too, so that its layout follows.
     void select(int k)
@@ -77,6 +83,7 @@ class TestPilecalcDesktop : public QObject
 private Q_SLOTS:
     void windowFollowsSelectedPage();
     void wellPile2ExampleReachesClipboard();
+    void sheetHandsTwoPagesToTheClipboard();
 };
 
 void TestPilecalcDesktop::windowFollowsSelectedPage()
@@ -148,6 +155,60 @@ void TestPilecalcDesktop::wellPile2ExampleReachesClipboard()
     QVERIFY(click(twin.resultField(1)));
     QVERIFY(xdotool({"key", "ctrl+a", "ctrl+c"}));
     QTRY_COMPARE_WITH_TIMEOUT(session.clipboardText(), QStringLiteral("7.38"), 10000);
+}
+
+// Two calculations on two pages, the 计算书 opened from the title bar, every
+// row selected and copied: the clipboard holds them as a spreadsheet takes
+// them, with the spreadsheet form of each 计算式.
+void TestPilecalcDesktop::sheetHandsTwoPagesToTheClipboard()
+{
+    XSession session;
+    QVERIFY2(session.isRunning(), qPrintable(session.errorText()));
+    QTemporaryDir data; // a 计算书 of this run alone
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    AppProcess app(session, QStringLiteral(PILECALC_BIN), {}, env);
+    QVERIFY(app.started());
+    const QString window = session.waitForWindow(WindowTitle);
+    QVERIFY(!window.isEmpty());
+    Twin twin;
+    QVERIFY(twin.exposed());
+
+    const auto xdotool = [&](const QStringList &args) {
+        bool ok = false;
+        session.xdotool(args, &ok);
+        return ok;
+    };
+    const auto click = [&](const QString &target, const QPoint &at) {
+        return xdotool({"mousemove", "--window", target, QString::number(at.x()),
+                        QString::number(at.y()), "click", "1"});
+    };
+    const auto calculate = [&](int entry, const QStringList &inputs) {
+        QVERIFY(click(window, twin.entry(entry)));
+        twin.select(entry);
+        for (int i = 0; i < inputs.size(); ++i) {
+            QVERIFY(click(window, twin.inputField(i)));
+            QVERIFY(xdotool({"type", inputs[i]}));
+        }
+        QVERIFY(click(window, twin.calcButton()));
+    };
+    QVERIFY(xdotool({"windowfocus", "--sync", window}));
+    calculate(0, {"2", "10", "0.5", "0.4", "0.5"});
+    calculate(1, {"3", "12", "0.5", "0.8"});
+
+    QVERIFY(click(window, twin.sheetLink()));
+    const QString sheet = session.waitForWindow(QStringLiteral("计算书 - 桩基础"));
+    QVERIFY(!sheet.isEmpty());
+    QVERIFY(xdotool({"windowfocus", "--sync", sheet}));
+    QVERIFY(xdotool({"key", "ctrl+a", "ctrl+c"}));
+
+    QTRY_VERIFY_WITH_TIMEOUT(session.clipboardText().count(QLatin1Char('\n')) >= 8, 10000);
+    const QStringList lines = session.clipboardText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines[0], QStringLiteral("序号\t项目\t部位/备注\t计算式\t单位\t工程量"));
+    QCOMPARE(lines[2], QStringLiteral("1-2\t矩形桩 桩体积\t\t2*0.4*0.5*(10+0.5)\tm³\t4.20"));
+    QCOMPARE(lines[6],
+             QStringLiteral("2-2\t圆形柱 桩体积\t\t3*3.1415926*0.8^2/4*(12+0.5)\tm³\t18.85"));
 }
 
 QTEST_MAIN(TestPilecalcDesktop)

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
@@ -27,6 +28,7 @@ namespace {
 // entry, or one per choice where a page has a selector.
 struct Program
 {
+    QString applicationName; // whose 计算书 the calculations go to
     QString file;
     QWidget *(*create)();
     const std::vector<const KindDescription *> &kinds;
@@ -51,8 +53,19 @@ void typeExample(QWidget *page, const KindDescription &kind)
     }
 }
 
+// The window's area as the X server shows it, with room for the shadow.
+bool grab(QWidget *window, const QDir &out, const QString &file)
+{
+    QTest::qWait(400); // let the server and the compositor catch up
+    const QRect area = window->frameGeometry().adjusted(-12, -12, 12, 12);
+    const QPixmap pixels =
+        window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    return pixels.save(out.filePath(file + QStringLiteral(".png")), "PNG");
+}
+
 bool take(const Program &program, const QDir &out, const QString &suffix)
 {
+    QCoreApplication::setApplicationName(program.applicationName);
     size_t next = 0;
     for (int entry = 0; next < program.kinds.size(); ++entry) {
         QScopedPointer<QWidget> window(program.create());
@@ -71,22 +84,41 @@ bool take(const Program &program, const QDir &out, const QString &suffix)
                 selector->setCurrentIndex(choice);
             typeExample(page, kind);
             page->findChild<QPushButton *>(QStringLiteral("calcButton"))->click();
-            QTest::qWait(400); // let the server and the compositor catch up
-            const QRect area = window->frameGeometry().adjusted(-12, -12, 12, 12);
-            const QPixmap pixels =
-                window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-            const QString file = program.file + QLatin1Char('-') + kind.id + suffix;
-            if (!pixels.save(out.filePath(file + QStringLiteral(".png")), "PNG"))
+            if (!grab(window.data(), out, program.file + QLatin1Char('-') + kind.id + suffix))
                 return false;
         }
     }
     return true;
 }
 
+// The pile calculator's 计算书 after the worked examples above, opened from
+// its title bar.
+bool takeSheet(const QDir &out, const QString &suffix)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Pilecalc"));
+    PcxMainWidget window;
+    window.move(24, 24);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    Q_EMIT window.findChild<VxClickLabel *>(QStringLiteral("sheetLabel"))->clicked();
+    for (QWidget *sheet : QApplication::topLevelWidgets()) {
+        if (sheet->isVisible() && sheet->windowTitle().startsWith(QStringLiteral("计算书"))) {
+            sheet->setGeometry(QRect(QPoint(40, 40), QSize(760, 460)));
+            return QTest::qWaitForWindowExposed(sheet) &&
+                   grab(sheet, out, QStringLiteral("sheet-window") + suffix);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // A 计算书 of this run alone, never the user's own.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     prepareApplication();
     QApplication app(argc, argv);
     QTextStream err(stderr);
@@ -97,14 +129,20 @@ int main(int argc, char *argv[])
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const QString suffix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const Program programs[] = {
-        {QStringLiteral("pilecalc"), &createWindow<PcxMainWidget>, PileKinds::all()},
-        {QStringLiteral("insulcoat"), &createWindow<InsulcoatMainWindow>, InsulcoatKinds::all()},
+        {QStringLiteral("Pilecalc"), QStringLiteral("pilecalc"), &createWindow<PcxMainWidget>,
+         PileKinds::all()},
+        {QStringLiteral("Insulcoat"), QStringLiteral("insulcoat"),
+         &createWindow<InsulcoatMainWindow>, InsulcoatKinds::all()},
     };
     for (const Program &program : programs) {
         if (!take(program, out, suffix)) {
             err << "could not take the screenshots of " << program.file << "\n";
             return 1;
         }
+    }
+    if (!takeSheet(out, suffix)) {
+        err << "could not take the screenshot of the 计算书\n";
+        return 1;
     }
     return 0;
 }
