@@ -1,4 +1,5 @@
 #include "insulcoatbody.h"
+#include "insulcoatfittingwidget.h"
 #include "insulcoathavcwidget.h"
 #include "insulcoatmainwindow.h"
 #include "insulcoatpipelinewidget.h"
@@ -22,15 +23,24 @@ private Q_SLOTS:
     void cleanup();
 
     void startsOnPipePage();
+    void entriesLookAlike();
     void clickingEntriesSwitchesPages_data();
     void clickingEntriesSwitchesPages();
+    void directCallSelectsNothing_data();
+    void directCallSelectsNothing();
     void pagesKeepInputsAcrossSwitches();
 
 private:
     QList<VxClickLabel *> entries() const;
-    // The body's own labels besides the entries: bar 0, bar 1, the note.
+    // The body's own labels besides the entries, in creation order: bar 0,
+    // bar 1, the note, then the fittings entry's bar 2.
     QList<QLabel *> plainLabels() const;
     QLabel *note() const { return plainLabels().at(2); }
+    QList<QLabel *> bars() const
+    {
+        const QList<QLabel *> labels = plainLabels();
+        return {labels.at(0), labels.at(1), labels.at(3)};
+    }
     QStackedWidget *stack() const { return body->findChild<QStackedWidget *>(); }
     void verifySelected(int index);
 
@@ -76,15 +86,17 @@ void TestInsulcoatBody::verifySelected(int index)
     static const QString BlueBar = QStringLiteral("background-color:rgb(0, 144, 250)");
     static const QString HiddenBar = QStringLiteral("background-color:transparent");
     const QList<VxClickLabel *> labels = entries();
-    const QList<QLabel *> bars = plainLabels().mid(0, 2);
-    for (int k = 0; k < 2; ++k) {
+    QCOMPARE(labels.size(), 3);
+    for (int k = 0; k < 3; ++k) {
         QCOMPARE(labels.at(k)->styleSheet(), k == index ? Blue : Black);
-        QCOMPARE(bars.at(k)->styleSheet(), k == index ? BlueBar : HiddenBar);
+        QCOMPARE(bars().at(k)->styleSheet(), k == index ? BlueBar : HiddenBar);
     }
     if (index == 0)
         QVERIFY(qobject_cast<InsulcoatPipelineWidget *>(stack()->currentWidget()));
-    else
+    else if (index == 1)
         QVERIFY(qobject_cast<InsulcoatHavcWidget *>(stack()->currentWidget()));
+    else
+        QVERIFY(qobject_cast<InsulcoatFittingWidget *>(stack()->currentWidget()));
     QCOMPARE(note()->isVisible(), index == 0);
     QCOMPARE(window->size(), QSize(442, 460));
     QCOMPARE(stack()->height(), 348);
@@ -94,8 +106,25 @@ void TestInsulcoatBody::startsOnPipePage()
 {
     QCOMPARE(entries().at(0)->text(), QStringLiteral("管道刷油绝热"));
     QCOMPARE(entries().at(1)->text(), QStringLiteral("暖通刷油绝热"));
+    QCOMPARE(entries().at(2)->text(), QStringLiteral("管件刷油绝热"));
     QCOMPARE(note()->text(), PipeNote);
     verifySelected(0);
+}
+
+void TestInsulcoatBody::entriesLookAlike()
+{
+    const QList<VxClickLabel *> labels = entries();
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(bars().at(k)->size(), QSize(80, 2));
+        QCOMPARE(labels.at(k)->size(), labels.at(0)->size());
+        QCOMPARE(labels.at(k)->font(), labels.at(0)->font());
+        // Each bar sits under its own entry, the entries side by side.
+        QCOMPARE(bars().at(k)->x(), labels.at(k)->x());
+        QVERIFY(bars().at(k)->y() > labels.at(k)->y());
+        QVERIFY(body->rect().contains(labels.at(k)->geometry()));
+        if (k > 0)
+            QVERIFY(labels.at(k)->x() > labels.at(k - 1)->x() + labels.at(k - 1)->width());
+    }
 }
 
 void TestInsulcoatBody::clickingEntriesSwitchesPages_data()
@@ -106,6 +135,11 @@ void TestInsulcoatBody::clickingEntriesSwitchesPages_data()
     QTest::newRow("duct, then pipe") << QList<int>{1, 0} << 0;
     QTest::newRow("pipe again") << QList<int>{0} << 0;
     QTest::newRow("duct twice") << QList<int>{1, 1} << 1;
+    QTest::newRow("fittings") << QList<int>{2} << 2;
+    QTest::newRow("fittings, then pipe") << QList<int>{2, 0} << 0;
+    QTest::newRow("duct, then fittings") << QList<int>{1, 2} << 2;
+    QTest::newRow("fittings, then duct") << QList<int>{2, 1} << 1;
+    QTest::newRow("fittings twice") << QList<int>{2, 2} << 2;
 }
 
 void TestInsulcoatBody::clickingEntriesSwitchesPages()
@@ -121,19 +155,42 @@ void TestInsulcoatBody::clickingEntriesSwitchesPages()
     verifySelected(selected);
 }
 
+void TestInsulcoatBody::directCallSelectsNothing_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::newRow("on pipe") << 0;
+    QTest::newRow("on duct") << 1;
+    QTest::newRow("on fittings") << 2;
+}
+
+void TestInsulcoatBody::directCallSelectsNothing()
+{
+    QFETCH(int, selected);
+    QTest::mouseClick(entries().at(selected), Qt::LeftButton);
+    // No sender: no entry was clicked.
+    QVERIFY(QMetaObject::invokeMethod(body, "slotSelectIndex"));
+    verifySelected(selected);
+}
+
 void TestInsulcoatBody::pagesKeepInputsAcrossSwitches()
 {
     auto *pipe = body->findChild<InsulcoatPipelineWidget *>();
     auto *duct = body->findChild<InsulcoatHavcWidget *>();
+    auto *fitting = body->findChild<InsulcoatFittingWidget *>();
     QLineEdit *diameter = pipe->findChild<QLineEdit *>();
     QLineEdit *sideA = duct->findChild<QLineEdit *>();
+    QLineEdit *fittingDiameter = fitting->findChild<QLineEdit *>();
     QTest::keyClicks(diameter, QStringLiteral("219"));
     QTest::mouseClick(entries().at(1), Qt::LeftButton);
     QTest::keyClicks(sideA, QStringLiteral("1000"));
+    QTest::mouseClick(entries().at(2), Qt::LeftButton);
+    QTest::keyClicks(fittingDiameter, QStringLiteral("108"));
     QTest::mouseClick(entries().at(0), Qt::LeftButton);
     QTest::mouseClick(entries().at(1), Qt::LeftButton);
+    QTest::mouseClick(entries().at(2), Qt::LeftButton);
     QCOMPARE(diameter->text(), QStringLiteral("219"));
     QCOMPARE(sideA->text(), QStringLiteral("1000"));
+    QCOMPARE(fittingDiameter->text(), QStringLiteral("108"));
 }
 
 QTEST_MAIN(TestInsulcoatBody)

@@ -1,4 +1,5 @@
 #include "insulcoathavcwidget.h"
+#include "insulcoatkinds.h"
 #include "pagedriver.h"
 
 #include <QLabel>
@@ -24,6 +25,14 @@ private Q_SLOTS:
     void directCallCopiesNothing();
     void tabVisitsThicknessBeforeSideB();
     void showsItsDrawing();
+
+    void toolTipsShowWorking();
+    void changeGreysResults_data();
+    void changeGreysResults();
+    void emptyResultsNeverGrey();
+    void longResultsShowLeadingDigits();
+    void onlyAsciiDigits_data();
+    void onlyAsciiDigits();
 
 private:
     InsulcoatHavcWidget *page = nullptr;
@@ -165,6 +174,135 @@ void TestInsulcoatHavcWidget::showsItsDrawing()
             drawing = label->pixmap(Qt::ReturnByValue);
     }
     QCOMPARE(drawing.size() / drawing.devicePixelRatio(), QSize(143, 130));
+}
+
+void TestInsulcoatHavcWidget::toolTipsShowWorking()
+{
+    QCOMPARE(driver().resultToolTips(), (QStringList{"", "", ""}));
+    driver().typeInputs(DuctExample);
+    driver().calculate();
+    QCOMPARE(driver().results().at(1)->toolTip(),
+             QString::fromUtf8("S = [2×(a+b)+8.4δ+0.0328]×L\n= "
+                               "[2×(1+0.5)+8.4×0.05+0.0328]×20\n= 69.06 m²"));
+    const QStringList lastLines{QString::fromUtf8("= 60.00 m²"), QString::fromUtf8("= 69.06 m²"),
+                                QString::fromUtf8("= 3.31 m³")};
+    for (int row = 0; row < 3; ++row) {
+        const QStringList lines = driver().results().at(row)->toolTip().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.last(), lastLines[row]);
+    }
+    QTest::mouseClick(driver().copyAllButton(), Qt::LeftButton);
+    QCOMPARE(clipboardText(), QStringLiteral("60.00\t69.06\t3.31"));
+}
+
+void TestInsulcoatHavcWidget::changeGreysResults_data()
+{
+    QTest::addColumn<int>("input");     // in typing order: a, thickness, b, L
+    QTest::addColumn<QString>("typed"); // appended; none clears the input
+    QTest::newRow("a changed") << 0 << QStringLiteral("1");
+    QTest::newRow("thickness changed") << 1 << QStringLiteral(".5");
+    QTest::newRow("b changed") << 2 << QStringLiteral("0");
+    QTest::newRow("L changed") << 3 << QStringLiteral(".25");
+    QTest::newRow("a cleared") << 0 << QString();
+    QTest::newRow("thickness cleared") << 1 << QString();
+    QTest::newRow("b cleared") << 2 << QString();
+    QTest::newRow("L cleared") << 3 << QString();
+}
+
+void TestInsulcoatHavcWidget::changeGreysResults()
+{
+    QFETCH(int, input);
+    QFETCH(QString, typed);
+    driver().typeInputs(DuctExample);
+    driver().calculate();
+    for (QLineEdit *result : driver().results()) {
+        QVERIFY(looksCurrent(result));
+        QVERIFY2(darkestInk(result) < 100, "a current figure is drawn dark");
+    }
+
+    QLineEdit *changed = driver().inputs().at(input);
+    if (typed.isEmpty())
+        changed->clear();
+    else
+        QTest::keyClicks(changed, typed);
+
+    QCOMPARE(driver().resultTexts(), DuctExampleResults);
+    for (QLineEdit *result : driver().results()) {
+        QVERIFY(looksStale(result));
+        QVERIFY2(darkestInk(result) >= Style::StaleGrey - 8, "a stale figure is drawn grey");
+    }
+    QTest::mouseClick(driver().copyAllButton(), Qt::LeftButton);
+    QCOMPARE(clipboardText(), QStringLiteral("60.00\t69.06\t3.31"));
+
+    // A press that computes nothing leaves them grey; one that computes
+    // brings the normal colour back.
+    driver().calculate();
+    if (typed.isEmpty()) {
+        QCOMPARE(driver().resultTexts(), DuctExampleResults);
+        for (QLineEdit *result : driver().results())
+            QVERIFY(looksStale(result));
+        QTest::keyClicks(changed, DuctExample.at(input));
+        driver().calculate();
+    }
+    for (QLineEdit *result : driver().results()) {
+        QVERIFY(looksCurrent(result));
+        QVERIFY(darkestInk(result) < 100);
+    }
+}
+
+void TestInsulcoatHavcWidget::emptyResultsNeverGrey()
+{
+    driver().typeInputs(DuctExample);
+    driver().inputs().at(3)->clear();
+    for (QLineEdit *result : driver().results()) {
+        QCOMPARE(result->text(), QString());
+        QVERIFY(!isResultStale(result));
+    }
+}
+
+void TestInsulcoatHavcWidget::longResultsShowLeadingDigits()
+{
+    driver().typeInputs({"999999999", "999999999", "999999999", "999999999"});
+    driver().calculate();
+    // The volume, some 20 digits, is far wider than its field.
+    QLineEdit *volume = driver().results().at(2);
+    QVERIFY2(volume->fontMetrics().horizontalAdvance(volume->text()) >
+                 volume->contentsRect().width(),
+             qPrintable(volume->text()));
+    const QStringList units{QStringLiteral("m²"), QStringLiteral("m²"), QStringLiteral("m³")};
+    for (int row = 0; row < 3; ++row) {
+        QLineEdit *result = driver().results().at(row);
+        const QString text = result->text();
+        QVERIFY2(showsLeadingDigits(result), qPrintable(text));
+        QVERIFY(result->toolTip().endsWith(QStringLiteral("\n= ") + text + QLatin1Char(' ') +
+                                           units[row]));
+    }
+}
+
+void TestInsulcoatHavcWidget::onlyAsciiDigits_data()
+{
+    addOtherDigitRows({{"a", 0}, {"thickness", 1}, {"b", 2}, {"L", 3}});
+}
+
+void TestInsulcoatHavcWidget::onlyAsciiDigits()
+{
+    QFETCH(int, input);
+    QFETCH(QString, entered);
+    QFETCH(int, how);
+    QFETCH(QString, kept);
+    QStringList typed = DuctExample;
+    typed[input].clear();
+    driver().typeInputs(typed);
+    QLineEdit *field = driver().inputs().at(input);
+    enterText(field, entered, Entry(how));
+    QCOMPARE(field->text(), kept);
+
+    // What the field kept is what 计算 uses; an empty field computes nothing.
+    driver().calculate();
+    typed[input] = kept;
+    const QStringList inKindOrder{typed[0], typed[2], typed[1], typed[3]};
+    QCOMPARE(driver().resultTexts(), expectedResults(InsulcoatKinds::duct(), inKindOrder));
+    QCOMPARE(driver().resultTexts().contains(QString()), kept.isEmpty());
 }
 
 QTEST_MAIN(TestInsulcoatHavcWidget)

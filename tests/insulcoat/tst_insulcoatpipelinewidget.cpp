@@ -1,3 +1,4 @@
+#include "insulcoatkinds.h"
 #include "insulcoatpipelinewidget.h"
 #include "pagedriver.h"
 
@@ -23,6 +24,15 @@ private Q_SLOTS:
     void directCallCopiesNothing();
     void tabVisitsInputsResultsThenButtons();
     void showsItsDrawing();
+
+    void toolTipsShowWorking();
+    void changeGreysResults_data();
+    void changeGreysResults();
+    void emptyResultsNeverGrey();
+    void longResultsShowLeadingDigits();
+    void onlyAsciiDigits_data();
+    void onlyAsciiDigits();
+    void unconvertibleTextCalculatesNothing();
 
 private:
     InsulcoatPipelineWidget *page = nullptr;
@@ -177,6 +187,151 @@ void TestInsulcoatPipelineWidget::showsItsDrawing()
             drawing = label->pixmap(Qt::ReturnByValue);
     }
     QCOMPARE(drawing.size() / drawing.devicePixelRatio(), QSize(140, 140));
+}
+
+void TestInsulcoatPipelineWidget::toolTipsShowWorking()
+{
+    QCOMPARE(driver().resultToolTips(), (QStringList{"", "", ""}));
+    driver().typeInputs(PipeExample);
+    // Typed but not yet computed: still no working to show.
+    QCOMPARE(driver().resultToolTips(), (QStringList{"", "", ""}));
+    driver().calculate();
+    QCOMPARE(driver().results().at(2)->toolTip(),
+             QString::fromUtf8("V = π×(D+1.033δ)×1.033δ×L\n= "
+                               "3.1415926×(0.219+1.033×0.05)×1.033×0.05×100\n= 4.39 m³"));
+    QCOMPARE(driver().results().at(0)->toolTip(),
+             QString::fromUtf8("S = π×D×L\n= 3.1415926×0.219×100\n= 68.80 m²"));
+    const QStringList lastLines{QString::fromUtf8("= 68.80 m²"), QString::fromUtf8("= 104.36 m²"),
+                                QString::fromUtf8("= 4.39 m³")};
+    for (int row = 0; row < 3; ++row) {
+        const QStringList lines = driver().results().at(row)->toolTip().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.last(), lastLines[row]);
+    }
+    // The figures copied are the bare texts, without the working.
+    for (int row = 0; row < 3; ++row) {
+        QTest::mouseClick(driver().rowCopyButtons().at(row), Qt::LeftButton);
+        QCOMPARE(clipboardText(), PipeExampleResults[row]);
+    }
+}
+
+void TestInsulcoatPipelineWidget::changeGreysResults_data()
+{
+    QTest::addColumn<int>("input");
+    QTest::addColumn<QString>("typed"); // appended; none clears the input
+    QTest::newRow("d changed") << 0 << QStringLiteral("1");
+    QTest::newRow("thickness changed") << 1 << QStringLiteral(".5");
+    QTest::newRow("L changed") << 2 << QStringLiteral("0");
+    QTest::newRow("d cleared") << 0 << QString();
+    QTest::newRow("thickness cleared") << 1 << QString();
+    QTest::newRow("L cleared") << 2 << QString();
+}
+
+void TestInsulcoatPipelineWidget::changeGreysResults()
+{
+    QFETCH(int, input);
+    QFETCH(QString, typed);
+    driver().typeInputs(PipeExample);
+    driver().calculate();
+    for (QLineEdit *result : driver().results()) {
+        QVERIFY(looksCurrent(result));
+        QVERIFY2(darkestInk(result) < 100, "a current figure is drawn dark");
+    }
+
+    QLineEdit *changed = driver().inputs().at(input);
+    if (typed.isEmpty())
+        changed->clear();
+    else
+        QTest::keyClicks(changed, typed);
+
+    QCOMPARE(driver().resultTexts(), PipeExampleResults);
+    for (QLineEdit *result : driver().results()) {
+        QVERIFY(looksStale(result));
+        QVERIFY2(darkestInk(result) >= Style::StaleGrey - 8, "a stale figure is drawn grey");
+    }
+    QTest::mouseClick(driver().copyAllButton(), Qt::LeftButton);
+    QCOMPARE(clipboardText(), QStringLiteral("68.80\t104.36\t4.39"));
+
+    // A press that computes nothing leaves them grey; one that computes
+    // brings the normal colour back.
+    driver().calculate();
+    if (typed.isEmpty()) {
+        QCOMPARE(driver().resultTexts(), PipeExampleResults);
+        for (QLineEdit *result : driver().results())
+            QVERIFY(looksStale(result));
+        QTest::keyClicks(changed, PipeExample.at(input));
+        driver().calculate();
+    }
+    for (QLineEdit *result : driver().results()) {
+        QVERIFY(looksCurrent(result));
+        QVERIFY(darkestInk(result) < 100);
+    }
+}
+
+void TestInsulcoatPipelineWidget::emptyResultsNeverGrey()
+{
+    driver().typeInputs(PipeExample);
+    driver().inputs().at(1)->clear();
+    for (QLineEdit *result : driver().results()) {
+        QCOMPARE(result->text(), QString());
+        QVERIFY(!isResultStale(result));
+    }
+}
+
+void TestInsulcoatPipelineWidget::longResultsShowLeadingDigits()
+{
+    driver().typeInputs({"999999999", "999999999", "999999999"});
+    driver().calculate();
+    // The volume, some 20 digits, is far wider than its field.
+    QLineEdit *volume = driver().results().at(2);
+    QVERIFY2(volume->fontMetrics().horizontalAdvance(volume->text()) >
+                 volume->contentsRect().width(),
+             qPrintable(volume->text()));
+    const QStringList units{QStringLiteral("m²"), QStringLiteral("m²"), QStringLiteral("m³")};
+    for (int row = 0; row < 3; ++row) {
+        QLineEdit *result = driver().results().at(row);
+        const QString text = result->text();
+        QVERIFY2(showsLeadingDigits(result), qPrintable(text));
+        QVERIFY(result->toolTip().endsWith(QStringLiteral("\n= ") + text + QLatin1Char(' ') +
+                                           units[row]));
+    }
+}
+
+void TestInsulcoatPipelineWidget::onlyAsciiDigits_data()
+{
+    addOtherDigitRows({{"d", 0}, {"thickness", 1}, {"L", 2}});
+}
+
+void TestInsulcoatPipelineWidget::onlyAsciiDigits()
+{
+    QFETCH(int, input);
+    QFETCH(QString, entered);
+    QFETCH(int, how);
+    QFETCH(QString, kept);
+    QStringList typed = PipeExample;
+    typed[input].clear();
+    driver().typeInputs(typed);
+    QLineEdit *field = driver().inputs().at(input);
+    enterText(field, entered, Entry(how));
+    QCOMPARE(field->text(), kept);
+
+    // What the field kept is what 计算 uses; an empty field computes nothing.
+    driver().calculate();
+    typed[input] = kept;
+    QCOMPARE(driver().resultTexts(), expectedResults(InsulcoatKinds::pipe(), typed));
+    QCOMPARE(driver().resultTexts().contains(QString()), kept.isEmpty());
+}
+
+void TestInsulcoatPipelineWidget::unconvertibleTextCalculatesNothing()
+{
+    driver().typeInputs(PipeExample);
+    driver().calculate();
+    // Put there past the validator, as no user can: still no number.
+    driver().inputs().at(2)->setText(QStringLiteral("1٠0"));
+    driver().calculate();
+    QCOMPARE(driver().resultTexts(), PipeExampleResults);
+    for (QLineEdit *result : driver().results())
+        QVERIFY(looksStale(result));
 }
 
 QTEST_MAIN(TestInsulcoatPipelineWidget)

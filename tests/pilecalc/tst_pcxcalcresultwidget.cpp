@@ -1,9 +1,13 @@
-// The result panel: where each index lands, and the feedback link's two
-// attempts at opening the feedback page, then the address shown to copy.
+// The result panel: where each index lands, how a calculation is shown, and
+// the feedback link's two attempts at opening the feedback page, then the
+// address shown to copy.
 
 #include "browserlauncher.h"
+#include "kinddescription.h"
 #include "modalcloser.h"
 #include "pcxcalcresultwidget.h"
+#include "pilekinds.h"
+#include "resultfield.h"
 #include "sharedconstants.h"
 #include "vxclicklabel.h"
 
@@ -73,6 +77,13 @@ QList<QLineEdit *> resultFields(PcxCalcResultWidget &panel)
     return panel.findChildren<QLineEdit *>(QStringLiteral("lineEdit"));
 }
 
+// A rectangular pile calculation whose four figures all differ.
+Calculation rectangularExample()
+{
+    return calculate(PileKinds::rectangular(), QString("2 10 0.5 0.4 0.5").split(QLatin1Char(' ')))
+        .calculation;
+}
+
 } // namespace
 
 class TestPcxCalcResultWidget : public QObject
@@ -89,6 +100,9 @@ private Q_SLOTS:
     void outOfRangeIndexChangesNothing();
     void emptyTextClearsField();
     void resultFieldsRefuseTyping();
+    void showCalculation_data();
+    void showCalculation();
+    void clearToolTipsKeepsFigures();
 
     void openedFeedbackPageSkipsFallback();
     void failedOpenFallsBackOnce_data();
@@ -189,6 +203,54 @@ void TestPcxCalcResultWidget::resultFieldsRefuseTyping()
         QTest::keyClick(field, Qt::Key_Backspace);
         QCOMPARE(field->text(), before);
     }
+}
+
+void TestPcxCalcResultWidget::showCalculation_data()
+{
+    setResultText_data();
+}
+
+void TestPcxCalcResultWidget::showCalculation()
+{
+    QFETCH(int, index);
+    QFETCH(int, row);
+    QFETCH(int, column);
+
+    PcxCalcResultWidget panel(nullptr);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto *target =
+        qobject_cast<QLineEdit *>(resultGrid(panel)->itemAtPosition(row, column)->widget());
+    QVERIFY(target);
+    QCOMPARE(panel.resultFields().at(index), target);
+    // An earlier figure, since grown stale and scrolled to its end.
+    target->setText(QStringLiteral("12345678901234567890.00"));
+    setResultStale(target, true);
+
+    const Calculation calculation = rectangularExample();
+    QCOMPARE(int(calculation.results.size()), 4);
+    panel.showCalculation(calculation);
+
+    const ResultLine &line = calculation.results.at(size_t(index));
+    QCOMPARE(target->text(), line.text);
+    QCOMPARE(target->toolTip(), line.toolTip());
+    QCOMPARE(target->cursorPosition(), 0);
+    QVERIFY(!isResultStale(target));
+    QCOMPARE(target->palette().color(QPalette::Text), panel.palette().color(QPalette::Text));
+}
+
+void TestPcxCalcResultWidget::clearToolTipsKeepsFigures()
+{
+    PcxCalcResultWidget panel(nullptr);
+    panel.showCalculation(rectangularExample());
+    panel.clearToolTips();
+    QStringList texts, toolTips;
+    for (QLineEdit *field : panel.resultFields()) {
+        texts << field->text();
+        toolTips << field->toolTip();
+    }
+    QCOMPARE(texts, QString("21.00 4.20 0.40 4.20").split(QLatin1Char(' ')));
+    QCOMPARE(toolTips, QStringList({QString(), QString(), QString(), QString()}));
 }
 
 void TestPcxCalcResultWidget::openedFeedbackPageSkipsFallback()

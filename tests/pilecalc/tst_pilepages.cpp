@@ -1,6 +1,7 @@
 // The five pile input pages, driven as a user drives them: typing into the
 // fields, pressing the calculate button and reading the result fields.
 
+#include "kinddescription.h"
 #include "modalcloser.h"
 #include "pcxcalcresultwidget.h"
 #include "pfxcirculeballstakewidget.h"
@@ -8,8 +9,13 @@
 #include "pfxrectangularstakewidget.h"
 #include "pfxwellpile1stakewidget.h"
 #include "pfxwellpile2stakewidget.h"
+#include "pilekinds.h"
+#include "resultfield.h"
+#include "sharedconstants.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,6 +103,127 @@ QStringList words(const char *text)
     return QString::fromUtf8(text).split(QLatin1Char(' '));
 }
 
+// The kinds' names as the tables write them, in PageKind order.
+const char *const KindNames[] = {"rectangular", "circular", "ball bottom", "well pile I",
+                                 "well pile II"};
+
+// An example each kind computes, in field order.
+QStringList example(int kind)
+{
+    switch (kind) {
+    case Rectangular:
+        return words("2 10 0.5 0.4 0.5");
+    case Circular:
+        return words("3 12 0.5 0.8");
+    case CircularBall:
+        return words("2 8 0.3 1");
+    default:
+        return words("1 6 1 0.5 0.3 1 1.6");
+    }
+}
+
+const KindDescription &kindOf(int kind)
+{
+    return *PileKinds::all().at(size_t(kind));
+}
+
+QStringList resultToolTips(QWidget *page)
+{
+    QStringList tips;
+    for (QLineEdit *field : resultFields(page))
+        tips << field->toolTip();
+    return tips;
+}
+
+void pressCalc(QWidget *page)
+{
+    QTest::mouseClick(calcButton(page), Qt::LeftButton);
+}
+
+// Greyed as out of date: flagged, with the muted grey as its text colour.
+bool looksStale(const QLineEdit *field)
+{
+    return isResultStale(field) && field->palette().color(QPalette::Text) ==
+                                       QColor(Style::StaleGrey, Style::StaleGrey, Style::StaleGrey);
+}
+
+// In the normal colour again: the text colour of the panel around it.
+bool looksCurrent(const QLineEdit *field)
+{
+    return !isResultStale(field) && field->palette().color(QPalette::Text) ==
+                                        field->parentWidget()->palette().color(QPalette::Text);
+}
+
+// The darkest grey level drawn inside the field's frame: its text colour
+// where a glyph is solid, whatever the palette claims.
+int darkestInk(QLineEdit *field)
+{
+    const QImage image = field->grab().toImage();
+    int darkest = 255;
+    for (int y = 2; y < image.height() - 2; ++y) {
+        for (int x = 2; x < image.width() - 2; ++x)
+            darkest = qMin(darkest, qGray(image.pixel(x, y)));
+    }
+    return darkest;
+}
+
+bool allStale(QWidget *page)
+{
+    for (QLineEdit *field : resultFields(page)) {
+        if (!looksStale(field) || darkestInk(field) < Style::StaleGrey - 8)
+            return false;
+    }
+    return true;
+}
+
+bool allCurrent(QWidget *page)
+{
+    for (QLineEdit *field : resultFields(page)) {
+        if (!looksCurrent(field) || darkestInk(field) >= 100)
+            return false;
+    }
+    return true;
+}
+
+// The field shows the start of its text: the cursor sits before the first
+// character and, once drawn, that character is at the field's left edge.
+bool showsLeadingDigits(QLineEdit *field)
+{
+    if (field->cursorPosition() != 0)
+        return false;
+    field->grab();
+    const int cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    return cursor >= 0 && cursor < 10;
+}
+
+// The three ways text gets into a field besides QTest's Latin-1 typing.
+enum Entry
+{
+    Keys,        // one key event per character, as a keyboard layout delivers it
+    InputMethod, // committed by an input method, as Chinese users enter text
+    Paste,       // Ctrl+V from the clipboard
+};
+
+void enterText(QLineEdit *field, const QString &text, int how)
+{
+    if (how == Keys) {
+        for (const QChar c : text) {
+            const int key = c.unicode() < 128 ? c.unicode() : int(Qt::Key_unknown);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(field, &release);
+        }
+    } else if (how == InputMethod) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(field, &commit);
+    } else {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+}
+
 } // namespace
 
 class TestPilePages : public QObject
@@ -116,6 +243,22 @@ private Q_SLOTS:
     void returnStartsNoCalculation();
     void tabOrder_data();
     void tabOrder();
+
+    void toolTips_data();
+    void toolTips();
+    void changeGreysResults_data();
+    void changeGreysResults();
+    void emptyResultsNeverGrey_data();
+    void emptyResultsNeverGrey();
+    void longResultsShowLeadingDigits_data();
+    void longResultsShowLeadingDigits();
+    void onlyAsciiDigits_data();
+    void onlyAsciiDigits();
+    void unconvertibleTextCalculatesNothing_data();
+    void unconvertibleTextCalculatesNothing();
+
+private:
+    static void addKindRows();
 };
 
 void TestPilePages::drawing_data()
@@ -239,10 +382,14 @@ void TestPilePages::emptyFieldCalculatesNothing()
     typeInputs(page.get(), complete);
     QTest::mouseClick(calcButton(page.get()), Qt::LeftButton);
     const QStringList results = resultTexts(page.get());
+    const QStringList toolTips = resultToolTips(page.get());
     QVERIFY(!results.contains(QString()));
     inputFields(page.get())[emptyField]->clear();
     QTest::mouseClick(calcButton(page.get()), Qt::LeftButton);
     QCOMPARE(resultTexts(page.get()), results);
+    // The figures keep their working, and stay grey: they answer other inputs.
+    QCOMPARE(resultToolTips(page.get()), toolTips);
+    QVERIFY(allStale(page.get()));
     QVERIFY(closer.seen().isEmpty());
 }
 
@@ -264,6 +411,16 @@ void TestPilePages::equalDiameterRefusal()
     QCOMPARE(box.text, QStringLiteral("请输入正确参数，D2不能等于D1"));
     QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
     QCOMPARE(resultTexts(page.get()), before);
+    // The figures stay, grey and without a working that no longer applies.
+    QCOMPARE(resultToolTips(page.get()), NoResults);
+    QVERIFY(allStale(page.get()));
+
+    // Correct inputs compute again, with their working, in the normal colour.
+    typeInputs(page.get(), words("3 5 0 0 0 1 1.2"));
+    QTest::mouseClick(calcButton(page.get()), Qt::LeftButton);
+    QCOMPARE(closer.seen().size(), 1);
+    QVERIFY(!resultToolTips(page.get()).contains(QString()));
+    QVERIFY(allCurrent(page.get()));
 }
 
 void TestPilePages::refusedKeystrokes_data()
@@ -338,6 +495,264 @@ void TestPilePages::tabOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), expected[i]);
     }
+}
+
+void TestPilePages::addKindRows()
+{
+    QTest::addColumn<int>("kind");
+    for (int kind = Rectangular; kind <= WellPile2; ++kind)
+        QTest::newRow(KindNames[kind]) << kind;
+}
+
+void TestPilePages::toolTips_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("toolTip");
+
+    QTest::newRow("rectangular, pile length")
+        << int(Rectangular) << words("2 10 0.5 0.4 0.5") << 0
+        << QString::fromUtf8("L = N×(H+H1)\n= 2×(10+0.5)\n= 21.00 m");
+    QTest::newRow("rectangular, section area")
+        << int(Rectangular) << words("2 10 0.5 0.4 0.5") << 2
+        << QString::fromUtf8("S = N×A×B\n= 2×0.4×0.5\n= 0.40 m²");
+    QTest::newRow("circular, pile volume")
+        << int(Circular) << words("3 12 0.5 0.8") << 1
+        << QString::fromUtf8("V = N×π×D²/4×(H+H1)\n= 3×3.1415926×0.8²/4×(12+0.5)\n= 18.85 m³");
+    QTest::newRow("ball bottom, pile volume")
+        << int(CircularBall) << words("2 8 0.3 1") << 1
+        << QString::fromUtf8("V = N×π×[D²/4×H+H1/6×(3×D²/4+H1²)]\n= "
+                             "2×3.1415926×[1²/4×8+0.3/6×(3×1²/4+0.3²)]\n= 12.83 m³");
+    QTest::newRow("well pile I, pile length")
+        << int(WellPile1) << words("1 6 1 0.5 0.3 1 1.6") << 0
+        << QString::fromUtf8("L = N×(H1+H2+H3+H4)\n= 1×(6+1+0.5+0.3)\n= 7.80 m");
+    QTest::newRow("well pile II, earthwork volume")
+        << int(WellPile2) << words("2 8 1.2 0.6 0.5 1.2 2") << 3
+        << QString::fromUtf8(
+               "V = N×π×[D1²/4×H1+H2/12×(D1²+D1×D2+D2²)+D2²/4×H3+H4/6×(3×D2²/4+H4²)]\n= "
+               "2×3.1415926×[1.2²/4×8+1.2/12×(1.2²+1.2×2+2²)+2²/4×0.6+0.5/6×(3×2²/4+0.5²)]\n= "
+               "28.49 m³");
+}
+
+void TestPilePages::toolTips()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, inputs);
+    QFETCH(int, result);
+    QFETCH(QString, toolTip);
+
+    ModalCloser closer;
+    const std::unique_ptr<QWidget> page = shownPage(kind);
+    QVERIFY(page);
+    typeInputs(page.get(), inputs);
+    QCOMPARE(resultToolTips(page.get()), NoResults);
+    pressCalc(page.get());
+    QCOMPARE(resultFields(page.get()).at(result)->toolTip(), toolTip);
+
+    // Every field carries its own working, ending in the figure it shows.
+    const QStringList units{QStringLiteral("m"), QStringLiteral("m³"), QStringLiteral("m²"),
+                            QStringLiteral("m³")};
+    for (int index = 0; index < 4; ++index) {
+        QLineEdit *field = resultFields(page.get()).at(index);
+        const QStringList lines = field->toolTip().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.last(),
+                 QStringLiteral("= ") + field->text() + QLatin1Char(' ') + units[index]);
+    }
+}
+
+void TestPilePages::changeGreysResults_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<bool>("clear");
+    for (int kind = Rectangular; kind <= WellPile2; ++kind) {
+        for (int field = 0; field < example(kind).size(); ++field) {
+            QTest::addRow("%s, field %d changed", KindNames[kind], field) << kind << field << false;
+            QTest::addRow("%s, field %d cleared", KindNames[kind], field) << kind << field << true;
+        }
+    }
+}
+
+void TestPilePages::changeGreysResults()
+{
+    QFETCH(int, kind);
+    QFETCH(int, field);
+    QFETCH(bool, clear);
+
+    ModalCloser closer;
+    const std::unique_ptr<QWidget> page = shownPage(kind);
+    QVERIFY(page);
+    typeInputs(page.get(), example(kind));
+    pressCalc(page.get());
+    const QStringList results = resultTexts(page.get());
+    QVERIFY(allCurrent(page.get()));
+
+    // Appending a 1 keeps every example field valid and D1 apart from D2.
+    QLineEdit *input = inputFields(page.get()).at(field);
+    if (clear)
+        input->clear();
+    else
+        QTest::keyClicks(input, QStringLiteral("1"));
+    QCOMPARE(resultTexts(page.get()), results);
+    QVERIFY(allStale(page.get()));
+
+    pressCalc(page.get());
+    if (clear) {
+        // Nothing computed: the old figures stay, still grey.
+        QCOMPARE(resultTexts(page.get()), results);
+        QVERIFY(allStale(page.get()));
+        QTest::keyClicks(input, example(kind).at(field));
+        pressCalc(page.get());
+        QCOMPARE(resultTexts(page.get()), results);
+    }
+    QVERIFY(allCurrent(page.get()));
+    QVERIFY(closer.seen().isEmpty());
+}
+
+void TestPilePages::emptyResultsNeverGrey_data()
+{
+    addKindRows();
+}
+
+void TestPilePages::emptyResultsNeverGrey()
+{
+    QFETCH(int, kind);
+    const std::unique_ptr<QWidget> page = shownPage(kind);
+    QVERIFY(page);
+    typeInputs(page.get(), example(kind));
+    inputFields(page.get()).first()->clear();
+    for (QLineEdit *field : resultFields(page.get())) {
+        QCOMPARE(field->text(), QString());
+        QVERIFY(!isResultStale(field));
+    }
+}
+
+void TestPilePages::longResultsShowLeadingDigits_data()
+{
+    addKindRows();
+}
+
+void TestPilePages::longResultsShowLeadingDigits()
+{
+    QFETCH(int, kind);
+    ModalCloser closer;
+    const std::unique_ptr<QWidget> page = shownPage(kind);
+    QVERIFY(page);
+    QStringList inputs{QStringLiteral("999999999")};
+    while (inputs.size() < example(kind).size())
+        inputs << QStringLiteral("9999999.99");
+    // Well pile II refuses equal diameters.
+    inputs.last() = QStringLiteral("9999999.9");
+    typeInputs(page.get(), inputs);
+    pressCalc(page.get());
+    QVERIFY(closer.seen().isEmpty());
+
+    const QStringList units{QStringLiteral("m"), QStringLiteral("m³"), QStringLiteral("m²"),
+                            QStringLiteral("m³")};
+    for (int index = 0; index < 4; ++index) {
+        QLineEdit *field = resultFields(page.get()).at(index);
+        const QString text = field->text();
+        QVERIFY2(text.size() >= 20, qPrintable(text));
+        QVERIFY(field->fontMetrics().horizontalAdvance(text) > field->contentsRect().width());
+        QVERIFY2(showsLeadingDigits(field), qPrintable(text));
+        QVERIFY(field->toolTip().endsWith(QStringLiteral("\n= ") + text + QLatin1Char(' ') +
+                                          units[index]));
+    }
+}
+
+void TestPilePages::onlyAsciiDigits_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QString>("kept");
+
+    const struct
+    {
+        const char *name;
+        QString text;
+        QString keptTyped; // the ASCII characters before the first other digit
+    } samples[] = {
+        {"full-width", QStringLiteral("5.５"), QStringLiteral("5.")},
+        {"Arabic-Indic", QStringLiteral("1.٥"), QStringLiteral("1.")},
+        {"Devanagari", QStringLiteral("0.५"), QStringLiteral("0.")},
+        {"only full-width", QStringLiteral("５"), QString()},
+    };
+    const std::pair<const char *, int> entries[] = {
+        {"typed", Keys}, {"input method", InputMethod}, {"pasted", Paste}};
+    // A width or diameter of each page (D1 on well pile II, where a D2 of 1
+    // would equal D1); keys are refused one by one, a whole entry at once.
+    for (int kind = Rectangular; kind <= WellPile2; ++kind) {
+        const int field = kind == WellPile2 ? 5 : example(kind).size() - 1;
+        for (const auto &sample : samples) {
+            for (const auto &[entryName, how] : entries) {
+                QTest::addRow("%s, %s, %s", KindNames[kind], sample.name, entryName)
+                    << kind << field << sample.text << how
+                    << (how == Keys ? sample.keptTyped : QString());
+            }
+        }
+    }
+    QTest::newRow("count, full-width, typed")
+        << int(Circular) << 0 << QStringLiteral("3５") << int(Keys) << QStringLiteral("3");
+    QTest::newRow("count, Arabic-Indic, pasted")
+        << int(Circular) << 0 << QStringLiteral("٣") << int(Paste) << QString();
+}
+
+void TestPilePages::onlyAsciiDigits()
+{
+    QFETCH(int, kind);
+    QFETCH(int, field);
+    QFETCH(QString, entered);
+    QFETCH(int, how);
+    QFETCH(QString, kept);
+
+    ModalCloser closer;
+    const std::unique_ptr<QWidget> page = shownPage(kind);
+    QVERIFY(page);
+    QStringList inputs = example(kind);
+    inputs[field].clear();
+    typeInputs(page.get(), inputs);
+    QLineEdit *edit = inputFields(page.get()).at(field);
+    enterText(edit, entered, how);
+    QCOMPARE(edit->text(), kept);
+
+    // What the field kept is what 计算 uses; an empty field computes nothing.
+    pressCalc(page.get());
+    inputs[field] = kept;
+    const CalcOutcome outcome = ::calculate(kindOf(kind), inputs);
+    QStringList expected = NoResults;
+    if (outcome.status == CalcStatus::Done) {
+        for (int index = 0; index < 4; ++index)
+            expected[index] = outcome.calculation.results.at(size_t(index)).text;
+    }
+    QCOMPARE(resultTexts(page.get()), expected);
+    QCOMPARE(outcome.status, kept.isEmpty() ? CalcStatus::Incomplete : CalcStatus::Done);
+}
+
+void TestPilePages::unconvertibleTextCalculatesNothing_data()
+{
+    addKindRows();
+}
+
+void TestPilePages::unconvertibleTextCalculatesNothing()
+{
+    QFETCH(int, kind);
+    ModalCloser closer;
+    const std::unique_ptr<QWidget> page = shownPage(kind);
+    QVERIFY(page);
+    typeInputs(page.get(), example(kind));
+    pressCalc(page.get());
+    const QStringList results = resultTexts(page.get());
+
+    // Put there past the validator, as no user can: still no number, not 0.
+    inputFields(page.get()).at(1)->setText(QStringLiteral("1０"));
+    pressCalc(page.get());
+    QCOMPARE(resultTexts(page.get()), results);
+    QVERIFY(allStale(page.get()));
+    QVERIFY(closer.seen().isEmpty());
 }
 
 QTEST_MAIN(TestPilePages)

@@ -1,11 +1,13 @@
 #include "hidpi.h"
 #include "startup.h"
 
+#include "insulcoatfittingwidget.h"
 #include "insulcoatmainwindow.h"
 #include "pcxbody.h"
 #include "pcxmainwidget.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QtTest>
 
@@ -19,6 +21,7 @@ private Q_SLOTS:
     void fallsBackToPlainDrawing();
     void everyDrawingIsTwiceSize_data();
     void everyDrawingIsTwiceSize();
+    void everyFittingDrawingIsTwiceSize();
     void wellPilePageStaysOnShortScreen();
 };
 
@@ -61,8 +64,25 @@ void TestHiDpi::everyDrawingIsTwiceSize()
         QCOMPARE(pixmap.devicePixelRatio(), 2.0);
         ++drawings;
     }
-    // The close cross and one drawing per page.
-    QCOMPARE(drawings, pile ? 6 : 3);
+    // The close cross and one drawing per page, the fittings page's included.
+    QCOMPARE(drawings, pile ? 6 : 4);
+}
+
+void TestHiDpi::everyFittingDrawingIsTwiceSize()
+{
+    InsulcoatFittingWidget page(nullptr);
+    auto *selector = page.findChild<QComboBox *>();
+    QVERIFY(selector);
+    for (int fitting = 0; fitting < selector->count(); ++fitting) {
+        selector->setCurrentIndex(fitting);
+        QPixmap drawing;
+        for (QLabel *label : page.findChildren<QLabel *>()) {
+            if (!label->pixmap(Qt::ReturnByValue).isNull())
+                drawing = label->pixmap(Qt::ReturnByValue);
+        }
+        QCOMPARE(drawing.devicePixelRatio(), 2.0);
+        QCOMPARE(drawing.size(), QSize(286, 260));
+    }
 }
 
 void TestHiDpi::wellPilePageStaysOnShortScreen()
