@@ -18,9 +18,6 @@
 
 using namespace InsulcoatPage;
 
-static constexpr int SeparatorWidth = 442;
-static constexpr int DrawingGap = 10;
-
 // Widgets are created in the order the Tab key visits them: the selector, the
 // inputs, the results, the calculate button, copy-all, then the row buttons.
 InsulcoatFittingWidget::InsulcoatFittingWidget(QWidget *parent) : QWidget(parent)
@@ -95,26 +92,8 @@ QLayout *InsulcoatFittingWidget::createLayout(QPushButton *calcButton)
                                               {kind.inputs[2].caption, countEdit}},
                                              this);
 
-    auto *upperRow = new QHBoxLayout;
-    upperRow->setContentsMargins(0, 0, 0, 0);
-    upperRow->addWidget(drawing);
-    upperRow->addSpacing(DrawingGap);
-    upperRow->addLayout(inputGrid);
-
-    auto *buttonRow = new QHBoxLayout;
-    buttonRow->addStretch();
-    buttonRow->addWidget(calcButton);
-
-    auto *upperBlock = new QVBoxLayout;
-    upperBlock->addLayout(upperRow);
-    upperBlock->addLayout(buttonRow);
-
-    auto *pageLayout = new QVBoxLayout;
-    pageLayout->setContentsMargins(10, 0, 10, 10);
-    pageLayout->addLayout(upperBlock);
-    pageLayout->addWidget(createSeparator(this, SeparatorWidth));
-    pageLayout->addLayout(resultTable().createGrid(kind, this));
-    return pageLayout;
+    QLayout *resultGrid = resultTable().createGrid(kind, this);
+    return createDrawingBesideInputsLayout(drawing, inputGrid, calcButton, resultGrid, this);
 }
 
 InsulcoatResultTable InsulcoatFittingWidget::resultTable() const

@@ -16,10 +16,6 @@
 
 using namespace InsulcoatPage;
 
-static constexpr int SeparatorWidth = 442;
-
-static constexpr int DrawingGap = 10;
-
 // Widgets are created in the order the Tab key visits them: the thickness
 // comes before side b, and the copy buttons before the calculate button.
 InsulcoatHavcWidget::InsulcoatHavcWidget(QWidget *parent) : QWidget(parent)
@@ -62,30 +58,14 @@ void InsulcoatHavcWidget::copyData()
 QLayout *InsulcoatHavcWidget::createLayout(QPushButton *calcButton)
 {
     const KindDescription &kind = InsulcoatKinds::duct();
-    auto *upperRow = new QHBoxLayout;
-    upperRow->setContentsMargins(0, 0, 0, 0);
-    upperRow->addWidget(createDrawing(kind.drawing, this));
-    upperRow->addSpacing(DrawingGap);
-    upperRow->addLayout(createInputGrid({{kind.inputs[0].caption, sideAEdit},
-                                         {kind.inputs[1].caption, sideBEdit},
-                                         {kind.inputs[2].caption, thicknessEdit},
-                                         {kind.inputs[3].caption, lengthEdit}},
-                                        this));
-
-    auto *buttonRow = new QHBoxLayout;
-    buttonRow->addStretch();
-    buttonRow->addWidget(calcButton);
-
-    auto *upperBlock = new QVBoxLayout;
-    upperBlock->addLayout(upperRow);
-    upperBlock->addLayout(buttonRow);
-
-    auto *pageLayout = new QVBoxLayout;
-    pageLayout->setContentsMargins(10, 0, 10, 10);
-    pageLayout->addLayout(upperBlock);
-    pageLayout->addWidget(createSeparator(this, SeparatorWidth));
-    pageLayout->addLayout(resultTable().createGrid(kind, this));
-    return pageLayout;
+    QLabel *drawing = createDrawing(kind.drawing, this);
+    QGridLayout *inputGrid = createInputGrid({{kind.inputs[0].caption, sideAEdit},
+                                              {kind.inputs[1].caption, sideBEdit},
+                                              {kind.inputs[2].caption, thicknessEdit},
+                                              {kind.inputs[3].caption, lengthEdit}},
+                                             this);
+    QLayout *resultGrid = resultTable().createGrid(kind, this);
+    return createDrawingBesideInputsLayout(drawing, inputGrid, calcButton, resultGrid, this);
 }
 
 InsulcoatResultTable InsulcoatHavcWidget::resultTable() const

@@ -3,6 +3,7 @@
 #include "fieldsetup.h"
 #include "sharedconstants.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,8 @@
 namespace InsulcoatPage {
 
 static constexpr QSize CopyAllButtonSize(70, 28);
+static constexpr int SeparatorWidth = 442;
+static constexpr int DrawingGap = 10;
 static constexpr QSize CopyButtonSize(60, 28);
 
 static QPushButton *createButton(const QString &text, const QString &objectName,
@@ -63,6 +66,32 @@ QGridLayout *createInputGrid(std::initializer_list<InputRow> rows, QWidget *page
         ++row;
     }
     return grid;
+}
+
+QLayout *createDrawingBesideInputsLayout(QWidget *drawing, QLayout *inputGrid,
+                                         QPushButton *calcButton, QLayout *resultGrid,
+                                         QWidget *page)
+{
+    auto *upperRow = new QHBoxLayout;
+    upperRow->setContentsMargins(0, 0, 0, 0);
+    upperRow->addWidget(drawing);
+    upperRow->addSpacing(DrawingGap);
+    upperRow->addLayout(inputGrid);
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(calcButton);
+
+    auto *upperBlock = new QVBoxLayout;
+    upperBlock->addLayout(upperRow);
+    upperBlock->addLayout(buttonRow);
+
+    auto *pageLayout = new QVBoxLayout;
+    pageLayout->setContentsMargins(10, 0, 10, 10);
+    pageLayout->addLayout(upperBlock);
+    pageLayout->addWidget(createSeparator(page, SeparatorWidth));
+    pageLayout->addLayout(resultGrid);
+    return pageLayout;
 }
 
 } // namespace InsulcoatPage

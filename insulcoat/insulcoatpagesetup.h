@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QGridLayout;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QValidator;
@@ -26,5 +27,12 @@ QPushButton *createCopyButton(QWidget *page);
 QPushButton *createCopyAllButton(QWidget *page);
 // One row per input: its label in column 0, the field in column 1.
 QGridLayout *createInputGrid(std::initializer_list<InputRow> rows, QWidget *page);
+
+// The duct and fittings pages' layout: the drawing and the input grid side by
+// side, 10 px apart, the calculate button under both, then a separator and
+// the result grid.
+QLayout *createDrawingBesideInputsLayout(QWidget *drawing, QLayout *inputGrid,
+                                         QPushButton *calcButton, QLayout *resultGrid,
+                                         QWidget *page);
 
 } // namespace InsulcoatPage
