@@ -2,6 +2,21 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
+
+namespace {
+
+// Every drawing is a PNG. Asked for a file without a known format, Qt loads
+// each image plugin it has (GIF, JPEG, SVG ...) to ask it; that costs the
+// start-up a few milliseconds for nothing.
+QPixmap readPng(const QString &resource)
+{
+    QImageReader reader(resource, QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
 
 QPixmap loadDrawing(const QString &resource)
 {
@@ -11,10 +26,10 @@ QPixmap loadDrawing(const QString &resource)
     if (ratio > 1.0) {
         const QString twin = resource + QStringLiteral("@2x");
         if (QFile::exists(twin)) {
-            QPixmap pixmap(twin);
+            QPixmap pixmap = readPng(twin);
             pixmap.setDevicePixelRatio(2.0);
             return pixmap;
         }
     }
-    return QPixmap(resource);
+    return readPng(resource);
 }
