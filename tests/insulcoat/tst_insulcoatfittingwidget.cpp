@@ -29,6 +29,7 @@ private Q_SLOTS:
     void drawingFollowsSelector();
     void tabVisitsSelectorInputsResultsThenButtons();
 
+    void toolTipsShowWorking_data();
     void toolTipsShowWorking();
     void changeGreysResults_data();
     void changeGreysResults();
@@ -42,8 +43,6 @@ private:
     PageDriver driver() const { return PageDriver(page, 3); }
     QComboBox *selector() const { return page->findChild<QComboBox *>(); }
     QLabel *drawing() const;
-    // Chooses the fitting, then types its inputs and presses 计算.
-    void calculate(int fitting, const QStringList &typed) const;
 
     InsulcoatFittingWidget *page = nullptr;
 };
@@ -97,13 +96,6 @@ QLabel *TestInsulcoatFittingWidget::drawing() const
     return nullptr;
 }
 
-void TestInsulcoatFittingWidget::calculate(int fitting, const QStringList &typed) const
-{
-    selector()->setCurrentIndex(fitting);
-    driver().typeInputs(typed);
-    driver().calculate();
-}
-
 void TestInsulcoatFittingWidget::selectorListsFittings()
 {
     QStringList items;
@@ -154,11 +146,8 @@ void TestInsulcoatFittingWidget::calculatesTypedInputs()
     QFETCH(int, fitting);
     QFETCH(QStringList, typed);
     QFETCH(QStringList, expected);
-    calculate(fitting, typed);
-    QCOMPARE(driver().resultTexts(), expected);
-    // Nothing accumulates between presses.
-    driver().calculate();
-    QCOMPARE(driver().resultTexts(), expected);
+    selector()->setCurrentIndex(fitting);
+    checkCalculates(driver(), typed, expected);
 }
 
 void TestInsulcoatFittingWidget::emptyInputLeavesResults_data()
@@ -174,56 +163,23 @@ void TestInsulcoatFittingWidget::emptyInputLeavesResults_data()
 void TestInsulcoatFittingWidget::emptyInputLeavesResults()
 {
     QFETCH(QStringList, typed);
-    calculate(Valve, ValveExample);
-    const QStringList toolTips = driver().resultToolTips();
-    driver().typeInputs(typed);
-    driver().calculate();
-    QCOMPARE(driver().resultTexts(), ValveExampleResults);
-    QCOMPARE(driver().resultToolTips(), toolTips);
-    for (QLineEdit *result : driver().results())
-        QVERIFY(looksStale(result));
-    QTest::mouseClick(driver().copyAllButton(), Qt::LeftButton);
-    QCOMPARE(clipboardText(), QStringLiteral("0.96\t1.90\t0.07"));
+    checkEmptyInputLeavesResults(driver(), ValveExample, ValveExampleResults, typed);
 }
 
 void TestInsulcoatFittingWidget::copyButtonsCopyTheirRows_data()
 {
-    QTest::addColumn<bool>("calculated");
-    QTest::addColumn<int>("row"); // -1 for copy-all
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("painted area") << true << 0 << QStringLiteral("0.96");
-    QTest::newRow("protective-layer area") << true << 1 << QStringLiteral("1.90");
-    QTest::newRow("insulation volume") << true << 2 << QStringLiteral("0.07");
-    QTest::newRow("copy all") << true << -1 << QStringLiteral("0.96\t1.90\t0.07");
-    QTest::newRow("painted area, empty") << false << 0 << QString();
-    QTest::newRow("protective-layer area, empty") << false << 1 << QString();
-    QTest::newRow("insulation volume, empty") << false << 2 << QString();
-    QTest::newRow("copy all, empty") << false << -1 << QStringLiteral("\t\t");
+    addCopyButtonRows({"painted area", "protective-layer area", "insulation volume"},
+                      ValveExampleResults);
 }
 
 void TestInsulcoatFittingWidget::copyButtonsCopyTheirRows()
 {
-    QFETCH(bool, calculated);
-    QFETCH(int, row);
-    QFETCH(QString, expected);
-    if (calculated)
-        calculate(Valve, ValveExample);
-    QPushButton *button = row < 0 ? driver().copyAllButton() : driver().rowCopyButtons().at(row);
-    for (int press = 0; press < 2; ++press) {
-        setClipboardText(QStringLiteral("before"));
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(clipboardText(), expected);
-    }
-    const QStringList unchanged = calculated ? ValveExampleResults : QStringList{"", "", ""};
-    QCOMPARE(driver().resultTexts(), unchanged);
+    checkCopyButton(driver(), ValveExample, ValveExampleResults);
 }
 
 void TestInsulcoatFittingWidget::directCallCopiesNothing()
 {
-    calculate(Valve, ValveExample);
-    setClipboardText(QStringLiteral("before"));
-    QVERIFY(QMetaObject::invokeMethod(page, "copyData"));
-    QCOMPARE(clipboardText(), QStringLiteral("before"));
+    checkDirectCallCopiesNothing(driver(), ValveExample);
 }
 
 void TestInsulcoatFittingWidget::drawingFollowsSelector()
@@ -261,117 +217,72 @@ void TestInsulcoatFittingWidget::tabVisitsSelectorInputsResultsThenButtons()
     QCOMPARE(tabSequence(selector()), expected);
 }
 
+void TestInsulcoatFittingWidget::toolTipsShowWorking_data()
+{
+    QTest::addColumn<int>("fitting");
+    addWorkingColumns();
+    QTest::newRow("valve, painted area")
+        << int(Valve) << ValveExample << ValveExampleResults << 0
+        << QString::fromUtf8("S = π×D×2.5D×1.05×N\n= 3.1415926×0.108×2.5×0.108×1.05×10\n= 0.96 m²");
+    QTest::newRow("head after a valve, insulation volume")
+        << int(Head) << words("2000 100 2") << words("9.42 11.51 1.08") << 2
+        << QString::fromUtf8("V = ((D+1.033δ)/2)²×π×1.033δ×1.5×N\n= "
+                             "((2+1.033×0.1)/2)²×3.1415926×1.033×0.1×1.5×2\n= 1.08 m³");
+}
+
 void TestInsulcoatFittingWidget::toolTipsShowWorking()
 {
-    QCOMPARE(driver().resultToolTips(), (QStringList{"", "", ""}));
-    calculate(Valve, ValveExample);
-    QCOMPARE(
-        driver().results().at(0)->toolTip(),
-        QString::fromUtf8("S = π×D×2.5D×1.05×N\n= 3.1415926×0.108×2.5×0.108×1.05×10\n= 0.96 m²"));
-
-    calculate(Head, words("2000 100 2"));
-    QCOMPARE(driver().results().at(2)->toolTip(),
-             QString::fromUtf8("V = ((D+1.033δ)/2)²×π×1.033δ×1.5×N\n= "
-                               "((2+1.033×0.1)/2)²×3.1415926×1.033×0.1×1.5×2\n= 1.08 m³"));
-    const QStringList units{QStringLiteral("m²"), QStringLiteral("m²"), QStringLiteral("m³")};
-    for (int row = 0; row < 3; ++row) {
-        QLineEdit *result = driver().results().at(row);
-        const QStringList lines = result->toolTip().split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines.last(),
-                 QStringLiteral("= ") + result->text() + QLatin1Char(' ') + units[row]);
+    QFETCH(int, fitting);
+    QCOMPARE(driver().resultToolTips(), NoFigures);
+    // Another fitting's working first, for the new one to replace.
+    if (fitting != Valve) {
+        driver().typeInputs(ValveExample);
+        driver().calculate();
     }
-    // The figures copied are the bare texts, without the working.
-    QTest::mouseClick(driver().copyAllButton(), Qt::LeftButton);
-    QCOMPARE(clipboardText(), QStringLiteral("9.42\t11.51\t1.08"));
+    selector()->setCurrentIndex(fitting);
+    checkWorking(driver());
 }
 
 void TestInsulcoatFittingWidget::changeGreysResults_data()
 {
-    QTest::addColumn<int>("input"); // -1 for the selector
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("clear");
-    QTest::newRow("D changed") << 0 << QStringLiteral("9") << false;
-    QTest::newRow("thickness changed") << 1 << QStringLiteral(".5") << false;
-    QTest::newRow("N changed") << 2 << QStringLiteral("0") << false;
-    QTest::newRow("D cleared") << 0 << QString() << true;
-    QTest::newRow("thickness cleared") << 1 << QString() << true;
-    QTest::newRow("N cleared") << 2 << QString() << true;
-    QTest::newRow("another fitting") << -1 << QString() << false;
+    QTest::addColumn<int>("input");     // -1 for the selector
+    QTest::addColumn<QString>("typed"); // appended; none clears the input
+    QTest::newRow("D changed") << 0 << QStringLiteral("9");
+    QTest::newRow("thickness changed") << 1 << QStringLiteral(".5");
+    QTest::newRow("N changed") << 2 << QStringLiteral("0");
+    QTest::newRow("D cleared") << 0 << QString();
+    QTest::newRow("thickness cleared") << 1 << QString();
+    QTest::newRow("N cleared") << 2 << QString();
+    QTest::newRow("another fitting") << -1 << QString();
 }
 
 void TestInsulcoatFittingWidget::changeGreysResults()
 {
     QFETCH(int, input);
     QFETCH(QString, typed);
-    QFETCH(bool, clear);
-    calculate(Valve, ValveExample);
-    for (QLineEdit *result : driver().results()) {
-        QVERIFY(looksCurrent(result));
-        QVERIFY2(darkestInk(result) < 100, "a current figure is drawn dark");
-    }
-
-    if (input < 0)
-        selector()->setCurrentIndex(Flange);
-    else if (clear)
-        driver().inputs().at(input)->clear();
-    else
-        QTest::keyClicks(driver().inputs().at(input), typed);
-
-    QCOMPARE(driver().resultTexts(), ValveExampleResults);
-    for (QLineEdit *result : driver().results()) {
-        QVERIFY(looksStale(result));
-        QVERIFY2(darkestInk(result) >= Style::StaleGrey - 8, "a stale figure is drawn grey");
-    }
-    QTest::mouseClick(driver().copyAllButton(), Qt::LeftButton);
-    QCOMPARE(clipboardText(), QStringLiteral("0.96\t1.90\t0.07"));
-
-    // A press that computes nothing leaves them grey; one that computes
-    // brings the normal colour back.
-    driver().calculate();
-    if (clear) {
-        QCOMPARE(driver().resultTexts(), ValveExampleResults);
-        for (QLineEdit *result : driver().results())
-            QVERIFY(looksStale(result));
-        QTest::keyClicks(driver().inputs().at(input), ValveExample.at(input));
-        driver().calculate();
-    }
-    for (QLineEdit *result : driver().results()) {
-        QVERIFY(looksCurrent(result));
-        QVERIFY(darkestInk(result) < 100);
-    }
+    checkChangeGreysResults(driver(), ValveExample, ValveExampleResults, [&] {
+        if (input < 0)
+            selector()->setCurrentIndex(Flange);
+        else
+            changeInput(driver().inputs().at(input), typed);
+    });
 }
 
 void TestInsulcoatFittingWidget::emptyResultsNeverGrey()
 {
-    driver().typeInputs(ValveExample);
-    selector()->setCurrentIndex(Head);
-    driver().inputs().at(0)->clear();
-    for (QLineEdit *result : driver().results()) {
-        QCOMPARE(result->text(), QString());
-        QVERIFY(!isResultStale(result));
-    }
+    checkEmptyResultsNeverGrey(driver(), ValveExample, 0,
+                               [&] { selector()->setCurrentIndex(Head); });
 }
 
 void TestInsulcoatFittingWidget::longResultsShowLeadingDigits()
 {
-    calculate(Head, words("999999999 999999999 999999999"));
-    const QStringList units{QStringLiteral("m²"), QStringLiteral("m²"), QStringLiteral("m³")};
-    for (int row = 0; row < 3; ++row) {
-        QLineEdit *result = driver().results().at(row);
-        const QString text = result->text();
-        QVERIFY2(text.size() >= 20, qPrintable(text));
-        QVERIFY(result->fontMetrics().horizontalAdvance(text) > result->contentsRect().width());
-        QCOMPARE(result->cursorPosition(), 0);
-        QVERIFY(showsLeadingDigits(result));
-        QVERIFY(result->toolTip().endsWith(QStringLiteral("\n= ") + text + QLatin1Char(' ') +
-                                           units[row]));
-    }
+    selector()->setCurrentIndex(Head);
+    checkLongResults(driver(), words("999999999 999999999 999999999"), {0, 1, 2});
 }
 
 void TestInsulcoatFittingWidget::onlyAsciiDigits_data()
 {
-    addOtherDigitRows({{"D", 0}, {"thickness", 1}});
+    addOtherDigitInputRows({{"D", 0}, {"thickness", 1}});
     QTest::newRow("N, full-width, typed")
         << 2 << QStringLiteral("1５") << int(Entry::Keys) << QStringLiteral("1");
     QTest::newRow("N, Arabic-Indic, input method")
@@ -382,33 +293,12 @@ void TestInsulcoatFittingWidget::onlyAsciiDigits_data()
 
 void TestInsulcoatFittingWidget::onlyAsciiDigits()
 {
-    QFETCH(int, input);
-    QFETCH(QString, entered);
-    QFETCH(int, how);
-    QFETCH(QString, kept);
-    QStringList typed = ValveExample;
-    typed[input].clear();
-    driver().typeInputs(typed);
-    QLineEdit *field = driver().inputs().at(input);
-    enterText(field, entered, Entry(how));
-    QCOMPARE(field->text(), kept);
-
-    // What the field kept is what 计算 uses; an empty field computes nothing.
-    driver().calculate();
-    typed[input] = kept;
-    QCOMPARE(driver().resultTexts(), expectedResults(*InsulcoatKinds::fittings().front(), typed));
-    QCOMPARE(driver().resultTexts().contains(QString()), kept.isEmpty());
+    checkOnlyAsciiDigits(driver(), ValveExample, *InsulcoatKinds::fittings().front());
 }
 
 void TestInsulcoatFittingWidget::unconvertibleTextCalculatesNothing()
 {
-    calculate(Valve, ValveExample);
-    // Put there past the validator, as no user can: still no number.
-    driver().inputs().at(0)->setText(QStringLiteral("1０8"));
-    driver().calculate();
-    QCOMPARE(driver().resultTexts(), ValveExampleResults);
-    for (QLineEdit *result : driver().results())
-        QVERIFY(looksStale(result));
+    checkUnconvertibleText(driver(), ValveExample, ValveExampleResults, 0, QStringLiteral("1０8"));
 }
 
 QTEST_MAIN(TestInsulcoatFittingWidget)

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void tabVisitsThicknessBeforeSideB();
     void showsItsDrawing();
 
+    void toolTipsShowWorking_data();
     void toolTipsShowWorking();
     void changeGreysResults_data();
     void changeGreysResults();
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void longResultsShowLeadingDigits();
     void onlyAsciiDigits_data();
     void onlyAsciiDigits();
+    void unconvertibleTextCalculatesNothing();
 
 private:
     InsulcoatHavcWidget *page = nullptr;
@@ -82,9 +84,7 @@ void TestInsulcoatHavcWidget::calculatesTypedInputs()
 {
     QFETCH(QStringList, typed);
     QFETCH(QStringList, expected);
-    driver().typeInputs(typed);
-    driver().calculate();
-    QCOMPARE(driver().resultTexts(), expected);
+    checkCalculates(driver(), typed, expected);
 }
 
 void TestInsulcoatHavcWidget::emptyInputLeavesResults_data()
@@ -101,52 +101,23 @@ void TestInsulcoatHavcWidget::emptyInputLeavesResults_data()
 void TestInsulcoatHavcWidget::emptyInputLeavesResults()
 {
     QFETCH(QStringList, typed);
-    driver().typeInputs(DuctExample);
-    driver().calculate();
-    driver().typeInputs(typed);
-    driver().calculate();
-    QCOMPARE(driver().resultTexts(), DuctExampleResults);
-    QTest::mouseClick(driver().copyAllButton(), Qt::LeftButton);
-    QCOMPARE(clipboardText(), QStringLiteral("60.00\t69.06\t3.31"));
+    checkEmptyInputLeavesResults(driver(), DuctExample, DuctExampleResults, typed);
 }
 
 void TestInsulcoatHavcWidget::copyButtonsCopyTheirRows_data()
 {
-    QTest::addColumn<bool>("calculated");
-    QTest::addColumn<int>("row"); // -1 for copy-all
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("area before insulation") << true << 0 << QStringLiteral("60.00");
-    QTest::newRow("insulation area") << true << 1 << QStringLiteral("69.06");
-    QTest::newRow("insulation volume") << true << 2 << QStringLiteral("3.31");
-    QTest::newRow("copy all") << true << -1 << QStringLiteral("60.00\t69.06\t3.31");
-    QTest::newRow("area before insulation, empty") << false << 0 << QString();
-    QTest::newRow("insulation area, empty") << false << 1 << QString();
-    QTest::newRow("insulation volume, empty") << false << 2 << QString();
-    QTest::newRow("copy all, empty") << false << -1 << QStringLiteral("\t\t");
+    addCopyButtonRows({"area before insulation", "insulation area", "insulation volume"},
+                      DuctExampleResults);
 }
 
 void TestInsulcoatHavcWidget::copyButtonsCopyTheirRows()
 {
-    QFETCH(bool, calculated);
-    QFETCH(int, row);
-    QFETCH(QString, expected);
-    if (calculated) {
-        driver().typeInputs(DuctExample);
-        driver().calculate();
-    }
-    QPushButton *button = row < 0 ? driver().copyAllButton() : driver().rowCopyButtons().at(row);
-    setClipboardText(QStringLiteral("before"));
-    QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(clipboardText(), expected);
+    checkCopyButton(driver(), DuctExample, DuctExampleResults);
 }
 
 void TestInsulcoatHavcWidget::directCallCopiesNothing()
 {
-    driver().typeInputs(DuctExample);
-    driver().calculate();
-    setClipboardText(QStringLiteral("before"));
-    QVERIFY(QMetaObject::invokeMethod(page, "copyData"));
-    QCOMPARE(clipboardText(), QStringLiteral("before"));
+    checkDirectCallCopiesNothing(driver(), DuctExample);
 }
 
 void TestInsulcoatHavcWidget::tabVisitsThicknessBeforeSideB()
@@ -176,23 +147,19 @@ void TestInsulcoatHavcWidget::showsItsDrawing()
     QCOMPARE(drawing.size() / drawing.devicePixelRatio(), QSize(143, 130));
 }
 
+void TestInsulcoatHavcWidget::toolTipsShowWorking_data()
+{
+    addWorkingColumns();
+    QTest::newRow("insulation area")
+        << DuctExample << DuctExampleResults << 1
+        << QString::fromUtf8("S = [2×(a+b)+8.4δ+0.0328]×L\n= "
+                             "[2×(1+0.5)+8.4×0.05+0.0328]×20\n= 69.06 m²");
+}
+
 void TestInsulcoatHavcWidget::toolTipsShowWorking()
 {
-    QCOMPARE(driver().resultToolTips(), (QStringList{"", "", ""}));
-    driver().typeInputs(DuctExample);
-    driver().calculate();
-    QCOMPARE(driver().results().at(1)->toolTip(),
-             QString::fromUtf8("S = [2×(a+b)+8.4δ+0.0328]×L\n= "
-                               "[2×(1+0.5)+8.4×0.05+0.0328]×20\n= 69.06 m²"));
-    const QStringList lastLines{QString::fromUtf8("= 60.00 m²"), QString::fromUtf8("= 69.06 m²"),
-                                QString::fromUtf8("= 3.31 m³")};
-    for (int row = 0; row < 3; ++row) {
-        const QStringList lines = driver().results().at(row)->toolTip().split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines.last(), lastLines[row]);
-    }
-    QTest::mouseClick(driver().copyAllButton(), Qt::LeftButton);
-    QCOMPARE(clipboardText(), QStringLiteral("60.00\t69.06\t3.31"));
+    QCOMPARE(driver().resultToolTips(), NoFigures);
+    checkWorking(driver());
 }
 
 void TestInsulcoatHavcWidget::changeGreysResults_data()
@@ -213,96 +180,35 @@ void TestInsulcoatHavcWidget::changeGreysResults()
 {
     QFETCH(int, input);
     QFETCH(QString, typed);
-    driver().typeInputs(DuctExample);
-    driver().calculate();
-    for (QLineEdit *result : driver().results()) {
-        QVERIFY(looksCurrent(result));
-        QVERIFY2(darkestInk(result) < 100, "a current figure is drawn dark");
-    }
-
-    QLineEdit *changed = driver().inputs().at(input);
-    if (typed.isEmpty())
-        changed->clear();
-    else
-        QTest::keyClicks(changed, typed);
-
-    QCOMPARE(driver().resultTexts(), DuctExampleResults);
-    for (QLineEdit *result : driver().results()) {
-        QVERIFY(looksStale(result));
-        QVERIFY2(darkestInk(result) >= Style::StaleGrey - 8, "a stale figure is drawn grey");
-    }
-    QTest::mouseClick(driver().copyAllButton(), Qt::LeftButton);
-    QCOMPARE(clipboardText(), QStringLiteral("60.00\t69.06\t3.31"));
-
-    // A press that computes nothing leaves them grey; one that computes
-    // brings the normal colour back.
-    driver().calculate();
-    if (typed.isEmpty()) {
-        QCOMPARE(driver().resultTexts(), DuctExampleResults);
-        for (QLineEdit *result : driver().results())
-            QVERIFY(looksStale(result));
-        QTest::keyClicks(changed, DuctExample.at(input));
-        driver().calculate();
-    }
-    for (QLineEdit *result : driver().results()) {
-        QVERIFY(looksCurrent(result));
-        QVERIFY(darkestInk(result) < 100);
-    }
+    checkChangeGreysResults(driver(), DuctExample, DuctExampleResults,
+                            [&] { changeInput(driver().inputs().at(input), typed); });
 }
 
 void TestInsulcoatHavcWidget::emptyResultsNeverGrey()
 {
-    driver().typeInputs(DuctExample);
-    driver().inputs().at(3)->clear();
-    for (QLineEdit *result : driver().results()) {
-        QCOMPARE(result->text(), QString());
-        QVERIFY(!isResultStale(result));
-    }
+    checkEmptyResultsNeverGrey(driver(), DuctExample, 3);
 }
 
 void TestInsulcoatHavcWidget::longResultsShowLeadingDigits()
 {
-    driver().typeInputs({"999999999", "999999999", "999999999", "999999999"});
-    driver().calculate();
-    // The volume, some 20 digits, is far wider than its field.
-    QLineEdit *volume = driver().results().at(2);
-    QVERIFY2(volume->fontMetrics().horizontalAdvance(volume->text()) >
-                 volume->contentsRect().width(),
-             qPrintable(volume->text()));
-    const QStringList units{QStringLiteral("m²"), QStringLiteral("m²"), QStringLiteral("m³")};
-    for (int row = 0; row < 3; ++row) {
-        QLineEdit *result = driver().results().at(row);
-        const QString text = result->text();
-        QVERIFY2(showsLeadingDigits(result), qPrintable(text));
-        QVERIFY(result->toolTip().endsWith(QStringLiteral("\n= ") + text + QLatin1Char(' ') +
-                                           units[row]));
-    }
+    // The volume is the widest figure.
+    checkLongResults(driver(), {"999999999", "999999999", "999999999", "999999999"}, {2});
 }
 
 void TestInsulcoatHavcWidget::onlyAsciiDigits_data()
 {
-    addOtherDigitRows({{"a", 0}, {"thickness", 1}, {"b", 2}, {"L", 3}});
+    addOtherDigitInputRows({{"a", 0}, {"thickness", 1}, {"b", 2}, {"L", 3}});
 }
 
 void TestInsulcoatHavcWidget::onlyAsciiDigits()
 {
-    QFETCH(int, input);
-    QFETCH(QString, entered);
-    QFETCH(int, how);
-    QFETCH(QString, kept);
-    QStringList typed = DuctExample;
-    typed[input].clear();
-    driver().typeInputs(typed);
-    QLineEdit *field = driver().inputs().at(input);
-    enterText(field, entered, Entry(how));
-    QCOMPARE(field->text(), kept);
+    // The kind takes a, b, thickness, L.
+    checkOnlyAsciiDigits(driver(), DuctExample, InsulcoatKinds::duct(), {0, 2, 1, 3});
+}
 
-    // What the field kept is what 计算 uses; an empty field computes nothing.
-    driver().calculate();
-    typed[input] = kept;
-    const QStringList inKindOrder{typed[0], typed[2], typed[1], typed[3]};
-    QCOMPARE(driver().resultTexts(), expectedResults(InsulcoatKinds::duct(), inKindOrder));
-    QCOMPARE(driver().resultTexts().contains(QString()), kept.isEmpty());
+void TestInsulcoatHavcWidget::unconvertibleTextCalculatesNothing()
+{
+    checkUnconvertibleText(driver(), DuctExample, DuctExampleResults, 2, QStringLiteral("5０0"));
 }
 
 QTEST_MAIN(TestInsulcoatHavcWidget)

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void tabVisitsInputsResultsThenButtons();
     void showsItsDrawing();
 
+    void toolTipsShowWorking_data();
     void toolTipsShowWorking();
     void changeGreysResults_data();
     void changeGreysResults();
@@ -84,12 +85,7 @@ void TestInsulcoatPipelineWidget::calculatesTypedInputs()
 {
     QFETCH(QStringList, typed);
     QFETCH(QStringList, expected);
-    driver().typeInputs(typed);
-    driver().calculate();
-    QCOMPARE(driver().resultTexts(), expected);
-    // Nothing accumulates between presses.
-    driver().calculate();
-    QCOMPARE(driver().resultTexts(), expected);
+    checkCalculates(driver(), typed, expected);
 }
 
 void TestInsulcoatPipelineWidget::emptyInputLeavesResults_data()
@@ -105,13 +101,7 @@ void TestInsulcoatPipelineWidget::emptyInputLeavesResults_data()
 void TestInsulcoatPipelineWidget::emptyInputLeavesResults()
 {
     QFETCH(QStringList, typed);
-    driver().typeInputs(PipeExample);
-    driver().calculate();
-    driver().typeInputs(typed);
-    driver().calculate();
-    QCOMPARE(driver().resultTexts(), PipeExampleResults);
-    QTest::mouseClick(driver().copyAllButton(), Qt::LeftButton);
-    QCOMPARE(clipboardText(), QStringLiteral("68.80\t104.36\t4.39"));
+    checkEmptyInputLeavesResults(driver(), PipeExample, PipeExampleResults, typed);
 }
 
 void TestInsulcoatPipelineWidget::resultFieldsRefuseTyping()
@@ -124,45 +114,17 @@ void TestInsulcoatPipelineWidget::resultFieldsRefuseTyping()
 
 void TestInsulcoatPipelineWidget::copyButtonsCopyTheirRows_data()
 {
-    QTest::addColumn<bool>("calculated");
-    QTest::addColumn<int>("row"); // -1 for copy-all
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("outer area") << true << 0 << QStringLiteral("68.80");
-    QTest::newRow("insulation area") << true << 1 << QStringLiteral("104.36");
-    QTest::newRow("insulation volume") << true << 2 << QStringLiteral("4.39");
-    QTest::newRow("copy all") << true << -1 << QStringLiteral("68.80\t104.36\t4.39");
-    QTest::newRow("outer area, empty") << false << 0 << QString();
-    QTest::newRow("insulation area, empty") << false << 1 << QString();
-    QTest::newRow("insulation volume, empty") << false << 2 << QString();
-    QTest::newRow("copy all, empty") << false << -1 << QStringLiteral("\t\t");
+    addCopyButtonRows({"outer area", "insulation area", "insulation volume"}, PipeExampleResults);
 }
 
 void TestInsulcoatPipelineWidget::copyButtonsCopyTheirRows()
 {
-    QFETCH(bool, calculated);
-    QFETCH(int, row);
-    QFETCH(QString, expected);
-    if (calculated) {
-        driver().typeInputs(PipeExample);
-        driver().calculate();
-    }
-    QPushButton *button = row < 0 ? driver().copyAllButton() : driver().rowCopyButtons().at(row);
-    for (int press = 0; press < 2; ++press) {
-        setClipboardText(QStringLiteral("before"));
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(clipboardText(), expected);
-    }
-    const QStringList unchanged = calculated ? PipeExampleResults : QStringList{"", "", ""};
-    QCOMPARE(driver().resultTexts(), unchanged);
+    checkCopyButton(driver(), PipeExample, PipeExampleResults);
 }
 
 void TestInsulcoatPipelineWidget::directCallCopiesNothing()
 {
-    driver().typeInputs(PipeExample);
-    driver().calculate();
-    setClipboardText(QStringLiteral("before"));
-    QVERIFY(QMetaObject::invokeMethod(page, "copyData"));
-    QCOMPARE(clipboardText(), QStringLiteral("before"));
+    checkDirectCallCopiesNothing(driver(), PipeExample);
 }
 
 void TestInsulcoatPipelineWidget::tabVisitsInputsResultsThenButtons()
@@ -189,30 +151,22 @@ void TestInsulcoatPipelineWidget::showsItsDrawing()
     QCOMPARE(drawing.size() / drawing.devicePixelRatio(), QSize(140, 140));
 }
 
+void TestInsulcoatPipelineWidget::toolTipsShowWorking_data()
+{
+    addWorkingColumns();
+    QTest::newRow("insulation volume")
+        << PipeExample << PipeExampleResults << 2
+        << QString::fromUtf8("V = π×(D+1.033δ)×1.033δ×L\n= "
+                             "3.1415926×(0.219+1.033×0.05)×1.033×0.05×100\n= 4.39 m³");
+    QTest::newRow("outer area") << PipeExample << PipeExampleResults << 0
+                                << QString::fromUtf8(
+                                       "S = π×D×L\n= 3.1415926×0.219×100\n= 68.80 m²");
+}
+
 void TestInsulcoatPipelineWidget::toolTipsShowWorking()
 {
-    QCOMPARE(driver().resultToolTips(), (QStringList{"", "", ""}));
-    driver().typeInputs(PipeExample);
-    // Typed but not yet computed: still no working to show.
-    QCOMPARE(driver().resultToolTips(), (QStringList{"", "", ""}));
-    driver().calculate();
-    QCOMPARE(driver().results().at(2)->toolTip(),
-             QString::fromUtf8("V = π×(D+1.033δ)×1.033δ×L\n= "
-                               "3.1415926×(0.219+1.033×0.05)×1.033×0.05×100\n= 4.39 m³"));
-    QCOMPARE(driver().results().at(0)->toolTip(),
-             QString::fromUtf8("S = π×D×L\n= 3.1415926×0.219×100\n= 68.80 m²"));
-    const QStringList lastLines{QString::fromUtf8("= 68.80 m²"), QString::fromUtf8("= 104.36 m²"),
-                                QString::fromUtf8("= 4.39 m³")};
-    for (int row = 0; row < 3; ++row) {
-        const QStringList lines = driver().results().at(row)->toolTip().split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines.last(), lastLines[row]);
-    }
-    // The figures copied are the bare texts, without the working.
-    for (int row = 0; row < 3; ++row) {
-        QTest::mouseClick(driver().rowCopyButtons().at(row), Qt::LeftButton);
-        QCOMPARE(clipboardText(), PipeExampleResults[row]);
-    }
+    QCOMPARE(driver().resultToolTips(), NoFigures);
+    checkWorking(driver());
 }
 
 void TestInsulcoatPipelineWidget::changeGreysResults_data()
@@ -231,107 +185,34 @@ void TestInsulcoatPipelineWidget::changeGreysResults()
 {
     QFETCH(int, input);
     QFETCH(QString, typed);
-    driver().typeInputs(PipeExample);
-    driver().calculate();
-    for (QLineEdit *result : driver().results()) {
-        QVERIFY(looksCurrent(result));
-        QVERIFY2(darkestInk(result) < 100, "a current figure is drawn dark");
-    }
-
-    QLineEdit *changed = driver().inputs().at(input);
-    if (typed.isEmpty())
-        changed->clear();
-    else
-        QTest::keyClicks(changed, typed);
-
-    QCOMPARE(driver().resultTexts(), PipeExampleResults);
-    for (QLineEdit *result : driver().results()) {
-        QVERIFY(looksStale(result));
-        QVERIFY2(darkestInk(result) >= Style::StaleGrey - 8, "a stale figure is drawn grey");
-    }
-    QTest::mouseClick(driver().copyAllButton(), Qt::LeftButton);
-    QCOMPARE(clipboardText(), QStringLiteral("68.80\t104.36\t4.39"));
-
-    // A press that computes nothing leaves them grey; one that computes
-    // brings the normal colour back.
-    driver().calculate();
-    if (typed.isEmpty()) {
-        QCOMPARE(driver().resultTexts(), PipeExampleResults);
-        for (QLineEdit *result : driver().results())
-            QVERIFY(looksStale(result));
-        QTest::keyClicks(changed, PipeExample.at(input));
-        driver().calculate();
-    }
-    for (QLineEdit *result : driver().results()) {
-        QVERIFY(looksCurrent(result));
-        QVERIFY(darkestInk(result) < 100);
-    }
+    checkChangeGreysResults(driver(), PipeExample, PipeExampleResults,
+                            [&] { changeInput(driver().inputs().at(input), typed); });
 }
 
 void TestInsulcoatPipelineWidget::emptyResultsNeverGrey()
 {
-    driver().typeInputs(PipeExample);
-    driver().inputs().at(1)->clear();
-    for (QLineEdit *result : driver().results()) {
-        QCOMPARE(result->text(), QString());
-        QVERIFY(!isResultStale(result));
-    }
+    checkEmptyResultsNeverGrey(driver(), PipeExample, 1);
 }
 
 void TestInsulcoatPipelineWidget::longResultsShowLeadingDigits()
 {
-    driver().typeInputs({"999999999", "999999999", "999999999"});
-    driver().calculate();
-    // The volume, some 20 digits, is far wider than its field.
-    QLineEdit *volume = driver().results().at(2);
-    QVERIFY2(volume->fontMetrics().horizontalAdvance(volume->text()) >
-                 volume->contentsRect().width(),
-             qPrintable(volume->text()));
-    const QStringList units{QStringLiteral("m²"), QStringLiteral("m²"), QStringLiteral("m³")};
-    for (int row = 0; row < 3; ++row) {
-        QLineEdit *result = driver().results().at(row);
-        const QString text = result->text();
-        QVERIFY2(showsLeadingDigits(result), qPrintable(text));
-        QVERIFY(result->toolTip().endsWith(QStringLiteral("\n= ") + text + QLatin1Char(' ') +
-                                           units[row]));
-    }
+    // The volume is the widest figure.
+    checkLongResults(driver(), {"999999999", "999999999", "999999999"}, {2});
 }
 
 void TestInsulcoatPipelineWidget::onlyAsciiDigits_data()
 {
-    addOtherDigitRows({{"d", 0}, {"thickness", 1}, {"L", 2}});
+    addOtherDigitInputRows({{"d", 0}, {"thickness", 1}, {"L", 2}});
 }
 
 void TestInsulcoatPipelineWidget::onlyAsciiDigits()
 {
-    QFETCH(int, input);
-    QFETCH(QString, entered);
-    QFETCH(int, how);
-    QFETCH(QString, kept);
-    QStringList typed = PipeExample;
-    typed[input].clear();
-    driver().typeInputs(typed);
-    QLineEdit *field = driver().inputs().at(input);
-    enterText(field, entered, Entry(how));
-    QCOMPARE(field->text(), kept);
-
-    // What the field kept is what 计算 uses; an empty field computes nothing.
-    driver().calculate();
-    typed[input] = kept;
-    QCOMPARE(driver().resultTexts(), expectedResults(InsulcoatKinds::pipe(), typed));
-    QCOMPARE(driver().resultTexts().contains(QString()), kept.isEmpty());
+    checkOnlyAsciiDigits(driver(), PipeExample, InsulcoatKinds::pipe());
 }
 
 void TestInsulcoatPipelineWidget::unconvertibleTextCalculatesNothing()
 {
-    driver().typeInputs(PipeExample);
-    driver().calculate();
-    // Put there past the validator, as no user can: still no number.
-    driver().inputs().at(2)->setText(QStringLiteral("1٠0"));
-    driver().calculate();
-    QCOMPARE(driver().resultTexts(), PipeExampleResults);
-    for (QLineEdit *result : driver().results())
-        QVERIFY(looksStale(result));
+    checkUnconvertibleText(driver(), PipeExample, PipeExampleResults, 2, QStringLiteral("1٠0"));
 }
 
 QTEST_MAIN(TestInsulcoatPipelineWidget)

@@ -10,12 +10,9 @@
 #include "pfxwellpile1stakewidget.h"
 #include "pfxwellpile2stakewidget.h"
 #include "pilekinds.h"
-#include "resultfield.h"
-#include "sharedconstants.h"
+#include "resultfieldchecks.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,88 +137,39 @@ void pressCalc(QWidget *page)
     QTest::mouseClick(calcButton(page), Qt::LeftButton);
 }
 
-// Greyed as out of date: flagged, with the muted grey as its text colour.
-bool looksStale(const QLineEdit *field)
+// The page of the kind, shown, with its example computed.
+std::unique_ptr<QWidget> computedPage(int kind)
 {
-    return isResultStale(field) && field->palette().color(QPalette::Text) ==
-                                       QColor(Style::StaleGrey, Style::StaleGrey, Style::StaleGrey);
-}
-
-// In the normal colour again: the text colour of the panel around it.
-bool looksCurrent(const QLineEdit *field)
-{
-    return !isResultStale(field) && field->palette().color(QPalette::Text) ==
-                                        field->parentWidget()->palette().color(QPalette::Text);
-}
-
-// The darkest grey level drawn inside the field's frame: its text colour
-// where a glyph is solid, whatever the palette claims.
-int darkestInk(QLineEdit *field)
-{
-    const QImage image = field->grab().toImage();
-    int darkest = 255;
-    for (int y = 2; y < image.height() - 2; ++y) {
-        for (int x = 2; x < image.width() - 2; ++x)
-            darkest = qMin(darkest, qGray(image.pixel(x, y)));
+    std::unique_ptr<QWidget> page = shownPage(kind);
+    if (page) {
+        typeInputs(page.get(), example(kind));
+        pressCalc(page.get());
     }
-    return darkest;
+    return page;
 }
 
 bool allStale(QWidget *page)
 {
-    for (QLineEdit *field : resultFields(page)) {
-        if (!looksStale(field) || darkestInk(field) < Style::StaleGrey - 8)
-            return false;
-    }
-    return true;
+    return allLookStale(resultFields(page));
 }
 
 bool allCurrent(QWidget *page)
 {
-    for (QLineEdit *field : resultFields(page)) {
-        if (!looksCurrent(field) || darkestInk(field) >= 100)
+    return allLookCurrent(resultFields(page));
+}
+
+// Every result field carries its own working, ending in the figure it shows
+// with the unit of its row.
+bool allShowWorking(QWidget *page)
+{
+    const QStringList units{QStringLiteral("m"), QStringLiteral("m³"), QStringLiteral("m²"),
+                            QStringLiteral("m³")};
+    const QList<QLineEdit *> fields = resultFields(page);
+    for (int index = 0; index < fields.size(); ++index) {
+        if (!showsWorking(fields[index], units.value(index)))
             return false;
     }
     return true;
-}
-
-// The field shows the start of its text: the cursor sits before the first
-// character and, once drawn, that character is at the field's left edge.
-bool showsLeadingDigits(QLineEdit *field)
-{
-    if (field->cursorPosition() != 0)
-        return false;
-    field->grab();
-    const int cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
-    return cursor >= 0 && cursor < 10;
-}
-
-// The three ways text gets into a field besides QTest's Latin-1 typing.
-enum Entry
-{
-    Keys,        // one key event per character, as a keyboard layout delivers it
-    InputMethod, // committed by an input method, as Chinese users enter text
-    Paste,       // Ctrl+V from the clipboard
-};
-
-void enterText(QLineEdit *field, const QString &text, int how)
-{
-    if (how == Keys) {
-        for (const QChar c : text) {
-            const int key = c.unicode() < 128 ? c.unicode() : int(Qt::Key_unknown);
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(field, &release);
-        }
-    } else if (how == InputMethod) {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QCoreApplication::sendEvent(field, &commit);
-    } else {
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-    }
 }
 
 } // namespace
@@ -334,7 +282,7 @@ void TestPilePages::calculate()
     const std::unique_ptr<QWidget> page = shownPage(kind);
     QVERIFY(page);
     typeInputs(page.get(), inputs);
-    QTest::mouseClick(calcButton(page.get()), Qt::LeftButton);
+    pressCalc(page.get());
 
     QCOMPARE(resultTexts(page.get()), results);
     QVERIFY(closer.seen().isEmpty());
@@ -374,18 +322,18 @@ void TestPilePages::emptyFieldCalculatesNothing()
     inputs[emptyField].clear();
     typeInputs(page.get(), inputs);
 
-    QTest::mouseClick(calcButton(page.get()), Qt::LeftButton);
+    pressCalc(page.get());
     QCOMPARE(resultTexts(page.get()), NoResults);
 
     // The same inputs with the field filled in do calculate; and emptying it
     // again keeps those results.
     typeInputs(page.get(), complete);
-    QTest::mouseClick(calcButton(page.get()), Qt::LeftButton);
+    pressCalc(page.get());
     const QStringList results = resultTexts(page.get());
     const QStringList toolTips = resultToolTips(page.get());
     QVERIFY(!results.contains(QString()));
     inputFields(page.get())[emptyField]->clear();
-    QTest::mouseClick(calcButton(page.get()), Qt::LeftButton);
+    pressCalc(page.get());
     QCOMPARE(resultTexts(page.get()), results);
     // The figures keep their working, and stay grey: they answer other inputs.
     QCOMPARE(resultToolTips(page.get()), toolTips);
@@ -396,14 +344,12 @@ void TestPilePages::emptyFieldCalculatesNothing()
 void TestPilePages::equalDiameterRefusal()
 {
     ModalCloser closer;
-    const std::unique_ptr<QWidget> page = shownPage(WellPile2);
+    const std::unique_ptr<QWidget> page = computedPage(WellPile2);
     QVERIFY(page);
-    typeInputs(page.get(), words("1 6 1 0.5 0.3 1 1.6"));
-    QTest::mouseClick(calcButton(page.get()), Qt::LeftButton);
     const QStringList before = resultTexts(page.get());
 
     typeInputs(page.get(), words("3 5 0 0 0 1 1"));
-    QTest::mouseClick(calcButton(page.get()), Qt::LeftButton);
+    pressCalc(page.get());
 
     QCOMPARE(closer.seen().size(), 1);
     const ModalCloser::Seen &box = closer.seen().first();
@@ -417,7 +363,7 @@ void TestPilePages::equalDiameterRefusal()
 
     // Correct inputs compute again, with their working, in the normal colour.
     typeInputs(page.get(), words("3 5 0 0 0 1 1.2"));
-    QTest::mouseClick(calcButton(page.get()), Qt::LeftButton);
+    pressCalc(page.get());
     QCOMPARE(closer.seen().size(), 1);
     QVERIFY(!resultToolTips(page.get()).contains(QString()));
     QVERIFY(allCurrent(page.get()));
@@ -468,12 +414,7 @@ void TestPilePages::returnStartsNoCalculation()
 
 void TestPilePages::tabOrder_data()
 {
-    QTest::addColumn<int>("kind");
-    QTest::newRow("rectangular") << int(Rectangular);
-    QTest::newRow("circular") << int(Circular);
-    QTest::newRow("ball bottom") << int(CircularBall);
-    QTest::newRow("well pile I") << int(WellPile1);
-    QTest::newRow("well pile II") << int(WellPile2);
+    addKindRows();
 }
 
 void TestPilePages::tabOrder()
@@ -550,16 +491,8 @@ void TestPilePages::toolTips()
     pressCalc(page.get());
     QCOMPARE(resultFields(page.get()).at(result)->toolTip(), toolTip);
 
-    // Every field carries its own working, ending in the figure it shows.
-    const QStringList units{QStringLiteral("m"), QStringLiteral("m³"), QStringLiteral("m²"),
-                            QStringLiteral("m³")};
-    for (int index = 0; index < 4; ++index) {
-        QLineEdit *field = resultFields(page.get()).at(index);
-        const QStringList lines = field->toolTip().split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines.last(),
-                 QStringLiteral("= ") + field->text() + QLatin1Char(' ') + units[index]);
-    }
+    QVERIFY2(allShowWorking(page.get()),
+             qPrintable(resultToolTips(page.get()).join(QLatin1Char('|'))));
 }
 
 void TestPilePages::changeGreysResults_data()
@@ -582,10 +515,8 @@ void TestPilePages::changeGreysResults()
     QFETCH(bool, clear);
 
     ModalCloser closer;
-    const std::unique_ptr<QWidget> page = shownPage(kind);
+    const std::unique_ptr<QWidget> page = computedPage(kind);
     QVERIFY(page);
-    typeInputs(page.get(), example(kind));
-    pressCalc(page.get());
     const QStringList results = resultTexts(page.get());
     QVERIFY(allCurrent(page.get()));
 
@@ -649,56 +580,30 @@ void TestPilePages::longResultsShowLeadingDigits()
     pressCalc(page.get());
     QVERIFY(closer.seen().isEmpty());
 
-    const QStringList units{QStringLiteral("m"), QStringLiteral("m³"), QStringLiteral("m²"),
-                            QStringLiteral("m³")};
-    for (int index = 0; index < 4; ++index) {
-        QLineEdit *field = resultFields(page.get()).at(index);
+    for (QLineEdit *field : resultFields(page.get())) {
         const QString text = field->text();
         QVERIFY2(text.size() >= 20, qPrintable(text));
-        QVERIFY(field->fontMetrics().horizontalAdvance(text) > field->contentsRect().width());
+        QVERIFY2(overflows(field), qPrintable(text));
         QVERIFY2(showsLeadingDigits(field), qPrintable(text));
-        QVERIFY(field->toolTip().endsWith(QStringLiteral("\n= ") + text + QLatin1Char(' ') +
-                                          units[index]));
     }
+    QVERIFY2(allShowWorking(page.get()),
+             qPrintable(resultToolTips(page.get()).join(QLatin1Char('|'))));
 }
 
 void TestPilePages::onlyAsciiDigits_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("field");
-    QTest::addColumn<QString>("entered");
-    QTest::addColumn<int>("how");
-    QTest::addColumn<QString>("kept");
-
-    const struct
-    {
-        const char *name;
-        QString text;
-        QString keptTyped; // the ASCII characters before the first other digit
-    } samples[] = {
-        {"full-width", QStringLiteral("5.５"), QStringLiteral("5.")},
-        {"Arabic-Indic", QStringLiteral("1.٥"), QStringLiteral("1.")},
-        {"Devanagari", QStringLiteral("0.५"), QStringLiteral("0.")},
-        {"only full-width", QStringLiteral("５"), QString()},
-    };
-    const std::pair<const char *, int> entries[] = {
-        {"typed", Keys}, {"input method", InputMethod}, {"pasted", Paste}};
+    addEntryColumns();
     // A width or diameter of each page (D1 on well pile II, where a D2 of 1
-    // would equal D1); keys are refused one by one, a whole entry at once.
-    for (int kind = Rectangular; kind <= WellPile2; ++kind) {
-        const int field = kind == WellPile2 ? 5 : example(kind).size() - 1;
-        for (const auto &sample : samples) {
-            for (const auto &[entryName, how] : entries) {
-                QTest::addRow("%s, %s, %s", KindNames[kind], sample.name, entryName)
-                    << kind << field << sample.text << how
-                    << (how == Keys ? sample.keptTyped : QString());
-            }
-        }
-    }
+    // would equal D1).
+    for (int kind = Rectangular; kind <= WellPile2; ++kind)
+        addOtherDigitRows(KindNames[kind], kind,
+                          kind == WellPile2 ? 5 : int(example(kind).size()) - 1);
     QTest::newRow("count, full-width, typed")
-        << int(Circular) << 0 << QStringLiteral("3５") << int(Keys) << QStringLiteral("3");
+        << int(Circular) << 0 << QStringLiteral("3５") << int(Entry::Keys) << QStringLiteral("3");
     QTest::newRow("count, Arabic-Indic, pasted")
-        << int(Circular) << 0 << QStringLiteral("٣") << int(Paste) << QString();
+        << int(Circular) << 0 << QStringLiteral("٣") << int(Entry::Paste) << QString();
 }
 
 void TestPilePages::onlyAsciiDigits()
@@ -716,20 +621,15 @@ void TestPilePages::onlyAsciiDigits()
     inputs[field].clear();
     typeInputs(page.get(), inputs);
     QLineEdit *edit = inputFields(page.get()).at(field);
-    enterText(edit, entered, how);
+    enterText(edit, entered, Entry(how));
     QCOMPARE(edit->text(), kept);
 
     // What the field kept is what 计算 uses; an empty field computes nothing.
     pressCalc(page.get());
     inputs[field] = kept;
-    const CalcOutcome outcome = ::calculate(kindOf(kind), inputs);
-    QStringList expected = NoResults;
-    if (outcome.status == CalcStatus::Done) {
-        for (int index = 0; index < 4; ++index)
-            expected[index] = outcome.calculation.results.at(size_t(index)).text;
-    }
-    QCOMPARE(resultTexts(page.get()), expected);
-    QCOMPARE(outcome.status, kept.isEmpty() ? CalcStatus::Incomplete : CalcStatus::Done);
+    QCOMPARE(resultTexts(page.get()), expectedResults(kindOf(kind), inputs));
+    QCOMPARE(::calculate(kindOf(kind), inputs).status,
+             kept.isEmpty() ? CalcStatus::Incomplete : CalcStatus::Done);
 }
 
 void TestPilePages::unconvertibleTextCalculatesNothing_data()
@@ -741,10 +641,8 @@ void TestPilePages::unconvertibleTextCalculatesNothing()
 {
     QFETCH(int, kind);
     ModalCloser closer;
-    const std::unique_ptr<QWidget> page = shownPage(kind);
+    const std::unique_ptr<QWidget> page = computedPage(kind);
     QVERIFY(page);
-    typeInputs(page.get(), example(kind));
-    pressCalc(page.get());
     const QStringList results = resultTexts(page.get());
 
     // Put there past the validator, as no user can: still no number, not 0.
