@@ -1,12 +1,12 @@
 #include "sheetexport.h"
 
+#include "xlsxwriterlibrary.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
-
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -170,45 +170,49 @@ bool SheetExport::writeXlsx(const QVector<SheetRow> &rows, const QString &path, 
     const QString temporaryPath = temporary.fileName();
     temporary.close();
 
-    lxw_workbook *workbook = workbook_new(QFile::encodeName(temporaryPath).constData());
+    const XlsxWriterLibrary *lxw = XlsxWriterLibrary::instance();
+    if (!lxw)
+        return fail(error, QStringLiteral("libxlsxwriter is not installed"));
+    lxw_workbook *workbook = lxw->workbookNew(QFile::encodeName(temporaryPath).constData());
     if (!workbook)
         return fail(error, QStringLiteral("cannot start the workbook"));
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, "计算书");
-    lxw_format *bold = workbook_add_format(workbook);
-    format_set_bold(bold);
-    lxw_format *quantity = workbook_add_format(workbook);
-    format_set_num_format(quantity, "0.00");
+    lxw_worksheet *sheet = lxw->workbookAddWorksheet(workbook, "计算书");
+    lxw_format *bold = lxw->workbookAddFormat(workbook);
+    lxw->formatSetBold(bold);
+    lxw_format *quantity = lxw->workbookAddFormat(workbook);
+    lxw->formatSetNumFormat(quantity, "0.00");
 
     const QStringList titles = SheetRow::columnTitles();
     double widths[SheetRow::ColumnCount] = {8, 16, 14, 30, 8, 12};
     for (int c = 0; c < titles.size(); ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), titles.at(c).toUtf8().constData(), bold);
-    worksheet_freeze_panes(sheet, 1, 0);
+        lxw->worksheetWriteString(sheet, 0, lxw_col_t(c), titles.at(c).toUtf8().constData(), bold);
+    lxw->worksheetFreezePanes(sheet, 1, 0);
 
     lxw_row_t r = 1;
     for (const SheetRow &row : rows) {
         const QStringList fields = rowFields(row);
         for (int c = 0; c < SheetRow::Quantity; ++c) {
-            worksheet_write_string(sheet, r, lxw_col_t(c), fields.at(c).toUtf8().constData(),
-                                   nullptr);
+            lxw->worksheetWriteString(sheet, r, lxw_col_t(c), fields.at(c).toUtf8().constData(),
+                                      nullptr);
             widths[c] = std::max(widths[c], displayWidth(fields.at(c)) + 2);
         }
         // The figure as shown, so the cell sums to what the user saw.
         bool isNumber = false;
         const double value = row.quantity.toDouble(&isNumber);
         if (isNumber)
-            worksheet_write_number(sheet, r, SheetRow::Quantity, value, quantity);
+            lxw->worksheetWriteNumber(sheet, r, SheetRow::Quantity, value, quantity);
         else
-            worksheet_write_string(sheet, r, SheetRow::Quantity, row.quantity.toUtf8().constData(),
-                                   nullptr);
+            lxw->worksheetWriteString(sheet, r, SheetRow::Quantity,
+                                      row.quantity.toUtf8().constData(), nullptr);
         ++r;
     }
     for (int c = 0; c < SheetRow::ColumnCount; ++c)
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::min(widths[c], 80.0), nullptr);
+        lxw->worksheetSetColumn(sheet, lxw_col_t(c), lxw_col_t(c), std::min(widths[c], 80.0),
+                                nullptr);
 
-    const lxw_error result = workbook_close(workbook);
+    const lxw_error result = lxw->workbookClose(workbook);
     if (result != LXW_NO_ERROR)
-        return fail(error, QString::fromUtf8(lxw_strerror(result)));
+        return fail(error, QString::fromUtf8(lxw->strerror(result)));
     if (!syncFile(temporaryPath))
         return fail(error, QStringLiteral("cannot write %1").arg(temporaryPath));
     if (!replaceFile(temporaryPath, path, error))

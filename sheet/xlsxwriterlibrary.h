@@ -1,0 +1,30 @@
+#pragma once
+
+#include <xlsxwriter.h>
+
+// libxlsxwriter, loaded the first time a workbook is written instead of with
+// the program: it brings OpenSSL's libcrypto along, 1.4 MB resident and a few
+// thousand relocations that the start-up has no use for. The declarations
+// come from its header, so the calls are checked as if it were linked.
+class XlsxWriterLibrary
+{
+public:
+    // The loaded library, or null when it cannot be found or lacks a function.
+    static const XlsxWriterLibrary *instance();
+
+    decltype(&::workbook_new) workbookNew = nullptr;
+    decltype(&::workbook_add_worksheet) workbookAddWorksheet = nullptr;
+    decltype(&::workbook_add_format) workbookAddFormat = nullptr;
+    decltype(&::workbook_close) workbookClose = nullptr;
+    decltype(&::format_set_bold) formatSetBold = nullptr;
+    decltype(&::format_set_num_format) formatSetNumFormat = nullptr;
+    decltype(&::worksheet_write_string) worksheetWriteString = nullptr;
+    decltype(&::worksheet_write_number) worksheetWriteNumber = nullptr;
+    decltype(&::worksheet_freeze_panes) worksheetFreezePanes = nullptr;
+    decltype(&::worksheet_set_column) worksheetSetColumn = nullptr;
+    decltype(&::lxw_strerror) strerror = nullptr;
+
+private:
+    XlsxWriterLibrary() = default;
+    bool load();
+};
