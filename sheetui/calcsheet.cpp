@@ -21,6 +21,11 @@ CalcSheet::~CalcSheet()
     delete m_window;
 }
 
+SheetWindow *CalcSheet::window() const
+{
+    return m_window;
+}
+
 void CalcSheet::start()
 {
     m_store->open();

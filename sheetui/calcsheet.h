@@ -24,7 +24,8 @@ public:
     ~CalcSheet() override;
 
     SheetStore *store() const { return m_store; }
-    SheetWindow *window() const { return m_window; }
+    // Defined where SheetWindow is complete, so including this header needs no more.
+    SheetWindow *window() const;
 
 public Q_SLOTS:
     void start();

@@ -3,7 +3,6 @@
 #include "calcsheet.h"
 #include "calculationfeed.h"
 #include "firstpaintwatcher.h"
-#include "sheetwindow.h" // CalcSheet::window() needs the whole class
 #include "titlebar.h"
 
 CalcSheet *attachCalcSheet(QWidget *mainWindow, TitleBar *titleBar, const QString &programTitle)

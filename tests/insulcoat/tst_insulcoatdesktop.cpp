@@ -35,6 +35,24 @@ void clickAt(const XSession &session, const QString &window, const QStringList &
     pressKeys(session, {"click", "1"});
 }
 
+// Types the texts into the focused field and the ones Tab leads to after it.
+void typeFields(const XSession &session, const QStringList &texts)
+{
+    for (int i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            pressKeys(session, {"key", "Tab"});
+        pressKeys(session, {"type", texts[i]});
+    }
+}
+
+// From the last input, past the three result fields to the calculate button,
+// which the space bar presses; then on to copy-all and press it too.
+void calculateAndCopyAll(const XSession &session)
+{
+    pressKeys(session, {"key", "Tab", "Tab", "Tab", "Tab", "space"});
+    pressKeys(session, {"key", "Tab", "space"});
+}
+
 } // namespace
 
 void TestInsulcoatDesktop::pipeExampleReachesTheClipboard()
@@ -46,21 +64,10 @@ void TestInsulcoatDesktop::pipeExampleReachesTheClipboard()
     const QString window = session.waitForWindow(QStringLiteral("Insulcoat"));
     QVERIFY(!window.isEmpty());
 
-    const auto keys = [&](const QStringList &args) {
-        bool ok = false;
-        session.xdotool(args, &ok);
-        QVERIFY2(ok, qPrintable(args.join(QLatin1Char(' '))));
-    };
     // The window gives the keyboard to its first field, the outer diameter.
-    keys({"windowfocus", "--sync", window});
-    keys({"type", "219"});
-    keys({"key", "Tab"});
-    keys({"type", "50"});
-    keys({"key", "Tab"});
-    keys({"type", "100"});
-    // Past the three result fields to the calculate button, then copy-all.
-    keys({"key", "Tab", "Tab", "Tab", "Tab", "space"});
-    keys({"key", "Tab", "space"});
+    pressKeys(session, {"windowfocus", "--sync", window});
+    typeFields(session, {"219", "50", "100"});
+    calculateAndCopyAll(session);
 
     // The program handles the keys in its own time; the clipboard is read
     // until the copy shows up.
@@ -92,12 +99,7 @@ void TestInsulcoatDesktop::resultShowsItsWorkingOnHover()
 
     pressKeys(session, {"windowfocus", "--sync", window});
     clickAt(session, window, {"370", "121"}); // the outer diameter
-    pressKeys(session, {"type", "219"});
-    pressKeys(session, {"key", "Tab"});
-    pressKeys(session, {"type", "50"});
-    pressKeys(session, {"key", "Tab"});
-    pressKeys(session, {"type", "100"});
-    pressKeys(session, {"key", "Return"});
+    typeFields(session, {"219", "50", "100"});
     pressKeys(session, {"key", "Tab", "Tab", "Tab", "Tab", "space"});
     pressKeys(session, QStringList{"mousemove", "--sync", "--window", window} + PipeOuterAreaField);
     QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(), 2, 10000);
@@ -117,14 +119,8 @@ void TestInsulcoatDesktop::valveExampleReachesTheClipboard()
     pressKeys(session, {"windowfocus", "--sync", window});
     clickAt(session, window, FittingsEntry);
     clickAt(session, window, FittingDiameterField);
-    pressKeys(session, {"type", "108"});
-    pressKeys(session, {"key", "Tab"});
-    pressKeys(session, {"type", "50"});
-    pressKeys(session, {"key", "Tab"});
-    pressKeys(session, {"type", "10"});
-    // Past the three result fields to the calculate button, then copy-all.
-    pressKeys(session, {"key", "Tab", "Tab", "Tab", "Tab", "space"});
-    pressKeys(session, {"key", "Tab", "space"});
+    typeFields(session, {"108", "50", "10"});
+    calculateAndCopyAll(session);
     QTRY_COMPARE_WITH_TIMEOUT(session.clipboardText(), QStringLiteral("0.96\t1.90\t0.07"), 10000);
 }
 

@@ -74,6 +74,31 @@ private:
 
 const QString WindowTitle = QStringLiteral("桩基础");
 
+bool xdotool(const XSession &session, const QStringList &args)
+{
+    bool ok = false;
+    session.xdotool(args, &ok);
+    return ok;
+}
+
+// A left click at a point in the window's own coordinates.
+bool clickAt(const XSession &session, const QString &window, const QPoint &at)
+{
+    return xdotool(session, {"mousemove", "--window", window, QString::number(at.x()),
+                             QString::number(at.y()), "click", "1"});
+}
+
+// Clicks each of the page's input fields in turn and types its text.
+bool typeInputs(const XSession &session, const QString &window, Twin &twin,
+                const QStringList &inputs)
+{
+    for (int i = 0; i < inputs.size(); ++i) {
+        if (!clickAt(session, window, twin.inputField(i)) || !xdotool(session, {"type", inputs[i]}))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestPilecalcDesktop : public QObject
@@ -104,12 +129,7 @@ void TestPilecalcDesktop::windowFollowsSelectedPage()
     // Every step changes the size, so each can be waited for.
     const QList<QPair<int, int>> steps{{3, 540}, {0, 460}, {4, 540}, {1, 460}, {3, 540}, {2, 460}};
     for (const auto &[entry, height] : steps) {
-        const QPoint at = twin.entry(entry);
-        bool ok = false;
-        session.xdotool({"mousemove", "--window", window, QString::number(at.x()),
-                         QString::number(at.y()), "click", "1"},
-                        &ok);
-        QVERIFY(ok);
+        QVERIFY(clickAt(session, window, twin.entry(entry)));
         twin.select(entry);
         geometry = session.waitForGeometryChange(window, geometry);
         QCOMPARE(geometry.size(), QSize(442, height));
@@ -128,32 +148,19 @@ void TestPilecalcDesktop::wellPile2ExampleReachesClipboard()
     Twin twin;
     QVERIFY(twin.exposed());
 
-    const auto xdotool = [&](const QStringList &args) {
-        bool ok = false;
-        session.xdotool(args, &ok);
-        return ok;
-    };
-    const auto click = [&](const QPoint &at) {
-        return xdotool({"mousemove", "--window", window, QString::number(at.x()),
-                        QString::number(at.y()), "click", "1"});
-    };
-    QVERIFY(xdotool({"windowfocus", "--sync", window}));
+    QVERIFY(xdotool(session, {"windowfocus", "--sync", window}));
 
     const QRect before = session.windowGeometry(window);
-    QVERIFY(click(twin.entry(4)));
+    QVERIFY(clickAt(session, window, twin.entry(4)));
     twin.select(4);
     QCOMPARE(session.waitForGeometryChange(window, before).size(), QSize(442, 540));
 
-    const QStringList inputs{"1", "6", "1", "0.5", "0.3", "1", "1.6"};
-    for (int i = 0; i < inputs.size(); ++i) {
-        QVERIFY(click(twin.inputField(i)));
-        QVERIFY(xdotool({"type", inputs[i]}));
-    }
-    QVERIFY(click(twin.calcButton()));
+    QVERIFY(typeInputs(session, window, twin, {"1", "6", "1", "0.5", "0.3", "1", "1.6"}));
+    QVERIFY(clickAt(session, window, twin.calcButton()));
 
     // The pile volume: select the read-only field's text and copy it.
-    QVERIFY(click(twin.resultField(1)));
-    QVERIFY(xdotool({"key", "ctrl+a", "ctrl+c"}));
+    QVERIFY(clickAt(session, window, twin.resultField(1)));
+    QVERIFY(xdotool(session, {"key", "ctrl+a", "ctrl+c"}));
     QTRY_COMPARE_WITH_TIMEOUT(session.clipboardText(), QStringLiteral("7.38"), 10000);
 }
 
@@ -174,33 +181,21 @@ void TestPilecalcDesktop::sheetHandsTwoPagesToTheClipboard()
     Twin twin;
     QVERIFY(twin.exposed());
 
-    const auto xdotool = [&](const QStringList &args) {
-        bool ok = false;
-        session.xdotool(args, &ok);
-        return ok;
-    };
-    const auto click = [&](const QString &target, const QPoint &at) {
-        return xdotool({"mousemove", "--window", target, QString::number(at.x()),
-                        QString::number(at.y()), "click", "1"});
-    };
     const auto calculate = [&](int entry, const QStringList &inputs) {
-        QVERIFY(click(window, twin.entry(entry)));
+        QVERIFY(clickAt(session, window, twin.entry(entry)));
         twin.select(entry);
-        for (int i = 0; i < inputs.size(); ++i) {
-            QVERIFY(click(window, twin.inputField(i)));
-            QVERIFY(xdotool({"type", inputs[i]}));
-        }
-        QVERIFY(click(window, twin.calcButton()));
+        QVERIFY(typeInputs(session, window, twin, inputs));
+        QVERIFY(clickAt(session, window, twin.calcButton()));
     };
-    QVERIFY(xdotool({"windowfocus", "--sync", window}));
+    QVERIFY(xdotool(session, {"windowfocus", "--sync", window}));
     calculate(0, {"2", "10", "0.5", "0.4", "0.5"});
     calculate(1, {"3", "12", "0.5", "0.8"});
 
-    QVERIFY(click(window, twin.sheetLink()));
+    QVERIFY(clickAt(session, window, twin.sheetLink()));
     const QString sheet = session.waitForWindow(QStringLiteral("计算书 - 桩基础"));
     QVERIFY(!sheet.isEmpty());
-    QVERIFY(xdotool({"windowfocus", "--sync", sheet}));
-    QVERIFY(xdotool({"key", "ctrl+a", "ctrl+c"}));
+    QVERIFY(xdotool(session, {"windowfocus", "--sync", sheet}));
+    QVERIFY(xdotool(session, {"key", "ctrl+a", "ctrl+c"}));
 
     QTRY_VERIFY_WITH_TIMEOUT(session.clipboardText().count(QLatin1Char('\n')) >= 8, 10000);
     const QStringList lines = session.clipboardText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
