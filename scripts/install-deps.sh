@@ -28,6 +28,9 @@ libxlsxwriter-dev
 qttranslations5-l10n
 python3
 python3-openpyxl
+libreoffice-calc-nogui
+poppler-utils
+sqlite3
 "
 
 missing=""
