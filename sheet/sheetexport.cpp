@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
@@ -92,6 +93,9 @@ bool replaceFile(const QString &from, const QString &to, QString *error)
 #endif
 }
 
+bool writeCsv(const QVector<SheetRow> &rows, const QString &path, QString *error);
+bool writeXlsx(const QVector<SheetRow> &rows, const QString &path, QString *error);
+
 } // namespace
 
 std::optional<SheetExport::Format> SheetExport::formatForPath(const QString &path)
@@ -133,6 +137,32 @@ QString SheetExport::tabSeparated(const QVector<SheetRow> &rows)
     return text;
 }
 
+QString SheetExport::html(const QVector<SheetRow> &rows)
+{
+    Q_UNUSED(rows)
+    return QString();
+}
+
+QMimeData *SheetExport::mimeData(const QVector<SheetRow> &rows)
+{
+    auto *data = new QMimeData;
+    data->setText(tabSeparated(rows));
+    return data;
+}
+
+QString SheetExport::guarded(const QString &userText)
+{
+    return userText;
+}
+
+SheetExportReport SheetExport::write(const SheetExportJob &job)
+{
+    SheetExportReport report;
+    report.ok = job.format != Format::Pdf && write(job.rows, job.path, job.format, &report.error);
+    report.rows = report.ok ? job.rows.size() : 0;
+    return report;
+}
+
 bool SheetExport::write(const QVector<SheetRow> &rows, const QString &path, Format format,
                         QString *error)
 {
@@ -143,12 +173,14 @@ bool SheetExport::write(const QVector<SheetRow> &rows, const QString &path, Form
     return format == Format::Xlsx ? writeXlsx(rows, path, error) : writeCsv(rows, path, error);
 }
 
-bool SheetExport::writeCsv(const QVector<SheetRow> &rows, const QString &path, QString *error)
+namespace {
+
+bool writeCsv(const QVector<SheetRow> &rows, const QString &path, QString *error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(error, file.errorString());
-    const QByteArray bytes = csv(rows);
+    const QByteArray bytes = SheetExport::csv(rows);
     if (file.write(bytes) != bytes.size()) {
         const QString message = file.errorString();
         file.cancelWriting();
@@ -159,7 +191,7 @@ bool SheetExport::writeCsv(const QVector<SheetRow> &rows, const QString &path, Q
     return true;
 }
 
-bool SheetExport::writeXlsx(const QVector<SheetRow> &rows, const QString &path, QString *error)
+bool writeXlsx(const QVector<SheetRow> &rows, const QString &path, QString *error)
 {
     // The temporary name is taken here; the workbook is written over it.
     const QFileInfo target(path);
@@ -220,3 +252,5 @@ bool SheetExport::writeXlsx(const QVector<SheetRow> &rows, const QString &path, 
     temporary.setAutoRemove(false);
     return true;
 }
+
+} // namespace

@@ -4,19 +4,27 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
-// The 计算书 for a spreadsheet: an .xlsx workbook, a CSV file or text for the
-// clipboard. Every form carries the 计算式 in its spreadsheet notation, as text.
+class QMimeData;
+struct SheetExportJob;
+struct SheetExportReport;
+
+// The 计算书 for a spreadsheet: an .xlsx workbook, a CSV file, a PDF document
+// or text for the clipboard. Every form carries the 计算式 in its spreadsheet
+// notation, as text, and no text a user typed can become a formula there.
 class SheetExport
 {
 public:
     enum class Format
     {
         Xlsx,
-        Csv
+        Csv,
+        Pdf
     };
 
     SheetExport() = delete;
@@ -28,13 +36,37 @@ public:
     static QByteArray csv(const QVector<SheetRow> &rows);
     // A header line, then one line per row, tab-separated, each ended by "\n".
     static QString tabSeparated(const QVector<SheetRow> &rows);
+    // The same rows as an HTML table, its text cells marked as text.
+    static QString html(const QVector<SheetRow> &rows);
+    // text/plain and text/html, for the clipboard; the caller owns it.
+    static QMimeData *mimeData(const QVector<SheetRow> &rows);
+    // A user's text as a spreadsheet keeps it as text: one leading apostrophe
+    // before a text that a spreadsheet would take for a formula.
+    static QString guarded(const QString &userText);
 
     // Writes a temporary file beside the target and renames it into place, so
     // the target is either the old file or the complete new one.
+    static SheetExportReport write(const SheetExportJob &job);
     static bool write(const QVector<SheetRow> &rows, const QString &path, Format format,
                       QString *error);
+};
 
-private:
-    static bool writeCsv(const QVector<SheetRow> &rows, const QString &path, QString *error);
-    static bool writeXlsx(const QVector<SheetRow> &rows, const QString &path, QString *error);
+struct SheetExportJob
+{
+    QVector<SheetRow> rows; // one project's rows
+    QString projectName;    // "<工程名称>", for the PDF's title and the workbook
+    QString preparer;       // 编制人, for the PDF's signature block
+    QString checker;        // 审核人
+    QString path;
+    SheetExport::Format format = SheetExport::Format::Xlsx;
+    // Called now and then; returning false cancels (the target is left untouched).
+    std::function<bool(qint64 done, qint64 total)> progress;
+};
+
+struct SheetExportReport
+{
+    bool ok = false;
+    QString error;        // why it failed, for the user
+    QStringList warnings; // what was written but not as it is in the 计算书
+    int rows = 0;         // rows written
 };
