@@ -25,12 +25,21 @@ struct SheetResult
 struct SheetItem
 {
     qint64 id = 0;
+    qint64 projectId = 0;
     QDateTime created; // local time
     QString kindId;
     QString kindTitle;
     QStringList inputSymbols;
     QStringList inputTexts;
     QVector<SheetResult> results;
+};
+
+// A 工程: the items of one job, kept apart from the others in the same store.
+struct SheetProject
+{
+    qint64 id = 0;
+    QString name;
+    int itemCount = 0; // items with rows shown
 };
 
 Q_DECLARE_METATYPE(SheetItem)

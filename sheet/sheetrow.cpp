@@ -73,6 +73,7 @@ QVector<SheetRow> SheetRow::fromItems(const QVector<SheetItem> &items, int first
             row.symbolic = result.symbolic;
             row.unit = result.unit;
             row.quantity = result.text;
+            row.value = result.value;
             row.created = item.created;
             row.inputs = inputs;
             rows << row;

@@ -31,6 +31,7 @@ struct SheetRow
     QString symbolic;
     QString unit;
     QString quantity; // two decimals, as shown
+    double value = 0; // the unrounded result, for totals
     QDateTime created;
     QString inputs; // "D=219  δ=50  L=100"
 

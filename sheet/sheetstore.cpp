@@ -549,6 +549,7 @@ QVector<SheetRow> SheetStore::rows() const
                                         SheetRow::plainCaption(caption, row.unit));
             row.caption = *plain;
             row.quantity = query.value(6).toString();
+            row.value = query.value(5).toDouble();
             row.symbolic = query.value(7).toString();
             row.formula = query.value(8).toString();
             row.spreadsheetFormula = query.value(9).toString();
@@ -693,4 +694,137 @@ void SheetStore::report(Notice kind, const QString &path)
         return;
     m_reported |= bit;
     Q_EMIT notice(kind, path);
+}
+
+namespace {
+std::function<bool(const QString &)> &folderCheck()
+{
+    static std::function<bool(const QString &)> check;
+    return check;
+}
+const char PreparerKey[] = "preparer";
+const char CheckerKey[] = "checker";
+} // namespace
+
+QString SheetStore::lockPath(const QString &path)
+{
+    return path + QStringLiteral(".lock");
+}
+
+QString SheetStore::migrationBackupPath(const QString &path)
+{
+    return path + QStringLiteral(".v1-backup");
+}
+
+void SheetStore::setFolderCheckForTesting(std::function<bool(const QString &)> check)
+{
+    folderCheck() = std::move(check);
+}
+
+bool SheetStore::retryPending()
+{
+    return m_pending.isEmpty();
+}
+
+QVector<SheetRow> SheetStore::rows(qint64 projectId) const
+{
+    return projectId == currentProject() ? rows() : QVector<SheetRow>();
+}
+
+QVector<SheetRow> SheetStore::rows(qint64 projectId, qint64 afterItemId, int itemLimit,
+                                   int firstItemNumber) const
+{
+    QVector<SheetRow> slice;
+    int items = 0;
+    qint64 lastItem = 0;
+    for (SheetRow row : rows(projectId)) {
+        if (row.itemId <= afterItemId)
+            continue;
+        if (row.itemId != lastItem) {
+            if (items == itemLimit)
+                break;
+            ++items;
+            lastItem = row.itemId;
+        }
+        row.itemNumber = firstItemNumber + items - 1;
+        slice << row;
+    }
+    return slice;
+}
+
+qint64 SheetStore::clear(const QVector<qint64> &resultIds)
+{
+    return remove(resultIds);
+}
+
+bool SheetStore::changedElsewhere()
+{
+    return false;
+}
+
+QVector<SheetProject> SheetStore::projects() const
+{
+    SheetProject project;
+    project.id = 1;
+    project.name = currentProjectName();
+    project.itemCount = items().size();
+    return {project};
+}
+
+qint64 SheetStore::currentProject() const
+{
+    return 1;
+}
+
+QString SheetStore::currentProjectName() const
+{
+    return QStringLiteral("未命名工程");
+}
+
+bool SheetStore::setCurrentProject(qint64 id)
+{
+    return id == 1;
+}
+
+qint64 SheetStore::projectId(const QString &name) const
+{
+    return name == currentProjectName() ? 1 : 0;
+}
+
+qint64 SheetStore::createProject(const QString &)
+{
+    m_error = QStringLiteral("projects are not kept yet");
+    return 0;
+}
+
+bool SheetStore::renameProject(qint64, const QString &)
+{
+    m_error = QStringLiteral("projects are not kept yet");
+    return false;
+}
+
+qint64 SheetStore::removeProject(qint64)
+{
+    m_error = QStringLiteral("projects are not kept yet");
+    return 0;
+}
+
+QString SheetStore::preparer() const
+{
+    return QString::fromUtf8(setting(QLatin1String(PreparerKey)));
+}
+
+bool SheetStore::setPreparer(const QString &name)
+{
+    return setSetting(QLatin1String(PreparerKey), name.toUtf8());
+}
+
+QString SheetStore::checker() const
+{
+    return QString::fromUtf8(setting(QLatin1String(CheckerKey)));
+}
+
+bool SheetStore::setChecker(const QString &name)
+{
+    return setSetting(QLatin1String(CheckerKey), name.toUtf8());
 }

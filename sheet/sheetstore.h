@@ -5,6 +5,7 @@
 #include "sheetrow.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -16,9 +17,12 @@ class QSqlQuery;
 
 // The 计算书's storage: one SQLite file per program, every change its own
 // committed transaction, so a killed program loses nothing it reported as
-// kept and two running copies of a program can add to the same file.
-// When the file cannot be used the store still works, in memory only, and
-// says so once.
+// kept and several running copies of a program can add to the same file.
+// Opening, inspecting, creating and moving a damaged file aside happen under
+// a lock file beside the store, one running copy at a time. Every item
+// belongs to a project (工程). A calculation that cannot be written waits in
+// memory, in order, until it can. When the file cannot be used at all the
+// store still works, in memory only, and says so once.
 class SheetStore : public QObject
 {
     Q_OBJECT
@@ -28,15 +32,17 @@ public:
     {
         Closed,
         OnDisk,
-        ReadOnly,
-        MemoryOnly
+        ReadOnly,       // openForReading(): the command line
+        MemoryOnly,     // no usable file: everything in memory
+        ReadOnlyFolder, // the file is read, new calculations wait in memory
     };
     enum class Notice
     {
         MovedAside,   // the file was damaged; path: where it was moved to
         NewerVersion, // a newer program's file, left alone; path: the file
         Unavailable,  // no file could be opened or created; path: the file
-        WriteFailed   // a calculation could not be kept; path: the file
+        WriteFailed,  // a calculation could not be kept yet; path: the file
+        ReadOnly      // the folder cannot be written: new items wait in memory
     };
     Q_ENUM(Notice)
 
@@ -48,42 +54,96 @@ public:
 
     // calcsheet.sqlite in the program's data folder; needs the application name set.
     static QString defaultPath();
+    // The name of a store's lock file and of the copy kept before a migration.
+    static QString lockPath(const QString &path);
+    static QString migrationBackupPath(const QString &path);
+    // For tests: decides whether new files can be made in a folder (as root,
+    // permissions do not say). Null restores the real check.
+    static void setFolderCheckForTesting(std::function<bool(const QString &folder)> check);
 
     QString path() const { return m_path; }
     State state() const { return m_state; }
     bool isMemoryOnly() const { return m_state == State::MemoryOnly; }
     QString movedAsidePath() const { return m_movedAside; }
     QString lastError() const { return m_error; }
+    // The rows saved from a damaged file into the fresh one (MovedAside); 0 otherwise.
+    int salvagedCount() const { return m_salvaged; }
+    // After openForReading(): the file is damaged and only its readable rows
+    // are offered; lastError() names the damage.
+    bool isPartial() const { return m_partial; }
 
-    // Opens, creates or replaces a damaged file; falls back to memory. Does
-    // nothing once open.
+    // Opens, creates, migrates or replaces a damaged file; falls back to
+    // memory. Does nothing once open.
     void open();
-    // Opens an existing file for reading only: never creates, repairs or moves
-    // anything. A missing file is an empty 计算书.
+    // Opens an existing file for reading only: never creates, repairs, migrates
+    // or moves anything. A missing file is an empty 计算书; a damaged one
+    // offers what can be read (isPartial()).
     bool openForReading(QString *error);
 
-    // Keeps a calculation unless it repeats the one this store just kept.
-    // True when a new item was committed.
+    // Keeps a calculation in the current project unless it repeats the one this
+    // store just kept. True when a new item was committed; a calculation that
+    // could not be written waits (pendingCount()) and is written later.
     bool append(const Calculation &calculation);
-    // The items oldest first, each with its results not deleted.
+    // Calculations waiting to be written, oldest first.
+    int pendingCount() const { return int(m_pending.size()); }
+    QString pendingReason() const { return m_pendingReason; }
+    // Writes what waits, in order; true when nothing waits afterwards.
+    bool retryPending();
+
+    // The items of every project oldest first, each with its results not deleted.
     QVector<SheetItem> items() const;
-    // The same as rows, numbered; cheaper than SheetRow::fromItems(items()).
+    // Rows of one project (the current one without an argument), numbered 1..
+    // by item within that project, as the command line and the exports do.
     QVector<SheetRow> rows() const;
+    QVector<SheetRow> rows(qint64 projectId) const;
+    // A slice for loading a large sheet without freezing: up to itemLimit
+    // items with id > afterItemId, numbered from firstItemNumber.
+    QVector<SheetRow> rows(qint64 projectId, qint64 afterItemId, int itemLimit,
+                           int firstItemNumber) const;
+
     // Deleting marks the rows with a new batch number, which restore() takes
     // back; 0 when nothing was deleted or it failed.
     qint64 remove(const QVector<qint64> &resultIds);
+    // Hides exactly the rows named (the ones the window shows).
+    qint64 clear(const QVector<qint64> &resultIds);
+    // Every row of the current project.
     qint64 clear();
     bool restore(qint64 batch);
     bool setRemark(qint64 resultId, const QString &remark);
+
+    // True when another connection committed since the last call; cheap.
+    bool changedElsewhere();
+
+    // Projects oldest first; deleted ones are not listed.
+    QVector<SheetProject> projects() const;
+    // Where new calculations go; kept in the store, so it survives a restart.
+    qint64 currentProject() const;
+    QString currentProjectName() const;
+    bool setCurrentProject(qint64 id);
+    qint64 projectId(const QString &name) const; // 0 when there is none of that name
+    qint64 createProject(const QString &name);   // 0 when empty or taken (lastError says)
+    bool renameProject(qint64 id, const QString &name);
+    // Hides the project and its rows under a new batch that restore() takes
+    // back; if it was current, another becomes current.
+    qint64 removeProject(qint64 id);
+
+    // Names for the printed document's signature block.
+    QString preparer() const; // 编制人
+    bool setPreparer(const QString &name);
+    QString checker() const; // 审核人
+    bool setChecker(const QString &name);
 
     QByteArray setting(const QString &key) const;
     bool setSetting(const QString &key, const QByteArray &value);
 
 Q_SIGNALS:
-    void itemAdded(const SheetItem &item);
-    void itemsChanged(); // rows deleted or restored
+    void itemAdded(const SheetItem &item); // items of the current project only
+    void itemsChanged();                   // rows deleted or restored
     void remarkChanged(qint64 resultId, const QString &remark);
     void notice(SheetStore::Notice kind, const QString &path);
+    void projectsChanged();
+    void currentProjectChanged();
+    void pendingChanged(int count);
 
 private:
     enum class Outcome
@@ -94,6 +154,11 @@ private:
         Failed
     };
     using Visit = std::function<void(const QSqlQuery &)>;
+    struct Pending
+    {
+        Calculation calculation;
+        QDateTime created;
+    };
 
     Outcome inspect(const QString &path);
     Outcome inspectOpen(QSqlDatabase &db);
@@ -113,8 +178,12 @@ private:
     QString m_connection;
     QString m_movedAside;
     QString m_error;
+    QString m_pendingReason;
     State m_state = State::Closed;
     Calculation m_last;
     bool m_hasLast = false;
+    bool m_partial = false;
+    int m_salvaged = 0;
     int m_reported = 0;
+    QVector<Pending> m_pending;
 };
