@@ -1,6 +1,7 @@
 #include "sheetrow.h"
 
-#include <QHash>
+#include "sheetrowbuilder.h"
+
 #include <QRegularExpression>
 
 QString SheetRow::number() const
@@ -52,33 +53,8 @@ QString SheetRow::inputsText(const QStringList &symbols, const QStringList &text
 
 QVector<SheetRow> SheetRow::fromItems(const QVector<SheetItem> &items, int firstItemNumber)
 {
-    QVector<SheetRow> rows;
-    int itemNumber = firstItemNumber;
-    for (const SheetItem &item : items) {
-        if (item.results.isEmpty())
-            continue;
-        const QString inputs = inputsText(item.inputSymbols, item.inputTexts);
-        int resultNumber = 1;
-        for (const SheetResult &result : item.results) {
-            SheetRow row;
-            row.resultId = result.id;
-            row.itemId = item.id;
-            row.itemNumber = itemNumber;
-            row.resultNumber = resultNumber++;
-            row.kindTitle = item.kindTitle;
-            row.caption = plainCaption(result.caption, result.unit);
-            row.remark = result.remark;
-            row.formula = result.substituted;
-            row.spreadsheetFormula = result.spreadsheet;
-            row.symbolic = result.symbolic;
-            row.unit = result.unit;
-            row.quantity = result.text;
-            row.value = result.value;
-            row.created = item.created;
-            row.inputs = inputs;
-            rows << row;
-        }
-        ++itemNumber;
-    }
-    return rows;
+    SheetRowBuilder builder(firstItemNumber);
+    for (const SheetItem &item : items)
+        builder.addItem(item);
+    return builder.takeRows();
 }

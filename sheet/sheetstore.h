@@ -46,7 +46,7 @@ public:
     };
     Q_ENUM(Notice)
 
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     // An empty path stands for defaultPath(), looked up when first opened.
     explicit SheetStore(const QString &path = QString(), QObject *parent = nullptr);
@@ -65,6 +65,8 @@ public:
     State state() const { return m_state; }
     bool isMemoryOnly() const { return m_state == State::MemoryOnly; }
     QString movedAsidePath() const { return m_movedAside; }
+    // The copy of a version-1 file kept before it was migrated; empty otherwise.
+    QString migrationCopyPath() const { return m_migrationCopy; }
     QString lastError() const { return m_error; }
     // The rows saved from a damaged file into the fresh one (MovedAside); 0 otherwise.
     int salvagedCount() const { return m_salvaged; }
@@ -153,33 +155,67 @@ private:
         Newer,
         Failed
     };
-    using Visit = std::function<void(const QSqlQuery &)>;
     struct Pending
     {
         Calculation calculation;
         QDateTime created;
+        qint64 projectId = 0;
     };
+    struct ReadScope
+    {
+        qint64 projectId = 0; // 0: every project
+        qint64 afterItemId = 0;
+        int itemLimit = -1; // -1: no limit
+        bool exactTimes = false;
+    };
+    using ItemVisit = std::function<void(const SheetItem &)>;
+    using ResultVisit = std::function<void(const SheetResult &)>;
+    using Work = std::function<bool(QSqlQuery &)>;
 
+    // opening (sheetstoreopen.cpp, sheetstorerecovery.cpp)
+    void openInReadOnlyFolder();
+    void settle(Outcome outcome, State ready);
     Outcome inspect(const QString &path);
-    Outcome inspectOpen(QSqlDatabase &db);
+    Outcome openReading(QSqlDatabase &db, const QString &path, bool withLog = true);
     Outcome openConnection(const QString &path, bool readOnly);
-    Outcome prepareSchema(QSqlDatabase &db);
     void openMemory(Notice why);
-    void closeConnection();
     QString moveAside(const QString &path) const;
+    void salvage(const QString &damagedPath);
+    // schema (sheetstoreschema.cpp)
+    Outcome inspectOpen(QSqlDatabase &db);
+    int readVersion(QSqlDatabase &db, Outcome *outcome);
+    Outcome prepareSchema(QSqlDatabase &db);
+    bool keepMigrationCopy(QSqlDatabase &db);
+    // transactions (sheetstore.cpp)
+    bool change(const Work &work);
     bool begin(QSqlDatabase &db);
     bool commit(QSqlDatabase &db);
     void fail(QSqlDatabase &db, const QString &error);
-    void readShown(const Visit &item, const Visit &result) const;
-    qint64 markDeleted(const QVector<qint64> &resultIds, bool all);
+    void closeConnection();
     void report(Notice kind, const QString &path);
+    void forgetReport(Notice kind);
+    // reading (sheetstoreread.cpp)
+    void readShown(const ReadScope &scope, const ItemVisit &item, const ResultVisit &result) const;
+    // writing (sheetstorewrite.cpp)
+    bool writePending(int countBefore);
+    bool writeItem(const Pending &waiting, SheetItem *item);
+    qint64 markDeleted(const std::function<bool(QSqlQuery &, qint64, int *)> &hide);
+    static qint64 nextBatch(QSqlQuery &query);
+    // projects (sheetstoreprojects.cpp)
+    bool nameUsable(const QString &name, qint64 self);
+    static qint64 liveProject(QSqlQuery &query, qint64 wanted);
+    static bool writeCurrent(QSqlQuery &query, qint64 id);
+    static bool restoreProjects(QSqlQuery &query, qint64 batch, int *restored);
 
     QString m_path;
     QString m_connection;
     QString m_movedAside;
+    QString m_migrationCopy;
     QString m_error;
     QString m_pendingReason;
     State m_state = State::Closed;
+    int m_schema = SchemaVersion;
+    qint64 m_dataVersion = -1;
     Calculation m_last;
     bool m_hasLast = false;
     bool m_partial = false;

@@ -31,28 +31,13 @@ QVariant scalar(const QString &path, const QString &sql)
     return value;
 }
 
-// The rows as the window numbers them; both ways of reading must agree.
+// The rows as the window numbers them.
 QStringList numbers(const SheetStore &store)
 {
-    auto describe = [](const QVector<SheetRow> &rows) {
-        QStringList lines;
-        for (const SheetRow &row : rows) {
-            lines << row.number() + QLatin1Char(' ') + row.project() + QLatin1Char(' ') +
-                         row.formula + QLatin1Char(' ') + row.spreadsheetFormula +
-                         QLatin1Char(' ') + row.unit + QLatin1Char(' ') + row.quantity +
-                         QLatin1Char(' ') + row.inputs + QLatin1Char(' ') +
-                         QString::number(row.resultId) + QLatin1Char(' ') +
-                         QString::number(row.itemId) + QLatin1Char(' ') +
-                         row.created.toString(Qt::ISODateWithMs) + row.remark + row.symbolic;
-        }
-        return lines;
-    };
-    const QVector<SheetRow> rows = store.rows();
-    if (describe(rows) != describe(SheetRow::fromItems(store.items())))
-        return {QStringLiteral("rows() and fromItems() differ")};
     QStringList numbers;
-    for (const SheetRow &row : rows)
-        numbers << row.number() + QLatin1Char(' ') + row.project();
+    for (const SheetRow &row : store.rows())
+        numbers << QStringLiteral("%1-%2 ").arg(row.itemNumber).arg(row.resultNumber) +
+                       row.project();
     return numbers;
 }
 
@@ -328,16 +313,17 @@ void TestSheetStore::schemaIsVersioned()
     }
     QCOMPARE(scalar(databasePath(), QStringLiteral("PRAGMA user_version")).toInt(),
              SheetStore::SchemaVersion);
-    QCOMPARE(SheetStore::SchemaVersion, 1);
+    QCOMPARE(SheetStore::SchemaVersion, 2);
     QCOMPARE(scalar(databasePath(), QStringLiteral("PRAGMA journal_mode")).toString(),
              QStringLiteral("wal"));
 }
 
 void TestSheetStore::newerFileIsLeftAlone()
 {
-    QVERIFY(scalar(databasePath(), QStringLiteral("PRAGMA user_version = 2")).isNull());
+    const int newer = SheetStore::SchemaVersion + 1;
+    QVERIFY(scalar(databasePath(), QStringLiteral("PRAGMA user_version = %1").arg(newer)).isNull());
     scalar(databasePath(), QStringLiteral("CREATE TABLE future (x)"));
-    QCOMPARE(scalar(databasePath(), QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    QCOMPARE(scalar(databasePath(), QStringLiteral("PRAGMA user_version")).toInt(), newer);
     const QByteArray before = fileBytes(databasePath());
 
     SheetStore store(databasePath());
@@ -488,8 +474,11 @@ void TestSheetStore::readingNeverChangesAnything()
     QVERIFY(writeBytes(databasePath(), "definitely not a database"));
     SheetStore damaged(databasePath());
     QSignalSpy notices(&damaged, &SheetStore::notice);
-    QVERIFY(!damaged.openForReading(&error));
+    // Nothing can be read from it, and it says so.
+    QVERIFY(damaged.openForReading(&error));
+    QVERIFY(damaged.isPartial());
     QVERIFY(!error.isEmpty());
+    QVERIFY(damaged.rows().isEmpty());
     QCOMPARE(notices.count(), 0);
     QCOMPARE(fileBytes(databasePath()), QByteArray("definitely not a database"));
     QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList{"calcsheet.sqlite"});

@@ -1,0 +1,61 @@
+#include "sheetrowbuilder.h"
+
+SheetRowBuilder::SheetRowBuilder(int firstItemNumber) : m_nextItemNumber(firstItemNumber) {}
+
+void SheetRowBuilder::beginItem(const SheetItem &item)
+{
+    m_item.itemId = item.id;
+    m_item.resultNumber = 0;
+    m_item.created = item.created;
+    m_item.kindTitle = shared(item.kindTitle);
+    m_item.inputs = SheetRow::inputsText(item.inputSymbols, item.inputTexts);
+    m_numbered = false;
+}
+
+void SheetRowBuilder::addResult(const SheetResult &result)
+{
+    if (!m_numbered) {
+        m_item.itemNumber = m_nextItemNumber++;
+        m_numbered = true;
+    }
+    SheetRow row = m_item;
+    row.resultId = result.id;
+    row.resultNumber = ++m_item.resultNumber;
+    row.unit = shared(result.unit);
+    // Few captions, many rows: each is cleaned once.
+    const QString key = result.caption + QChar(0x1f) + result.unit;
+    auto plain = m_captions.find(key);
+    if (plain == m_captions.end())
+        plain = m_captions.insert(key, SheetRow::plainCaption(result.caption, result.unit));
+    row.caption = *plain;
+    row.remark = result.remark.isEmpty() ? QString() : result.remark;
+    row.formula = result.substituted;
+    row.spreadsheetFormula = result.spreadsheet;
+    row.symbolic = shared(result.symbolic);
+    row.quantity = result.text;
+    row.value = result.value;
+    m_rows << row;
+}
+
+void SheetRowBuilder::addItem(const SheetItem &item)
+{
+    beginItem(item);
+    for (const SheetResult &result : item.results)
+        addResult(result);
+}
+
+QVector<SheetRow> SheetRowBuilder::takeRows()
+{
+    QVector<SheetRow> rows;
+    rows.swap(m_rows);
+    return rows;
+}
+
+QString SheetRowBuilder::shared(const QString &text)
+{
+    const auto found = m_texts.constFind(text);
+    if (found != m_texts.constEnd())
+        return *found;
+    m_texts.insert(text);
+    return text;
+}

@@ -1,0 +1,288 @@
+// Opening the store: the lock, the inspection, a damaged file moved aside and
+// what could be read from it carried over, a read-only folder, memory.
+
+#include "sheetstore.h"
+
+#include "sheetlock.h"
+#include "sheetstoresql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QVariant>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Opening takes milliseconds; a copy that holds the lock longer is carrying
+// a large damaged file over. Without the lock nothing is moved aside.
+const int LockWaitMs = 20000;
+
+std::function<bool(const QString &)> &folderCheck()
+{
+    static std::function<bool(const QString &)> check;
+    return check;
+}
+
+bool folderWritable(const QString &folder)
+{
+    if (folderCheck())
+        return folderCheck()(folder);
+#ifdef Q_OS_UNIX
+    // access() also says no on a read-only mount, where root's rights do not help.
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+#else
+    return QFileInfo(folder).isWritable();
+#endif
+}
+
+} // namespace
+
+void SheetStore::setFolderCheckForTesting(std::function<bool(const QString &)> check)
+{
+    folderCheck() = std::move(check);
+}
+
+void SheetStore::open()
+{
+    if (m_state != State::Closed)
+        return;
+    if (m_path.isEmpty())
+        m_path = defaultPath();
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        m_error = QStringLiteral("cannot create the folder of %1").arg(m_path);
+        openMemory(Notice::Unavailable);
+        return;
+    }
+    SheetLock lock(m_path);
+    const bool writable = folderWritable(folder);
+    const bool locked = writable && lock.lock(LockWaitMs);
+    if (!writable || (!locked && lock.isDenied())) {
+        openInReadOnlyFolder();
+        return;
+    }
+    Outcome outcome = inspect(m_path);
+    if (outcome == Outcome::Ready)
+        outcome = openConnection(m_path, false);
+    if (outcome == Outcome::Damaged) {
+        closeConnection();
+        // A file another running copy has open is never moved from under it.
+        if (locked && !SheetLock::isOpenElsewhere(m_path))
+            m_movedAside = moveAside(m_path);
+        // Without the file in the way (moved here or by another running copy)
+        // a fresh one can be made; otherwise it stays where it is, untouched.
+        if (!QFileInfo::exists(m_path))
+            outcome = openConnection(m_path, false);
+        if (outcome == Outcome::Ready && !m_movedAside.isEmpty())
+            salvage(m_movedAside);
+        if (!m_movedAside.isEmpty())
+            report(Notice::MovedAside, m_movedAside);
+    }
+    settle(outcome, State::OnDisk);
+}
+
+// Ready: the store is open in that state; otherwise it works in memory and
+// says why.
+void SheetStore::settle(Outcome outcome, State ready)
+{
+    switch (outcome) {
+    case Outcome::Ready:
+        m_state = ready;
+        changedElsewhere();
+        return;
+    case Outcome::Newer:
+        closeConnection();
+        openMemory(Notice::NewerVersion);
+        return;
+    case Outcome::Damaged:
+    case Outcome::Failed:
+        closeConnection();
+        openMemory(Notice::Unavailable);
+        return;
+    }
+}
+
+// Nothing can be made beside the file: it is read as it is, and new
+// calculations wait in memory.
+void SheetStore::openInReadOnlyFolder()
+{
+    const QString reason = QStringLiteral("the folder of %1 cannot be written").arg(m_path);
+    if (!QFileInfo::exists(m_path)) {
+        m_error = reason;
+        openMemory(Notice::Unavailable);
+        return;
+    }
+    Outcome outcome = inspect(m_path);
+    if (outcome == Outcome::Ready)
+        outcome = openConnection(m_path, true);
+    settle(outcome, State::ReadOnlyFolder);
+    if (outcome == Outcome::Ready) {
+        m_error = reason;
+        report(Notice::ReadOnly, m_path);
+    } else if (outcome == Outcome::Damaged) {
+        // Nothing can be moved aside here: what can be read is shown from memory.
+        salvage(m_path);
+    }
+}
+
+bool SheetStore::openForReading(QString *error)
+{
+    if (m_state != State::Closed)
+        return true;
+    if (m_path.isEmpty())
+        m_path = defaultPath();
+    if (!QFileInfo::exists(m_path))
+        return true;
+    Outcome outcome = inspect(m_path);
+    if (outcome == Outcome::Ready)
+        outcome = openConnection(m_path, true);
+    switch (outcome) {
+    case Outcome::Ready:
+        m_state = State::ReadOnly;
+        return true;
+    case Outcome::Damaged: {
+        // What can be read is offered from memory; the file stays as it is.
+        const QString damage = m_error;
+        closeConnection();
+        if (openConnection(QStringLiteral(":memory:"), false) != Outcome::Ready)
+            break;
+        salvage(m_path);
+        m_partial = true;
+        m_state = State::ReadOnly;
+        m_error = QStringLiteral("the file is damaged (%1); %2 items could be read")
+                      .arg(damage)
+                      .arg(m_salvaged);
+        if (error)
+            *error = m_error;
+        return true;
+    }
+    case Outcome::Newer:
+        m_error = QStringLiteral("the file was written by a newer version of the program");
+        break;
+    case Outcome::Failed:
+        break;
+    }
+    closeConnection();
+    if (error)
+        *error = m_error;
+    return false;
+}
+
+// Looks at an existing file through a read-only connection, so that a file
+// found damaged or too new is moved aside or left alone byte for byte.
+SheetStore::Outcome SheetStore::inspect(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists() || file.size() == 0)
+        return Outcome::Ready;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = file.errorString();
+        return Outcome::Failed;
+    }
+    if (file.read(16) != QByteArray("SQLite format 3", 16)) {
+        m_error = QStringLiteral("not an SQLite database");
+        return Outcome::Damaged;
+    }
+    file.close();
+
+    const QString name = m_connection + QStringLiteral("-inspect");
+    Outcome outcome;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        outcome = openReading(db, path);
+        if (outcome == Outcome::Ready)
+            outcome = inspectOpen(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return outcome;
+}
+
+// Opens a file for reading only. Where the side files of its log cannot be
+// made (a read-only folder), or withLog is false, it is read as it lies on
+// disk, never touching any file: nobody can be writing to it there.
+SheetStore::Outcome SheetStore::openReading(QSqlDatabase &db, const QString &path, bool withLog)
+{
+    if (withLog) {
+        db.setConnectOptions(QString::fromLatin1(SheetSql::ReadOnlyOptions));
+        db.setDatabaseName(path);
+        if (db.open() && QSqlQuery(db).exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+            return Outcome::Ready;
+        db.close();
+    }
+    db.setConnectOptions(QString::fromLatin1(SheetSql::UriReadOnlyOptions));
+    db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
+                       QStringLiteral("?immutable=1"));
+    if (db.open())
+        return Outcome::Ready;
+    m_error = db.lastError().text();
+    return SheetSql::isDamage(db.lastError()) ? Outcome::Damaged : Outcome::Failed;
+}
+
+SheetStore::Outcome SheetStore::openConnection(const QString &path, bool readOnly)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    if (readOnly) {
+        const Outcome outcome = openReading(db, path);
+        if (outcome == Outcome::Ready)
+            m_schema = readVersion(db, nullptr);
+        return outcome;
+    }
+    db.setConnectOptions(QString::fromLatin1(SheetSql::ConnectOptions));
+    db.setDatabaseName(path);
+    if (!db.open()) {
+        m_error = db.lastError().text();
+        return Outcome::Failed;
+    }
+    QSqlQuery query(db);
+    // WAL lets a reader (the export, a second copy) work while one writes;
+    // FULL syncs each commit, so a kept calculation survives a power cut too.
+    query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    return prepareSchema(db);
+}
+
+void SheetStore::openMemory(Notice why)
+{
+    const QString error = m_error;
+    openConnection(QStringLiteral(":memory:"), false);
+    m_error = error;
+    m_state = State::MemoryOnly;
+    report(why, m_path);
+}
+
+// Renames the file and its companions to a name not taken yet; never
+// overwrites. Returns the new name, or nothing when the file stays.
+QString SheetStore::moveAside(const QString &path) const
+{
+    static const QStringList companions = {QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                           QStringLiteral("-journal")};
+    const QString stem = path + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    auto taken = [](const QString &name) {
+        if (QFileInfo::exists(name))
+            return true;
+        for (const QString &companion : companions) {
+            if (QFileInfo::exists(name + companion))
+                return true;
+        }
+        return false;
+    };
+    QString target = stem;
+    for (int n = 2; taken(target); ++n)
+        target = stem + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(path, target))
+        return QString();
+    for (const QString &companion : companions) {
+        if (QFileInfo::exists(path + companion))
+            QFile::rename(path + companion, target + companion);
+    }
+    return target;
+}

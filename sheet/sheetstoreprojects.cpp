@@ -1,0 +1,255 @@
+// Projects (工程): every item belongs to one; the current one is kept in the
+// store's meta table, so it survives a restart.
+
+#include "sheetstore.h"
+
+#include "sheetstoresql.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+QVector<SheetProject> SheetStore::projects() const
+{
+    QVector<SheetProject> projects;
+    if (!QSqlDatabase::contains(m_connection))
+        return projects;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    const QString shownItems = QStringLiteral(
+        "SELECT count(*) FROM item i WHERE %1"
+        " AND EXISTS (SELECT 1 FROM result r WHERE r.item_id = i.id AND r.deleted = 0)");
+    if (m_schema < 2) {
+        // A version-1 file read as it is: one project.
+        if (!query.exec(shownItems.arg(QStringLiteral("1"))) || !query.next())
+            return projects;
+        projects << SheetProject{1, SheetSql::defaultProjectName(), query.value(0).toInt()};
+        return projects;
+    }
+    if (!query.exec(QStringLiteral("SELECT p.id, p.name, (%1) FROM project p"
+                                   " WHERE p.deleted = 0 ORDER BY p.id")
+                        .arg(shownItems.arg(QStringLiteral("i.project_id = p.id")))))
+        return projects;
+    while (query.next())
+        projects << SheetProject{query.value(0).toLongLong(), query.value(1).toString(),
+                                 query.value(2).toInt()};
+    return projects;
+}
+
+qint64 SheetStore::currentProject() const
+{
+    if (!QSqlDatabase::contains(m_connection))
+        return 0;
+    if (m_schema < 2)
+        return 1;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    // The one kept in meta while it is live, else the oldest live one.
+    if (!query.exec(QStringLiteral("SELECT id FROM project WHERE deleted = 0 ORDER BY id ="
+                                   " (SELECT CAST(value AS INTEGER) FROM meta WHERE key = '%1')"
+                                   " DESC, id LIMIT 1")
+                        .arg(QLatin1String(SheetSql::CurrentProjectKey))) ||
+        !query.next())
+        return 0;
+    return query.value(0).toLongLong();
+}
+
+QString SheetStore::currentProjectName() const
+{
+    const qint64 current = currentProject();
+    for (const SheetProject &project : projects()) {
+        if (project.id == current)
+            return project.name;
+    }
+    return QString();
+}
+
+bool SheetStore::setCurrentProject(qint64 id)
+{
+    open();
+    const qint64 before = currentProject();
+    const bool done = change([&](QSqlQuery &query) {
+        if (liveProject(query, id) != id) {
+            m_error = QStringLiteral("there is no project %1").arg(id);
+            return false;
+        }
+        return writeCurrent(query, id);
+    });
+    if (done && before != id)
+        Q_EMIT currentProjectChanged();
+    return done;
+}
+
+qint64 SheetStore::projectId(const QString &name) const
+{
+    if (!QSqlDatabase::contains(m_connection))
+        return 0;
+    if (m_schema < 2)
+        return name == SheetSql::defaultProjectName() ? 1 : 0;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT id FROM project WHERE name = ? AND deleted = 0"));
+    query.addBindValue(name);
+    return query.exec() && query.next() ? query.value(0).toLongLong() : 0;
+}
+
+qint64 SheetStore::createProject(const QString &name)
+{
+    open();
+    const QString trimmed = name.trimmed();
+    if (!nameUsable(trimmed, 0))
+        return 0;
+    qint64 id = 0;
+    const bool done = change([&](QSqlQuery &query) {
+        query.prepare(QStringLiteral("INSERT INTO project (name, created) VALUES (?, ?)"));
+        query.addBindValue(trimmed);
+        query.addBindValue(QDateTime::currentMSecsSinceEpoch());
+        if (!query.exec())
+            return false;
+        id = query.lastInsertId().toLongLong();
+        return true;
+    });
+    if (!done)
+        return 0;
+    Q_EMIT projectsChanged();
+    return id;
+}
+
+bool SheetStore::renameProject(qint64 id, const QString &name)
+{
+    open();
+    const QString trimmed = name.trimmed();
+    if (!nameUsable(trimmed, id))
+        return false;
+    bool found = false;
+    const bool done = change([&](QSqlQuery &query) {
+        query.prepare(QStringLiteral("UPDATE project SET name = ? WHERE id = ? AND deleted = 0"));
+        query.addBindValue(trimmed);
+        query.addBindValue(id);
+        if (!query.exec())
+            return false;
+        found = query.numRowsAffected() > 0;
+        return true;
+    });
+    if (!found)
+        m_error = QStringLiteral("there is no project %1").arg(id);
+    if (!done || !found)
+        return false;
+    Q_EMIT projectsChanged();
+    if (id == currentProject())
+        Q_EMIT currentProjectChanged();
+    return true;
+}
+
+qint64 SheetStore::removeProject(qint64 id)
+{
+    open();
+    const qint64 before = currentProject();
+    qint64 batch = 0;
+    int rows = 0;
+    const bool done = change([&](QSqlQuery &query) {
+        batch = nextBatch(query);
+        query.prepare(
+            QStringLiteral("UPDATE project SET deleted = ? WHERE id = ? AND deleted = 0"));
+        query.addBindValue(batch);
+        query.addBindValue(id);
+        if (batch == 0 || !query.exec())
+            return false;
+        if (query.numRowsAffected() == 0) {
+            m_error = QStringLiteral("there is no project %1").arg(id);
+            return false;
+        }
+        query.prepare(QStringLiteral("UPDATE result SET deleted = ? WHERE deleted = 0 AND item_id"
+                                     " IN (SELECT id FROM item WHERE project_id = ?)"));
+        query.addBindValue(batch);
+        query.addBindValue(id);
+        if (!query.exec())
+            return false;
+        rows = query.numRowsAffected();
+        // Another becomes current; a new empty one when none is left.
+        return id != before || writeCurrent(query, liveProject(query, 0));
+    });
+    if (!done)
+        return 0;
+    m_hasLast = false;
+    Q_EMIT projectsChanged();
+    if (rows > 0)
+        Q_EMIT itemsChanged();
+    if (currentProject() != before)
+        Q_EMIT currentProjectChanged();
+    return batch;
+}
+
+bool SheetStore::nameUsable(const QString &name, qint64 self)
+{
+    if (name.isEmpty()) {
+        m_error = QStringLiteral("工程名称不能为空");
+        return false;
+    }
+    const qint64 holder = projectId(name);
+    if (holder != 0 && holder != self) {
+        m_error = QStringLiteral("已有名为“%1”的工程").arg(name);
+        return false;
+    }
+    return true;
+}
+
+// Within a transaction: wanted when it is live, else the oldest live project,
+// else a new one with the default name. 0 on failure.
+qint64 SheetStore::liveProject(QSqlQuery &query, qint64 wanted)
+{
+    query.prepare(QStringLiteral(
+        "SELECT id FROM project WHERE deleted = 0 ORDER BY id = ? DESC, id LIMIT 1"));
+    query.addBindValue(wanted);
+    if (!query.exec())
+        return 0;
+    if (query.next()) {
+        const qint64 id = query.value(0).toLongLong();
+        query.finish();
+        return id;
+    }
+    query.prepare(QStringLiteral("INSERT INTO project (name, created) VALUES (?, ?)"));
+    query.addBindValue(SheetSql::defaultProjectName());
+    query.addBindValue(QDateTime::currentMSecsSinceEpoch());
+    return query.exec() ? query.lastInsertId().toLongLong() : 0;
+}
+
+bool SheetStore::writeCurrent(QSqlQuery &query, qint64 id)
+{
+    if (id == 0)
+        return false;
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"));
+    query.addBindValue(QLatin1String(SheetSql::CurrentProjectKey));
+    query.addBindValue(QByteArray::number(id));
+    return query.exec();
+}
+
+// Within a transaction: brings back the projects deleted under batch. A name
+// taken since gets a number, so the restored project is never hidden.
+bool SheetStore::restoreProjects(QSqlQuery &query, qint64 batch, int *restored)
+{
+    query.prepare(QStringLiteral("SELECT id, name FROM project WHERE deleted = ?"));
+    query.addBindValue(batch);
+    if (!query.exec())
+        return false;
+    QVector<QPair<qint64, QString>> found;
+    while (query.next())
+        found << qMakePair(query.value(0).toLongLong(), query.value(1).toString());
+    for (const auto &project : found) {
+        QString name = project.second;
+        for (int n = 2;; ++n) {
+            query.prepare(QStringLiteral("SELECT 1 FROM project WHERE name = ? AND deleted = 0"));
+            query.addBindValue(name);
+            if (!query.exec())
+                return false;
+            if (!query.next())
+                break;
+            name = QStringLiteral("%1 (%2)").arg(project.second).arg(n);
+        }
+        query.prepare(QStringLiteral("UPDATE project SET deleted = 0, name = ? WHERE id = ?"));
+        query.addBindValue(name);
+        query.addBindValue(project.first);
+        if (!query.exec())
+            return false;
+        ++*restored;
+    }
+    return true;
+}

@@ -1,0 +1,210 @@
+// The store's tables: making them, checking them and moving a version-1
+// file to version 2.
+
+#include "sheetstore.h"
+
+#include "sheetstoresql.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// Version 1, as the first program made it. A new file is made by these and
+// then by the migration below, so new and migrated files are the same.
+const char *const SchemaVersion1[] = {
+    // created: milliseconds since 1970 UTC; the inputs in field order, joined
+    // by the unit separator U+001F.
+    "CREATE TABLE item ("
+    " id INTEGER PRIMARY KEY,"
+    " created INTEGER NOT NULL,"
+    " kind_id TEXT NOT NULL,"
+    " kind_title TEXT NOT NULL,"
+    " input_symbols TEXT NOT NULL,"
+    " input_texts TEXT NOT NULL)",
+    // deleted: 0 while shown, else the batch of the deletion that hid it.
+    "CREATE TABLE result ("
+    " id INTEGER PRIMARY KEY,"
+    " item_id INTEGER NOT NULL REFERENCES item(id),"
+    " position INTEGER NOT NULL,"
+    " caption TEXT NOT NULL,"
+    " unit TEXT NOT NULL,"
+    " value REAL,"
+    " text TEXT NOT NULL,"
+    " symbolic TEXT NOT NULL,"
+    " substituted TEXT NOT NULL,"
+    " spreadsheet TEXT NOT NULL,"
+    " remark TEXT NOT NULL DEFAULT '',"
+    " deleted INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX result_shown ON result(deleted, item_id, position)",
+    "CREATE TABLE meta (key TEXT PRIMARY KEY, value BLOB)",
+};
+
+// Version 2: projects. Every existing item goes to project 1; the default
+// keeps a version-1 program still running on the file adding to it too.
+// Adding a column with a default rewrites nothing, so this is quick.
+const char *const ToVersion2[] = {
+    // deleted: as the results have it; a name is unique among live projects.
+    "CREATE TABLE project ("
+    " id INTEGER PRIMARY KEY,"
+    " name TEXT NOT NULL,"
+    " created INTEGER NOT NULL,"
+    " deleted INTEGER NOT NULL DEFAULT 0)",
+    "CREATE UNIQUE INDEX project_live_name ON project(name) WHERE deleted = 0",
+    "CREATE INDEX project_deleted ON project(deleted)",
+    "ALTER TABLE item ADD COLUMN project_id INTEGER NOT NULL DEFAULT 1",
+    "CREATE INDEX item_project ON item(project_id, id)",
+    "INSERT OR REPLACE INTO meta (key, value) VALUES ('current-project', '1')",
+};
+
+// Statements that fail unless every column the store reads is there.
+const char *const ProbesVersion1[] = {
+    "SELECT id, created, kind_id, kind_title, input_symbols, input_texts FROM item LIMIT 0",
+    "SELECT id, item_id, position, caption, unit, value, text, symbolic, substituted,"
+    " spreadsheet, remark, deleted FROM result LIMIT 0",
+    "SELECT key, value FROM meta LIMIT 0",
+};
+const char *const ProbesVersion2[] = {
+    "SELECT project_id FROM item LIMIT 0",
+    "SELECT id, name, created, deleted FROM project LIMIT 0",
+};
+
+} // namespace
+
+// Checks an open connection's file: its version, every page's soundness and
+// the columns the store reads.
+SheetStore::Outcome SheetStore::inspectOpen(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    auto failed = [&]() {
+        m_error = query.lastError().text();
+        return SheetSql::isDamage(query.lastError()) ? Outcome::Damaged : Outcome::Failed;
+    };
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return failed();
+    const int version = query.value(0).toInt();
+    if (version > SchemaVersion)
+        return Outcome::Newer;
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+        return failed();
+    if (query.value(0).toString() != QLatin1String("ok")) {
+        m_error = query.value(0).toString();
+        return Outcome::Damaged;
+    }
+    if (version == 0) {
+        // Not made by this program yet: usable only while empty.
+        if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
+            return failed();
+        return query.value(0).toInt() == 0 ? Outcome::Ready : Outcome::Damaged;
+    }
+    QVector<const char *> probes(std::begin(ProbesVersion1), std::end(ProbesVersion1));
+    if (version >= 2)
+        probes += QVector<const char *>(std::begin(ProbesVersion2), std::end(ProbesVersion2));
+    for (const char *probe : probes) {
+        if (!query.exec(QString::fromLatin1(probe))) {
+            m_error = query.lastError().text();
+            return Outcome::Damaged;
+        }
+    }
+    return Outcome::Ready;
+}
+
+int SheetStore::readVersion(QSqlDatabase &db, Outcome *outcome)
+{
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("PRAGMA user_version")) && query.next())
+        return query.value(0).toInt();
+    m_error = query.lastError().text();
+    if (outcome)
+        *outcome = SheetSql::isDamage(query.lastError()) ? Outcome::Damaged : Outcome::Failed;
+    return -1;
+}
+
+// Makes the tables of a new file or moves a version-1 file on, each in one
+// transaction; the write lock taken for it also proves the file writable
+// before the first calculation depends on it. Runs under the store's lock.
+SheetStore::Outcome SheetStore::prepareSchema(QSqlDatabase &db)
+{
+    Outcome outcome = Outcome::Ready;
+    int version = readVersion(db, &outcome);
+    if (version < 0)
+        return outcome;
+    if (version > SchemaVersion)
+        return Outcome::Newer;
+    if (version == 1 && !keepMigrationCopy(db))
+        return Outcome::Failed;
+    if (!begin(db))
+        return Outcome::Failed;
+    version = readVersion(db, &outcome);
+    QSqlQuery query(db);
+    auto failed = [&](Outcome why) {
+        fail(db, query.lastError().text());
+        return why;
+    };
+    if (version < 0)
+        return failed(outcome);
+    if (version > SchemaVersion)
+        return failed(Outcome::Newer);
+    if (version == 0) {
+        if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
+            return failed(Outcome::Failed);
+        if (query.value(0).toInt() != 0)
+            return failed(Outcome::Damaged);
+        for (const char *statement : SchemaVersion1) {
+            if (!query.exec(QString::fromLatin1(statement)))
+                return failed(Outcome::Failed);
+        }
+    }
+    if (version < 2) {
+        for (const char *statement : ToVersion2) {
+            if (!query.exec(QString::fromLatin1(statement)))
+                return failed(Outcome::Failed);
+        }
+        query.prepare(QStringLiteral("INSERT INTO project (id, name, created) VALUES (1, ?, ?)"));
+        query.addBindValue(SheetSql::defaultProjectName());
+        query.addBindValue(QDateTime::currentMSecsSinceEpoch());
+        if (!query.exec())
+            return failed(Outcome::Failed);
+    }
+    if (version < SchemaVersion &&
+        !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)))
+        return failed(Outcome::Failed);
+    query.finish();
+    if (!commit(db))
+        return Outcome::Failed;
+    m_schema = SchemaVersion;
+    return Outcome::Ready;
+}
+
+// A consistent copy of a version-1 file (with what its WAL holds) beside it,
+// made before it is migrated: written under a temporary name and renamed to
+// a name not taken yet, so no earlier copy is ever overwritten.
+bool SheetStore::keepMigrationCopy(QSqlDatabase &db)
+{
+    const QString stem = migrationBackupPath(m_path);
+    QString target = stem;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = stem + QLatin1Char('-') + QString::number(n);
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part); // only ever an unfinished copy of ours
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("VACUUM INTO ?"));
+    query.addBindValue(part);
+    if (!query.exec()) {
+        m_error = QStringLiteral("cannot keep a copy before the upgrade: %1")
+                      .arg(query.lastError().text());
+        QFile::remove(part);
+        return false;
+    }
+    if (!QFile::rename(part, target)) {
+        m_error = QStringLiteral("cannot keep a copy before the upgrade as %1").arg(target);
+        QFile::remove(part);
+        return false;
+    }
+    m_migrationCopy = target;
+    return true;
+}

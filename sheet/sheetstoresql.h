@@ -1,0 +1,52 @@
+#pragma once
+
+// What the store's files share about SQLite; not part of the store's interface.
+
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+
+namespace SheetSql {
+
+// Long enough for another running copy of the program to finish its commit.
+inline constexpr char ConnectOptions[] = "QSQLITE_BUSY_TIMEOUT=5000";
+inline constexpr char ReadOnlyOptions[] = "QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY";
+inline constexpr char UriReadOnlyOptions[] =
+    "QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI";
+
+inline constexpr char CurrentProjectKey[] = "current-project";
+// The project a version-1 file's items are read into, and a new store's first.
+inline QString defaultProjectName()
+{
+    return QStringLiteral("未命名工程");
+}
+
+inline int sqliteCode(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : -1;
+}
+
+inline bool isDamage(const QSqlError &error)
+{
+    const int code = sqliteCode(error);
+    return code == 11 /* SQLITE_CORRUPT */ || code == 26 /* SQLITE_NOTADB */;
+}
+
+// The inputs in field order, joined by the unit separator U+001F.
+inline QString joinInputs(const QStringList &inputs)
+{
+    const QChar separator(0x1f);
+    QStringList cleaned = inputs;
+    for (QString &input : cleaned)
+        input.replace(separator, QLatin1Char(' '));
+    return cleaned.join(separator);
+}
+
+inline QStringList splitInputs(const QString &joined)
+{
+    return joined.isEmpty() ? QStringList() : joined.split(QChar(0x1f));
+}
+
+} // namespace SheetSql
