@@ -7,19 +7,33 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
 const char ExportOption[] = "--export-sheet";
+const char ProjectOption[] = "--project";
 
 enum ExitStatus
 {
     Success = 0,
     Failure = 1,
     UsageError = 2
+};
+
+struct Options
+{
+    bool help = false;
+    bool version = false;
+    bool listProjects = false;
+    bool exportWanted = false;
+    bool projectWanted = false;
+    QString target;
+    QString project;
 };
 
 void print(std::FILE *stream, const QString &text)
@@ -54,48 +68,190 @@ QString usage(const SheetProgram &program)
                "                        show this help\n"
                "  -v, --version         显示版本\n"
                "                        show the version\n"
-               "  --export-sheet FILE   把计算书导出到文件 FILE（.xlsx 或 "
-               ".csv）后退出，不打开窗口\n"
-               "                        write the calculation sheet to FILE (.xlsx or .csv)\n"
-               "                        and exit without opening a window\n"
+               "  --export-sheet FILE   把计算书的一个工程导出到文件 FILE（.xlsx、.csv 或 .pdf）"
+               "后退出，不打开窗口\n"
+               "                        write one project of the calculation sheet to FILE\n"
+               "                        (.xlsx, .csv or .pdf) and exit without opening a window\n"
+               "  --project NAME        与 --export-sheet 同用：导出工程 NAME，默认为当前工程\n"
+               "                        with --export-sheet: the project to write (default:\n"
+               "                        the current one)\n"
+               "  --list-projects       列出计算书中的工程（* 为当前工程）及其项数\n"
+               "                        list the projects (* the current one) and their items\n"
+               "  --                    其后的参数都不是选项（如文件名 -v.csv）\n"
+               "                        ends the options (for a file named -v.csv)\n"
                "\n"
                "不带这些选项时打开程序窗口。Without these options the program opens its "
                "window.\n"
+               "退出状态 Exit status: 0 成功 success, 1 失败或计算书损坏只导出了可读部分 "
+               "failure or a damaged sheet\n"
+               "  exported in part, 2 用法错误 usage error\n"
                "计算书 Calculation sheet: %2\n")
                .arg(name, QDir::toNativeSeparators(SheetStore::defaultPath()));
 }
 
-int exportSheet(int argc, char *argv[], const SheetProgram &program, const QString &target)
+// The value of an option given as "--option=value" or "--option value". A
+// following argument that looks like an option ("-platform") is a forgotten
+// value, but a file name such as "-v.csv" is taken.
+bool takeValue(int argc, char *argv[], int &i, const char *option, QString *value)
 {
-    const std::optional<SheetExport::Format> format = SheetExport::formatForPath(target);
+    const QByteArray arg(argv[i]);
+    if (arg.startsWith(QByteArray(option) + '=')) {
+        *value = QFile::decodeName(arg.mid(int(qstrlen(option)) + 1));
+        return true;
+    }
+    if (arg != option)
+        return false;
+    if (i + 1 < argc) {
+        const QByteArray next(argv[i + 1]);
+        if (!next.startsWith('-') || (next != "--" && next.contains('.')))
+            *value = QFile::decodeName(argv[++i]);
+    }
+    return true;
+}
+
+Options parse(int argc, char *argv[])
+{
+    Options options;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (optionsEnded) {
+            // Only a file can follow "--".
+            if (options.exportWanted && options.target.isEmpty())
+                options.target = QFile::decodeName(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version" || arg == "-v") {
+            options.version = true;
+        } else if (arg == "--list-projects") {
+            options.listProjects = true;
+        } else if (takeValue(argc, argv, i, ExportOption, &options.target)) {
+            options.exportWanted = true;
+        } else if (takeValue(argc, argv, i, ProjectOption, &options.project)) {
+            options.projectWanted = true;
+        }
+    }
+    return options;
+}
+
+// The offscreen platform asks for a runtime folder it never uses; a user of
+// the command line has nothing to do about that.
+void quietAboutRuntimeFolder(QtMsgType type, const QMessageLogContext &context,
+                             const QString &message)
+{
+    if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        print(stderr, qFormatLogMessage(type, context, message) + QLatin1Char('\n'));
+}
+
+// The SQLite driver is a plug-in, and plug-ins need an application object; a
+// PDF needs fonts, hence a Gui one, on a platform that needs no display.
+std::unique_ptr<QCoreApplication> application(int argc, char *argv[], bool gui)
+{
+    if (QCoreApplication::instance())
+        return nullptr;
+    if (!gui)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    qInstallMessageHandler(quietAboutRuntimeFolder);
+    static std::vector<char *> arguments;
+    static char platform[] = "-platform";
+    static char offscreen[] = "offscreen";
+    arguments.assign(argv, argv + argc);
+    arguments.push_back(platform);
+    arguments.push_back(offscreen);
+    arguments.push_back(nullptr);
+    static int count;
+    count = argc + 2;
+    return std::make_unique<QGuiApplication>(count, arguments.data());
+}
+
+bool openStore(SheetStore &store, const SheetProgram &program)
+{
+    QString error;
+    if (store.openForReading(&error) || store.isPartial())
+        return true;
+    complain(program, QStringLiteral("无法读取计算书 %1 (cannot read the calculation sheet: %2)")
+                          .arg(store.path(), error));
+    return false;
+}
+
+int listProjects(int argc, char *argv[], const SheetProgram &program)
+{
+    const std::unique_ptr<QCoreApplication> app = application(argc, argv, false);
+    QCoreApplication::setApplicationName(program.applicationName);
+    SheetStore store;
+    if (!openStore(store, program))
+        return Failure;
+    const qint64 current = store.currentProject();
+    QString text;
+    for (const SheetProject &project : store.projects())
+        text += (project.id == current ? QStringLiteral("* ") : QStringLiteral("  ")) +
+                project.name + QLatin1Char('\t') + QString::number(project.itemCount) +
+                QLatin1Char('\n');
+    print(stdout, text);
+    if (store.isPartial()) {
+        complain(program, QStringLiteral("计算书已损坏，只列出了可读的部分 (the calculation sheet "
+                                         "is damaged; listed what could be read: %1)")
+                              .arg(store.lastError()));
+        return Failure;
+    }
+    return Success;
+}
+
+int exportSheet(int argc, char *argv[], const SheetProgram &program, const Options &options)
+{
+    const std::optional<SheetExport::Format> format = SheetExport::formatForPath(options.target);
     if (!format) {
-        complain(program, QStringLiteral("只能导出 .xlsx 或 .csv 文件：%1 "
-                                         "(unsupported file type; use .xlsx or .csv)")
-                              .arg(target));
+        complain(program, QStringLiteral("只能导出 .xlsx、.csv 或 .pdf 文件：%1 "
+                                         "(unsupported file type; use .xlsx, .csv or .pdf)")
+                              .arg(options.target));
         return UsageError;
     }
-    // The SQLite driver is a plug-in, and plug-ins need an application object.
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        application(argc, argv, *format == SheetExport::Format::Pdf);
     QCoreApplication::setApplicationName(program.applicationName);
 
     SheetStore store;
-    QString error;
-    if (!store.openForReading(&error)) {
-        complain(program,
-                 QStringLiteral("无法读取计算书 %1 (cannot read the calculation sheet: %2)")
-                     .arg(store.path(), error));
+    if (!openStore(store, program))
+        return Failure;
+    SheetExportJob job;
+    if (options.projectWanted) {
+        const qint64 id = store.projectId(options.project);
+        if (id == 0) {
+            complain(program, QStringLiteral("计算书中没有工程“%1” (no project named \"%1\"; "
+                                             "--list-projects lists them)")
+                                  .arg(options.project));
+            return UsageError;
+        }
+        job.rows = store.rows(id);
+        job.projectName = options.project;
+    } else {
+        job.rows = store.rows();
+        job.projectName = store.currentProjectName();
+    }
+    job.preparer = store.preparer();
+    job.checker = store.checker();
+    job.path = options.target;
+    job.format = *format;
+    const SheetExportReport report = SheetExport::write(job);
+    if (!report.ok) {
+        complain(
+            program,
+            QStringLiteral("无法写入 %1 (cannot write %1: %2)").arg(options.target, report.error));
         return Failure;
     }
-    const QVector<SheetRow> rows = store.rows();
-    if (!SheetExport::write(rows, target, *format, &error)) {
-        complain(program, QStringLiteral("无法写入 %1 (cannot write %1: %2)").arg(target, error));
-        return Failure;
-    }
+    for (const QString &warning : report.warnings)
+        complain(program, warning);
     print(stdout, QStringLiteral("已导出 %1 行到 %2 (exported %1 rows to %2)\n")
-                      .arg(rows.size())
-                      .arg(target));
+                      .arg(report.rows)
+                      .arg(options.target));
+    if (store.isPartial()) {
+        complain(program, QStringLiteral("计算书已损坏，只导出了可读的部分 (the calculation sheet "
+                                         "is damaged; exported what could be read: %1)")
+                              .arg(store.lastError()));
+        return Failure;
+    }
     return Success;
 }
 
@@ -103,40 +259,33 @@ int exportSheet(int argc, char *argv[], const SheetProgram &program, const QStri
 
 std::optional<int> runSheetCommandLine(int argc, char *argv[], const SheetProgram &program)
 {
-    bool help = false;
-    bool version = false;
-    bool exportWanted = false;
-    QString target;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "--help" || arg == "-h") {
-            help = true;
-        } else if (arg == "--version" || arg == "-v") {
-            version = true;
-        } else if (arg == ExportOption) {
-            exportWanted = true;
-            // A following option is a forgotten file name, not a file.
-            if (i + 1 < argc && argv[i + 1][0] != '-')
-                target = QFile::decodeName(argv[++i]);
-        } else if (arg.startsWith(QByteArray(ExportOption) + '=')) {
-            exportWanted = true;
-            target = QFile::decodeName(arg.mid(int(sizeof ExportOption)));
-        }
-    }
-    if (help) {
+    const Options options = parse(argc, argv);
+    if (options.help) {
         print(stdout, usage(program));
         return Success;
     }
-    if (version) {
+    if (options.version) {
         print(stdout, program.applicationName + QStringLiteral(" " CALCSHEET_VERSION "\n"));
         return Success;
     }
-    if (!exportWanted)
+    if (options.listProjects)
+        return listProjects(argc, argv, program);
+    if (options.projectWanted && !options.exportWanted) {
+        complain(program, QStringLiteral("%1 只能与 %2 同用 (%1 needs %2 FILE)")
+                              .arg(QLatin1String(ProjectOption), QLatin1String(ExportOption)));
+        return UsageError;
+    }
+    if (!options.exportWanted)
         return std::nullopt;
-    if (target.isEmpty()) {
+    if (options.target.isEmpty()) {
         complain(program, QStringLiteral("%1 后面缺少文件名 (missing FILE after %1)")
                               .arg(QLatin1String(ExportOption)));
         return UsageError;
     }
-    return exportSheet(argc, argv, program, target);
+    if (options.projectWanted && options.project.isEmpty()) {
+        complain(program, QStringLiteral("%1 后面缺少工程名称 (missing NAME after %1)")
+                              .arg(QLatin1String(ProjectOption)));
+        return UsageError;
+    }
+    return exportSheet(argc, argv, program, options);
 }

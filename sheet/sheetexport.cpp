@@ -1,24 +1,13 @@
 #include "sheetexport.h"
 
-#include "xlsxwriterlibrary.h"
+#include "sheetdocument.h"
+#include "sheetexportfile.h"
+#include "sheetexportprogress.h"
+#include "sheetworkbook.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QSaveFile>
-#include <QTemporaryFile>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+#include <QRegularExpression>
 
 namespace {
 
@@ -28,73 +17,142 @@ QStringList rowFields(const SheetRow &row)
             row.spreadsheetFormula, row.unit,      row.quantity};
 }
 
-QByteArray csvField(const QString &text)
+bool startsLikeFormula(const QString &text)
 {
-    QByteArray field = text.toUtf8();
-    if (field.contains(',') || field.contains('"') || field.contains('\r') ||
-        field.contains('\n')) {
-        field.replace('"', "\"\"");
-        field = '"' + field + '"';
+    if (text.isEmpty())
+        return false;
+    switch (text.at(0).unicode()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
     }
-    return field;
+    return false;
 }
 
-// A line break or tab inside a cell would split it when pasted.
-QString pasteField(QString text)
+// Digits with only the signs of numbers, dates and times around them, in ASCII
+// or full width: "0012", "1E5", "1/2", "3-4", "12:30", "50%", "(5)", "3月4日".
+// Brackets count only around the whole, as in "(5)": "2(1)" stays text.
+bool readsAsValue(const QString &text)
 {
-    for (QChar &c : text) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            c = QLatin1Char(' ');
+    static const QRegularExpression valueLike(
+        QStringLiteral("^\\s*[(（]?[\\s.,:/%$¥€£eE+\\-年月日时分秒点号．，：／％－＋]*[0-9０-９]"
+                       "[\\s0-9０-９.,:/%$¥€£eE+\\-年月日时分秒点号．，：／％－＋]*[)）]?\\s*$"));
+    static const QRegularExpression truthValue(QStringLiteral("^\\s*(?:true|false)\\s*$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return valueLike.match(text).hasMatch() || truthValue.match(text).hasMatch();
+}
+
+// Quoted as a spreadsheet quotes when it copies: the whole field, its quotes doubled.
+QString quotedIfNeeded(const QString &text, const QString &specials)
+{
+    for (const QChar c : text) {
+        if (specials.contains(c)) {
+            QString quoted = text;
+            quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            return QLatin1Char('"') + quoted + QLatin1Char('"');
+        }
     }
     return text;
 }
 
-// Width in spreadsheet characters: a Chinese character takes two.
-double displayWidth(const QString &text)
+const QString CsvSpecials = QStringLiteral(",;\"\t\r\n");
+const QString PasteSpecials = QStringLiteral("\"\t\r\n");
+
+// Every text column is guarded, not only the remark: a 计算式 or a title that
+// happened to look like a number would otherwise land as one.
+QString textLine(const QStringList &fields, const QString &specials, QChar separator,
+                 bool lastIsNumber)
 {
-    double width = 0;
-    for (const QChar c : text)
-        width += c.unicode() >= 0x1100 ? 2 : 1;
-    return width;
+    QString line;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += separator;
+        const bool number = lastIsNumber && i == fields.size() - 1;
+        line +=
+            number ? fields.at(i) : quotedIfNeeded(SheetExport::guarded(fields.at(i)), specials);
+    }
+    return line;
 }
 
-bool fail(QString *error, const QString &message)
+QByteArray csvLine(const QStringList &fields, bool lastIsNumber)
 {
-    if (error)
-        *error = message;
-    return false;
+    return (textLine(fields, CsvSpecials, QLatin1Char(','), lastIsNumber) + QStringLiteral("\r\n"))
+        .toUtf8();
 }
 
-bool syncFile(const QString &path)
+const QByteArray CsvStart("\xEF\xBB\xBF");
+
+QString htmlText(const QString &text)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(path)
-    return true; // the rename below writes through
-#else
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    return ::fsync(file.handle()) == 0;
-#endif
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    escaped.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return escaped.replace(QLatin1Char('\n'),
+                           QStringLiteral("<br style=\"mso-data-placement:same-cell\">"));
 }
 
-bool replaceFile(const QString &from, const QString &to, QString *error)
+// Marked as text for both kinds of spreadsheet: the attribute one reads and
+// the style the other reads, so that "0012" or "=1+1" lands as typed.
+QString htmlTextCell(const QString &text, const char *tag = "td")
 {
-#ifdef Q_OS_WIN
-    if (MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
-                    reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    return fail(error, QStringLiteral("cannot replace %1").arg(to));
-#else
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
-#endif
+    return QStringLiteral("<%1 class=\"t\" x:str sdnum=\"1033;0;@\">%2</%1>")
+        .arg(QLatin1String(tag), htmlText(text));
 }
 
-bool writeCsv(const QVector<SheetRow> &rows, const QString &path, QString *error);
-bool writeXlsx(const QVector<SheetRow> &rows, const QString &path, QString *error);
+QString htmlNumberCell(const QString &shown)
+{
+    bool isNumber = false;
+    const double value = shown.toDouble(&isNumber);
+    if (!isNumber)
+        return htmlTextCell(shown);
+    const QString plain = QString::number(value, 'g', 17);
+    return QStringLiteral("<td class=\"n\" x:num=\"%1\" sdval=\"%1\" sdnum=\"1033;0;0.00\">%2</td>")
+        .arg(plain, htmlText(shown));
+}
+
+SheetExportReport writeCsv(const SheetExportJob &job)
+{
+    SheetExportReport report;
+    SheetExportFile file(job.path);
+    if (!file.open(&report.error))
+        return report;
+    SheetExportProgress progress(job.progress, job.rows.size());
+    QFile &out = file.file();
+    // Written a row at a time: a large sheet never sits in memory twice.
+    bool written = out.write(CsvStart) == CsvStart.size();
+    const QByteArray header = csvLine(SheetRow::columnTitles(), false);
+    written = written && out.write(header) == header.size();
+    for (const SheetRow &row : job.rows) {
+        if (!written)
+            break;
+        const QByteArray line = csvLine(rowFields(row), true);
+        written = out.write(line) == line.size();
+        if (!progress.advance())
+            return progress.cancelled();
+    }
+    if (!written) {
+        report.error = out.errorString();
+        return report;
+    }
+    if (!file.commit(&report.error))
+        return report;
+    report.ok = true;
+    report.rows = job.rows.size();
+    return report;
+}
+
+SheetExportReport writePdf(const SheetExportJob &job)
+{
+    SheetExportReport report;
+    SheetDocument document(job);
+    report.ok = document.writePdf(job.path, &report.error);
+    report.rows = report.ok ? job.rows.size() : 0;
+    return report;
+}
 
 } // namespace
 
@@ -105,152 +163,86 @@ std::optional<SheetExport::Format> SheetExport::formatForPath(const QString &pat
         return Format::Xlsx;
     if (suffix.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
         return Format::Csv;
+    if (suffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+        return Format::Pdf;
     return std::nullopt;
+}
+
+QString SheetExport::guarded(const QString &userText)
+{
+    if (startsLikeFormula(userText) || readsAsValue(userText))
+        return QLatin1Char('\'') + userText;
+    return userText;
 }
 
 QByteArray SheetExport::csv(const QVector<SheetRow> &rows)
 {
-    QByteArray bytes("\xEF\xBB\xBF");
-    auto addLine = [&bytes](const QStringList &fields) {
-        for (int i = 0; i < fields.size(); ++i) {
-            if (i > 0)
-                bytes += ',';
-            bytes += csvField(fields.at(i));
-        }
-        bytes += "\r\n";
-    };
-    addLine(SheetRow::columnTitles());
+    QByteArray bytes = CsvStart + csvLine(SheetRow::columnTitles(), false);
     for (const SheetRow &row : rows)
-        addLine(rowFields(row));
+        bytes += csvLine(rowFields(row), true);
     return bytes;
 }
 
 QString SheetExport::tabSeparated(const QVector<SheetRow> &rows)
 {
-    QString text = SheetRow::columnTitles().join(QLatin1Char('\t')) + QLatin1Char('\n');
-    for (const SheetRow &row : rows) {
-        QStringList fields = rowFields(row);
-        for (QString &field : fields)
-            field = pasteField(field);
-        text += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    }
+    QString text = textLine(SheetRow::columnTitles(), PasteSpecials, QLatin1Char('\t'), false) +
+                   QLatin1Char('\n');
+    for (const SheetRow &row : rows)
+        text +=
+            textLine(rowFields(row), PasteSpecials, QLatin1Char('\t'), true) + QLatin1Char('\n');
     return text;
 }
 
 QString SheetExport::html(const QVector<SheetRow> &rows)
 {
-    Q_UNUSED(rows)
-    return QString();
+    QString text = QStringLiteral(
+        "<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><head>"
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
+        "<style>.t{mso-number-format:\"\\@\";} .n{mso-number-format:\"0\\.00\";}</style>"
+        "</head><body><table>\n<tr>");
+    for (const QString &title : SheetRow::columnTitles())
+        text += htmlTextCell(title, "th");
+    text += QStringLiteral("</tr>\n");
+    for (const SheetRow &row : rows) {
+        const QStringList fields = rowFields(row);
+        text += QStringLiteral("<tr>");
+        for (int c = 0; c < SheetRow::Quantity; ++c)
+            text += htmlTextCell(fields.at(c));
+        text += htmlNumberCell(fields.at(SheetRow::Quantity)) + QStringLiteral("</tr>\n");
+    }
+    return text + QStringLiteral("</table></body></html>\n");
 }
 
 QMimeData *SheetExport::mimeData(const QVector<SheetRow> &rows)
 {
     auto *data = new QMimeData;
     data->setText(tabSeparated(rows));
+    data->setHtml(html(rows));
     return data;
-}
-
-QString SheetExport::guarded(const QString &userText)
-{
-    return userText;
 }
 
 SheetExportReport SheetExport::write(const SheetExportJob &job)
 {
-    SheetExportReport report;
-    report.ok = job.format != Format::Pdf && write(job.rows, job.path, job.format, &report.error);
-    report.rows = report.ok ? job.rows.size() : 0;
-    return report;
+    switch (job.format) {
+    case Format::Xlsx:
+        return SheetWorkbook(job).write();
+    case Format::Csv:
+        return writeCsv(job);
+    case Format::Pdf:
+        return writePdf(job);
+    }
+    return {};
 }
 
 bool SheetExport::write(const QVector<SheetRow> &rows, const QString &path, Format format,
                         QString *error)
 {
-    if (QFileInfo(path).isDir())
-        return fail(error, QStringLiteral("%1 is a folder").arg(path));
-    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
-        return fail(error, QStringLiteral("no folder %1").arg(QFileInfo(path).absolutePath()));
-    return format == Format::Xlsx ? writeXlsx(rows, path, error) : writeCsv(rows, path, error);
+    SheetExportJob job;
+    job.rows = rows;
+    job.path = path;
+    job.format = format;
+    const SheetExportReport report = write(job);
+    if (error)
+        *error = report.error;
+    return report.ok;
 }
-
-namespace {
-
-bool writeCsv(const QVector<SheetRow> &rows, const QString &path, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, file.errorString());
-    const QByteArray bytes = SheetExport::csv(rows);
-    if (file.write(bytes) != bytes.size()) {
-        const QString message = file.errorString();
-        file.cancelWriting();
-        return fail(error, message);
-    }
-    if (!file.commit())
-        return fail(error, file.errorString());
-    return true;
-}
-
-bool writeXlsx(const QVector<SheetRow> &rows, const QString &path, QString *error)
-{
-    // The temporary name is taken here; the workbook is written over it.
-    const QFileInfo target(path);
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                             QStringLiteral(".XXXXXX"));
-    if (!temporary.open())
-        return fail(error, temporary.errorString());
-    const QString temporaryPath = temporary.fileName();
-    temporary.close();
-
-    const XlsxWriterLibrary *lxw = XlsxWriterLibrary::instance();
-    if (!lxw)
-        return fail(error, QStringLiteral("libxlsxwriter is not installed"));
-    lxw_workbook *workbook = lxw->workbookNew(QFile::encodeName(temporaryPath).constData());
-    if (!workbook)
-        return fail(error, QStringLiteral("cannot start the workbook"));
-    lxw_worksheet *sheet = lxw->workbookAddWorksheet(workbook, "计算书");
-    lxw_format *bold = lxw->workbookAddFormat(workbook);
-    lxw->formatSetBold(bold);
-    lxw_format *quantity = lxw->workbookAddFormat(workbook);
-    lxw->formatSetNumFormat(quantity, "0.00");
-
-    const QStringList titles = SheetRow::columnTitles();
-    double widths[SheetRow::ColumnCount] = {8, 16, 14, 30, 8, 12};
-    for (int c = 0; c < titles.size(); ++c)
-        lxw->worksheetWriteString(sheet, 0, lxw_col_t(c), titles.at(c).toUtf8().constData(), bold);
-    lxw->worksheetFreezePanes(sheet, 1, 0);
-
-    lxw_row_t r = 1;
-    for (const SheetRow &row : rows) {
-        const QStringList fields = rowFields(row);
-        for (int c = 0; c < SheetRow::Quantity; ++c) {
-            lxw->worksheetWriteString(sheet, r, lxw_col_t(c), fields.at(c).toUtf8().constData(),
-                                      nullptr);
-            widths[c] = std::max(widths[c], displayWidth(fields.at(c)) + 2);
-        }
-        // The figure as shown, so the cell sums to what the user saw.
-        bool isNumber = false;
-        const double value = row.quantity.toDouble(&isNumber);
-        if (isNumber)
-            lxw->worksheetWriteNumber(sheet, r, SheetRow::Quantity, value, quantity);
-        else
-            lxw->worksheetWriteString(sheet, r, SheetRow::Quantity,
-                                      row.quantity.toUtf8().constData(), nullptr);
-        ++r;
-    }
-    for (int c = 0; c < SheetRow::ColumnCount; ++c)
-        lxw->worksheetSetColumn(sheet, lxw_col_t(c), lxw_col_t(c), std::min(widths[c], 80.0),
-                                nullptr);
-
-    const lxw_error result = lxw->workbookClose(workbook);
-    if (result != LXW_NO_ERROR)
-        return fail(error, QString::fromUtf8(lxw->strerror(result)));
-    if (!syncFile(temporaryPath))
-        return fail(error, QStringLiteral("cannot write %1").arg(temporaryPath));
-    if (!replaceFile(temporaryPath, path, error))
-        return false;
-    temporary.setAutoRemove(false);
-    return true;
-}
-
-} // namespace

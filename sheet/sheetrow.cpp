@@ -4,9 +4,13 @@
 
 #include <QRegularExpression>
 
+// "2(1)": the item, then its result in brackets, as a Chinese outline numbers
+// sub-points. "2-1", "2.1" or "2/1" would land in a spreadsheet as a date or
+// a number; brackets after a digit are read as neither, in any locale.
 QString SheetRow::number() const
 {
-    return QString::number(itemNumber) + QLatin1Char('-') + QString::number(resultNumber);
+    return QString::number(itemNumber) + QLatin1Char('(') + QString::number(resultNumber) +
+           QLatin1Char(')');
 }
 
 QString SheetRow::project() const

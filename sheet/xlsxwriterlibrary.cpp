@@ -30,7 +30,8 @@ bool XlsxWriterLibrary::load()
             return false;
     }
     // Stays loaded for the rest of the process: QLibrary never unloads by itself.
-    return resolve(library, "workbook_new", workbookNew) &&
+    return resolve(library, "workbook_new_opt", workbookNewOpt) &&
+           resolve(library, "workbook_set_properties", workbookSetProperties) &&
            resolve(library, "workbook_add_worksheet", workbookAddWorksheet) &&
            resolve(library, "workbook_add_format", workbookAddFormat) &&
            resolve(library, "workbook_close", workbookClose) &&
@@ -38,6 +39,7 @@ bool XlsxWriterLibrary::load()
            resolve(library, "format_set_num_format", formatSetNumFormat) &&
            resolve(library, "worksheet_write_string", worksheetWriteString) &&
            resolve(library, "worksheet_write_number", worksheetWriteNumber) &&
+           resolve(library, "worksheet_write_formula_num", worksheetWriteFormulaNum) &&
            resolve(library, "worksheet_freeze_panes", worksheetFreezePanes) &&
            resolve(library, "worksheet_set_column", worksheetSetColumn) &&
            resolve(library, "lxw_strerror", strerror);

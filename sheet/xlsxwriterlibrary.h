@@ -12,7 +12,8 @@ public:
     // The loaded library, or null when it cannot be found or lacks a function.
     static const XlsxWriterLibrary *instance();
 
-    decltype(&::workbook_new) workbookNew = nullptr;
+    decltype(&::workbook_new_opt) workbookNewOpt = nullptr;
+    decltype(&::workbook_set_properties) workbookSetProperties = nullptr;
     decltype(&::workbook_add_worksheet) workbookAddWorksheet = nullptr;
     decltype(&::workbook_add_format) workbookAddFormat = nullptr;
     decltype(&::workbook_close) workbookClose = nullptr;
@@ -20,6 +21,7 @@ public:
     decltype(&::format_set_num_format) formatSetNumFormat = nullptr;
     decltype(&::worksheet_write_string) worksheetWriteString = nullptr;
     decltype(&::worksheet_write_number) worksheetWriteNumber = nullptr;
+    decltype(&::worksheet_write_formula_num) worksheetWriteFormulaNum = nullptr;
     decltype(&::worksheet_freeze_panes) worksheetFreezePanes = nullptr;
     decltype(&::worksheet_set_column) worksheetSetColumn = nullptr;
     decltype(&::lxw_strerror) strerror = nullptr;

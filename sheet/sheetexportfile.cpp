@@ -1,0 +1,136 @@
+#include "sheetexportfile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const char PartialMark[] = ".partial-";
+
+bool fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+#ifndef Q_OS_WIN
+// The mode a file created here would get: the target's own when it is
+// replaced, else what the umask leaves of 0666.
+mode_t wantedMode(const QString &target)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(target).constData(), &status) == 0)
+        return status.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+#endif
+
+bool replaceFile(const QString &from, const QString &to, QString *error)
+{
+#ifdef Q_OS_WIN
+    if (MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                    reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    return fail(error, QStringLiteral("cannot replace %1").arg(to));
+#else
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+#endif
+}
+
+} // namespace
+
+SheetExportFile::SheetExportFile(const QString &target)
+    : m_target(QFileInfo(target).absoluteFilePath())
+{
+}
+
+SheetExportFile::~SheetExportFile() = default;
+
+QString SheetExportFile::partialPrefix(const QString &fileName)
+{
+    return QLatin1Char('.') + fileName + QLatin1String(PartialMark);
+}
+
+void SheetExportFile::removeStale(const QString &folder)
+{
+    const QDateTime dayAgo = QDateTime::currentDateTimeUtc().addDays(-1);
+    const QFileInfoList partials =
+        QDir(folder).entryInfoList({QStringLiteral(".*") + QLatin1String(PartialMark) + "??????"},
+                                   QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &partial : partials) {
+        if (partial.lastModified().toUTC() < dayAgo)
+            QFile::remove(partial.absoluteFilePath());
+    }
+}
+
+bool SheetExportFile::open(QString *error)
+{
+    const QFileInfo target(m_target);
+    if (target.isDir())
+        return fail(error, QStringLiteral("%1 is a folder").arg(m_target));
+    const QString folder = target.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return fail(error, QStringLiteral("no folder %1").arg(folder));
+    removeStale(folder);
+    m_file = std::make_unique<QTemporaryFile>(
+        folder + QLatin1Char('/') + partialPrefix(target.fileName()) + QStringLiteral("XXXXXX"));
+    if (!m_file->open())
+        return fail(error, m_file->errorString());
+    return true;
+}
+
+QString SheetExportFile::temporaryPath() const
+{
+    return m_file ? m_file->fileName() : QString();
+}
+
+QFile &SheetExportFile::file()
+{
+    return *m_file;
+}
+
+bool SheetExportFile::commit(QString *error)
+{
+    if (!m_file)
+        return fail(error, QStringLiteral("no file"));
+    const QString temporary = m_file->fileName();
+    if (m_file->isOpen() && !m_file->flush())
+        return fail(error, m_file->errorString());
+    m_file->close();
+#ifndef Q_OS_WIN
+    // Reopened, as the workbook is written through a file of its own.
+    const int descriptor = ::open(QFile::encodeName(temporary).constData(), O_RDWR);
+    if (descriptor < 0)
+        return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+    const bool synced = ::fchmod(descriptor, wantedMode(m_target)) == 0 && ::fsync(descriptor) == 0;
+    const int savedErrno = errno;
+    ::close(descriptor);
+    if (!synced)
+        return fail(error, QString::fromLocal8Bit(std::strerror(savedErrno)));
+#endif
+    if (!replaceFile(temporary, m_target, error))
+        return false;
+    m_file->setAutoRemove(false);
+    m_file.reset();
+    return true;
+}

@@ -1,0 +1,179 @@
+#include "sheetworkbook.h"
+
+#include "sheetexportfile.h"
+#include "sheetexportprogress.h"
+#include "sheetsummary.h"
+#include "xlsxwriterlibrary.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+const char DetailName[] = "计算书";
+const char TotalsName[] = "汇总";
+
+// Width in spreadsheet characters: a Chinese character takes two.
+double displayWidth(const QString &text)
+{
+    double width = 0;
+    for (const QChar c : text)
+        width += c.unicode() >= 0x1100 ? 2 : 1;
+    return width;
+}
+
+QStringList totalsTitles()
+{
+    return {QStringLiteral("项目"), QStringLiteral("单位"), QStringLiteral("行数"),
+            QStringLiteral("工程量合计")};
+}
+
+// Criteria over whole columns, so that rows added to the detail sheet count too.
+QByteArray totalFormula(const char *function, int row)
+{
+    const QByteArray detail = QByteArray("'") + DetailName + "'!";
+    const QByteArray line = QByteArray::number(row + 1);
+    QByteArray formula = QByteArray("=") + function + '(';
+    if (qstrcmp(function, "SUMIFS") == 0)
+        formula += detail + "$F:$F,";
+    return formula + detail + "$B:$B,$A" + line + ',' + detail + "$E:$E,$B" + line + ')';
+}
+
+} // namespace
+
+SheetWorkbook::SheetWorkbook(const SheetExportJob &job)
+    : m_job(job), m_lxw(XlsxWriterLibrary::instance())
+{
+}
+
+bool SheetWorkbook::check(int result)
+{
+    if (result != LXW_NO_ERROR && m_failure == LXW_NO_ERROR)
+        m_failure = result;
+    return m_failure == LXW_NO_ERROR;
+}
+
+QString SheetWorkbook::cutToCell(const SheetRow &row)
+{
+    if (row.remark.size() <= CellLimit)
+        return row.remark;
+    int length = CellLimit;
+    if (row.remark.at(length - 1).isHighSurrogate())
+        --length;
+    m_report.warnings << QStringLiteral("序号 %1 的部位/备注有 %2 个字符，超过单元格上限 %3，"
+                                        "工作簿中只有前 %4 个 (the remark of row %1 is cut "
+                                        "to the cell limit)")
+                             .arg(row.number())
+                             .arg(row.remark.size())
+                             .arg(CellLimit)
+                             .arg(length);
+    return row.remark.left(length);
+}
+
+bool SheetWorkbook::writeDetail(lxw_worksheet *sheet)
+{
+    const QStringList titles = SheetRow::columnTitles();
+    double widths[SheetRow::ColumnCount] = {8, 16, 14, 30, 8, 12};
+    for (int c = 0; c < titles.size(); ++c)
+        check(m_lxw->worksheetWriteString(sheet, 0, lxw_col_t(c), titles.at(c).toUtf8().constData(),
+                                          m_bold));
+    SheetExportProgress progress(m_job.progress, m_job.rows.size());
+    lxw_row_t r = 1;
+    for (const SheetRow &row : m_job.rows) {
+        const QString texts[SheetRow::Quantity] = {row.number(), row.project(), cutToCell(row),
+                                                   row.spreadsheetFormula, row.unit};
+        for (int c = 0; c < SheetRow::Quantity; ++c) {
+            // Written as strings: never read as formulas, whatever they start with.
+            check(m_lxw->worksheetWriteString(sheet, r, lxw_col_t(c), texts[c].toUtf8().constData(),
+                                              nullptr));
+            widths[c] = std::max(widths[c], displayWidth(texts[c]) + 2);
+        }
+        // The full value: a sum in the spreadsheet adds what the 汇总 adds.
+        check(m_lxw->worksheetWriteNumber(sheet, r, SheetRow::Quantity, row.value, m_figure));
+        ++r;
+        if (m_failure != LXW_NO_ERROR)
+            return false;
+        if (!progress.advance()) {
+            m_cancelled = true;
+            return false;
+        }
+    }
+    for (int c = 0; c < SheetRow::ColumnCount; ++c)
+        check(m_lxw->worksheetSetColumn(sheet, lxw_col_t(c), lxw_col_t(c),
+                                        std::min(widths[c], 80.0), nullptr));
+    m_lxw->worksheetFreezePanes(sheet, 1, 0);
+    return m_failure == LXW_NO_ERROR;
+}
+
+bool SheetWorkbook::writeTotals(lxw_worksheet *sheet)
+{
+    const QStringList titles = totalsTitles();
+    double widths[] = {24, 8, 8, 14};
+    for (int c = 0; c < titles.size(); ++c)
+        check(m_lxw->worksheetWriteString(sheet, 0, lxw_col_t(c), titles.at(c).toUtf8().constData(),
+                                          m_bold));
+    lxw_row_t r = 1;
+    for (const SheetTotal &total : sheetTotals(m_job.rows)) {
+        check(
+            m_lxw->worksheetWriteString(sheet, r, 0, total.project.toUtf8().constData(), nullptr));
+        check(m_lxw->worksheetWriteString(sheet, r, 1, total.unit.toUtf8().constData(), nullptr));
+        check(m_lxw->worksheetWriteFormulaNum(
+            sheet, r, 2, totalFormula("COUNTIFS", int(r)).constData(), nullptr, total.rowCount));
+        check(m_lxw->worksheetWriteFormulaNum(
+            sheet, r, 3, totalFormula("SUMIFS", int(r)).constData(), m_figure, total.total));
+        widths[0] = std::max(widths[0], displayWidth(total.project) + 2);
+        ++r;
+    }
+    for (int c = 0; c < titles.size(); ++c)
+        check(m_lxw->worksheetSetColumn(sheet, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr));
+    m_lxw->worksheetFreezePanes(sheet, 1, 0);
+    return m_failure == LXW_NO_ERROR;
+}
+
+SheetExportReport SheetWorkbook::write()
+{
+    if (!m_lxw) {
+        m_report.error = QStringLiteral("libxlsxwriter is not installed");
+        return m_report;
+    }
+    SheetExportFile file(m_job.path);
+    if (!file.open(&m_report.error))
+        return m_report;
+    const QByteArray path = QFile::encodeName(file.temporaryPath());
+    file.file().close();
+
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    m_workbook = m_lxw->workbookNewOpt(path.constData(), &options);
+    if (!m_workbook) {
+        m_report.error = QStringLiteral("cannot start the workbook");
+        return m_report;
+    }
+    const QByteArray title = (m_job.projectName + QStringLiteral(" 工程量计算书")).toUtf8();
+    lxw_doc_properties properties = {};
+    properties.title = const_cast<char *>(title.constData());
+    check(m_lxw->workbookSetProperties(m_workbook, &properties));
+    m_bold = m_lxw->workbookAddFormat(m_workbook);
+    m_lxw->formatSetBold(m_bold);
+    m_figure = m_lxw->workbookAddFormat(m_workbook);
+    m_lxw->formatSetNumFormat(m_figure, "0.00");
+    lxw_worksheet *detail = m_lxw->workbookAddWorksheet(m_workbook, DetailName);
+    lxw_worksheet *totals = m_lxw->workbookAddWorksheet(m_workbook, TotalsName);
+
+    const bool written = detail && totals && writeDetail(detail) && writeTotals(totals);
+    // Closed in any case: it frees the workbook and its temporary files.
+    const lxw_error closed = m_lxw->workbookClose(m_workbook);
+    if (m_cancelled)
+        return SheetExportProgress::cancelled();
+    if (!written || closed != LXW_NO_ERROR) {
+        check(closed);
+        m_report.error = QString::fromUtf8(m_lxw->strerror(lxw_error(m_failure)));
+        return m_report;
+    }
+    if (!file.commit(&m_report.error))
+        return m_report;
+    m_report.ok = true;
+    m_report.rows = m_job.rows.size();
+    return m_report;
+}
