@@ -1,0 +1,143 @@
+#pragma once
+
+// A large 计算书 written straight into its file, for benchmarks and for tests
+// of large sheets:
+//   generateSheet(path, 100000)              100 000 items, 300 000 rows
+//   generateSheet(path, 100000, 10)          the same spread over 10 projects
+//   generateSheet(path, 10000, 1, 1)         a file as the first version made it
+// Item i (from 0) is a pipe of length i+1 in project (i % projects) + 1, so
+// projects interleave as a user switching between jobs makes them. The
+// store's own projects are named "工程1", "工程2" … ("未命名工程" stays the first).
+
+#include "sheetstore.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+// The tables of version 1 exactly as the first program created them: a
+// migration is tested from these, not from whatever the store makes now.
+inline const char *const *sheetVersion1Schema()
+{
+    static const char *const statements[] = {
+        "CREATE TABLE item (id INTEGER PRIMARY KEY, created INTEGER NOT NULL,"
+        " kind_id TEXT NOT NULL, kind_title TEXT NOT NULL, input_symbols TEXT NOT NULL,"
+        " input_texts TEXT NOT NULL)",
+        "CREATE TABLE result (id INTEGER PRIMARY KEY, item_id INTEGER NOT NULL REFERENCES"
+        " item(id), position INTEGER NOT NULL, caption TEXT NOT NULL, unit TEXT NOT NULL,"
+        " value REAL, text TEXT NOT NULL, symbolic TEXT NOT NULL, substituted TEXT NOT NULL,"
+        " spreadsheet TEXT NOT NULL, remark TEXT NOT NULL DEFAULT '',"
+        " deleted INTEGER NOT NULL DEFAULT 0)",
+        "CREATE INDEX result_shown ON result(deleted, item_id, position)",
+        "CREATE TABLE meta (key TEXT PRIMARY KEY, value BLOB)",
+        "PRAGMA user_version = 1",
+        nullptr};
+    return statements;
+}
+
+inline bool generateSheet(const QString &path, int itemCount, int projectCount = 1,
+                          int schemaVersion = SheetStore::SchemaVersion)
+{
+    if (schemaVersion >= 2) {
+        SheetStore store(path);
+        store.open();
+        if (store.state() != SheetStore::State::OnDisk) {
+            qWarning("generateSheet: %s", qPrintable(store.lastError()));
+            return false;
+        }
+        for (int p = 2; p <= projectCount; ++p) {
+            if (store.createProject(QStringLiteral("工程%1").arg(p)) != p) {
+                qWarning("generateSheet: %s", qPrintable(store.lastError()));
+                return false;
+            }
+        }
+    }
+    const QString name = QStringLiteral("sheet-generator");
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery query(db);
+        ok = ok && query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        if (ok && schemaVersion < 2) {
+            for (const char *const *s = sheetVersion1Schema(); ok && *s; ++s)
+                ok = query.exec(QString::fromLatin1(*s));
+        }
+        ok = ok && db.transaction();
+        QSqlQuery item(db);
+        QSqlQuery result(db);
+        ok = ok &&
+             item.prepare(schemaVersion < 2
+                              ? QStringLiteral("INSERT INTO item (created, kind_id, kind_title,"
+                                               " input_symbols, input_texts)"
+                                               " VALUES (?, ?, ?, ?, ?)")
+                              : QStringLiteral("INSERT INTO item (created, kind_id, kind_title,"
+                                               " input_symbols, input_texts, project_id)"
+                                               " VALUES (?, ?, ?, ?, ?, ?)")) &&
+             result.prepare(QStringLiteral(
+                 "INSERT INTO result (item_id, position, caption, unit, value, text, symbolic,"
+                 " substituted, spreadsheet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        const QChar separator(0x1f);
+        const QString symbols =
+            QStringList{QStringLiteral("D"), QStringLiteral("δ"), QStringLiteral("L")}.join(
+                separator);
+        struct Line
+        {
+            const char *caption;
+            const char *unit;
+            double perMetre;
+            const char *symbolic;
+            const char *formula;
+        };
+        static const Line lines[] = {
+            {"管道外表面积(m2)", "m²", 0.68800878, "S = π×D×L", "3.1415926×0.219×%1"},
+            {"绝热层外表面积(m2)", "m²", 1.04300764, "S = π×(D+2.1δ+0.0082)×L",
+             "3.1415926×(0.219+2.1×0.05+0.0082)×%1"},
+            {"绝热层体积(m3)", "m³", 0.04393109, "V = π×(D+1.033δ)×1.033δ×L",
+             "3.1415926×(0.219+1.033×0.05)×1.033×0.05×%1"},
+        };
+        const qint64 start = QDateTime::currentMSecsSinceEpoch() - qint64(itemCount) * 60000;
+        for (int i = 0; ok && i < itemCount; ++i) {
+            const QString length = QString::number(i + 1);
+            item.addBindValue(start + qint64(i) * 60000);
+            item.addBindValue(QStringLiteral("pipe"));
+            item.addBindValue(QStringLiteral("管道刷油绝热"));
+            item.addBindValue(symbols);
+            item.addBindValue(
+                QStringList{QStringLiteral("219"), QStringLiteral("50"), length}.join(separator));
+            if (schemaVersion >= 2)
+                item.addBindValue(i % projectCount + 1);
+            ok = item.exec();
+            const qint64 itemId = item.lastInsertId().toLongLong();
+            for (int r = 0; ok && r < 3; ++r) {
+                const Line &line = lines[r];
+                const double value = line.perMetre * (i + 1);
+                const QString formula = QString::fromUtf8(line.formula).arg(length);
+                result.addBindValue(itemId);
+                result.addBindValue(r);
+                result.addBindValue(QString::fromUtf8(line.caption));
+                result.addBindValue(QString::fromUtf8(line.unit));
+                result.addBindValue(value);
+                result.addBindValue(QString::number(value, 'f', 2));
+                result.addBindValue(QString::fromUtf8(line.symbolic));
+                result.addBindValue(formula);
+                result.addBindValue(QString(formula).replace(QChar(0xd7), QLatin1Char('*')));
+                ok = result.exec();
+            }
+        }
+        query.finish();
+        item.finish();
+        result.finish();
+        ok = ok && db.commit();
+        if (!ok)
+            qWarning("generateSheet: %s / %s / %s", qPrintable(db.lastError().text()),
+                     qPrintable(item.lastError().text()), qPrintable(result.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
