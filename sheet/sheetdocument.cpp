@@ -1,6 +1,7 @@
 #include "sheetdocument.h"
 
 #include "sheetexportfile.h"
+#include "sheetexportprogress.h"
 #include "sheetpagelayout.h"
 
 #include <QDate>
@@ -126,11 +127,19 @@ bool SheetDocument::print(QPagedPaintDevice *device)
     pen.setWidthF(LinePoints * device->logicalDpiY() / 72.0);
     painter.setPen(pen);
     const QFont footerFont = layout.font(Block{Block::Detail});
+    SheetExportProgress progress(m_job.progress, m_job.rows.size());
+    m_cancelled = false;
     for (int p = 0; p < pages.size(); ++p) {
         if (p > 0 && !device->newPage())
             return false;
-        for (const Block &block : pages.at(p))
+        for (const Block &block : pages.at(p)) {
             drawBlock(painter, layout, block, m_job);
+            if (block.kind == Block::Detail && !progress.advance()) {
+                m_cancelled = true;
+                painter.end();
+                return false;
+            }
+        }
         painter.setFont(footerFont);
         painter.drawText(QRectF(0, layout.pageHeight(), layout.width(), layout.footerHeight()),
                          Qt::AlignHCenter | Qt::AlignBottom,
@@ -151,7 +160,8 @@ bool SheetDocument::writePdf(const QString &path, QString *error)
         writer.setResolution(600);
         if (!print(&writer)) {
             if (error)
-                *error = QStringLiteral("cannot print the document");
+                *error = m_cancelled ? SheetExportProgress::cancelled().error
+                                     : QStringLiteral("cannot print the document");
             return false;
         }
     }

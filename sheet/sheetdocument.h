@@ -27,4 +27,5 @@ public:
 private:
     SheetExportJob m_job;
     QStringList m_warnings;
+    bool m_cancelled = false;
 };

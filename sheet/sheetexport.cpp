@@ -150,6 +150,7 @@ SheetExportReport writePdf(const SheetExportJob &job)
     SheetExportReport report;
     SheetDocument document(job);
     report.ok = document.writePdf(job.path, &report.error);
+    report.warnings = document.warnings();
     report.rows = report.ok ? job.rows.size() : 0;
     return report;
 }

@@ -20,7 +20,9 @@ private Q_SLOTS:
     void exportsTheKeptRows_data();
     void exportsTheKeptRows();
     void missingSheetExportsHeaderOnly();
+    void damagedSheetIsReportedAndLeftAlone_data();
     void damagedSheetIsReportedAndLeftAlone();
+    void projects();
 
 private:
     struct Run
@@ -92,13 +94,33 @@ void TestSheetCommandLine::options_data()
     QTest::newRow("empty file") << QStringList{"--export-sheet="} << 2 << QByteArray()
                                 << QByteArray("missing FILE");
     QTest::newRow("unknown extension") << QStringList{"--export-sheet", "@/out.txt"} << 2
-                                       << QByteArray() << QByteArray("use .xlsx or .csv");
+                                       << QByteArray() << QByteArray("use .xlsx, .csv or .pdf");
     QTest::newRow("no extension") << QStringList{"--export-sheet", "@/out"} << 2 << QByteArray()
-                                  << QByteArray("use .xlsx or .csv");
+                                  << QByteArray("use .xlsx, .csv or .pdf");
     QTest::newRow("missing folder") << QStringList{"--export-sheet", "@/missing/out.xlsx"} << 1
                                     << QByteArray() << QByteArray("cannot write");
     QTest::newRow("onto a folder") << QStringList{"--export-sheet", "@/data.csv"} << 1
                                    << QByteArray() << QByteArray("cannot write");
+    QTest::newRow("help names the new options")
+        << QStringList{"--help"} << 0 << QByteArray("--project NAME") << QByteArray();
+    QTest::newRow("help names --list-projects")
+        << QStringList{"-h"} << 0 << QByteArray("--list-projects") << QByteArray();
+    QTest::newRow("project without export")
+        << QStringList{"--project", "一号楼"} << 2 << QByteArray()
+        << QByteArray("--project needs --export-sheet FILE");
+    QTest::newRow("project without a name")
+        << QStringList{"--export-sheet", "@/out.csv", "--project"} << 2 << QByteArray()
+        << QByteArray("missing NAME after --project");
+    QTest::newRow("unknown project, no store")
+        << QStringList{"--export-sheet", "@/out.csv", "--project", "二号楼"} << 2 << QByteArray()
+        << QByteArray("no project named \"二号楼\"");
+    QTest::newRow("unknown project, one argument")
+        << QStringList{"--project=二号楼", "--export-sheet=@/out.pdf"} << 2 << QByteArray()
+        << QByteArray("no project named");
+    QTest::newRow("only dashes after the option")
+        << QStringList{"--export-sheet", "--"} << 2 << QByteArray() << QByteArray("missing FILE");
+    QTest::newRow("list of no store")
+        << QStringList{"--list-projects"} << 0 << QByteArray() << QByteArray();
 }
 
 void TestSheetCommandLine::options()
@@ -143,6 +165,12 @@ void TestSheetCommandLine::exportsTheKeptRows_data()
                           << "计算书.xlsx";
     QTest::newRow("upper-case XLSX") << "--export-sheet"
                                      << "OUT.XLSX";
+    QTest::newRow("pdf without a display") << "--export-sheet"
+                                           << "计算书.pdf";
+    QTest::newRow("a file named like an option") << "--export-sheet"
+                                                 << "-v.csv";
+    QTest::newRow("after --") << "--export-sheet --"
+                              << "-h.csv";
 }
 
 void TestSheetCommandLine::exportsTheKeptRows()
@@ -158,9 +186,11 @@ void TestSheetCommandLine::exportsTheKeptRows()
         QVERIFY(store.setRemark(items.at(0).results.at(1).id, QStringLiteral("承台下")));
     }
     QCOMPARE(SheetStore::defaultPath(), databasePath());
+    // Relative, so that a name starting with "-" stays one.
     const QString path = m_home->path() + QLatin1Char('/') + file;
-    const QStringList arguments = argument.endsWith(QLatin1Char('=')) ? QStringList{argument + path}
-                                                                      : QStringList{argument, path};
+    const QStringList arguments = argument.endsWith(QLatin1Char('='))
+                                      ? QStringList{argument + path}
+                                      : argument.split(QLatin1Char(' ')) + QStringList{file};
     const Run result = run(arguments);
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.err, QByteArray());
@@ -168,17 +198,21 @@ void TestSheetCommandLine::exportsTheKeptRows()
     const QByteArray bytes = fileBytes(path);
     if (file.endsWith(QLatin1String("xlsx"), Qt::CaseInsensitive)) {
         QVERIFY(bytes.startsWith("PK\x03\x04"));
-        return; // its contents: tst_sheetexport
+        return; // its contents: tst_sheetworkbook
+    }
+    if (file.endsWith(QLatin1String("pdf"))) {
+        QVERIFY(bytes.startsWith("%PDF-"));
+        return; // its contents: tst_sheetdocument
     }
     QCOMPARE(bytes, QByteArray("\xEF\xBB\xBF"
                                "序号,项目,部位/备注,计算式,单位,工程量\r\n"
-                               "1-1,矩形桩 桩长度,,2*(10+0.5),m,21.00\r\n"
-                               "1-2,矩形桩 桩体积,承台下,2*0.5*0.6*(10+0.5),m³,6.30\r\n"
-                               "1-3,矩形桩 截面面积,,2*0.5*0.6,m²,0.60\r\n"
-                               "1-4,矩形桩 土方体积,,2*0.5*0.6*(10+0.5),m³,6.30\r\n"
-                               "2-1,管道刷油绝热 绝热层外表面积,,"
+                               "1(1),矩形桩 桩长度,,2*(10+0.5),m,21.00\r\n"
+                               "1(2),矩形桩 桩体积,承台下,2*0.5*0.6*(10+0.5),m³,6.30\r\n"
+                               "1(3),矩形桩 截面面积,,2*0.5*0.6,m²,0.60\r\n"
+                               "1(4),矩形桩 土方体积,,2*0.5*0.6*(10+0.5),m³,6.30\r\n"
+                               "2(1),管道刷油绝热 绝热层外表面积,,"
                                "3.1415926*(0.219+2.1*0.05+0.0082)*100,m²,104.30\r\n"
-                               "2-2,管道刷油绝热 绝热层体积,,"
+                               "2(2),管道刷油绝热 绝热层体积,,"
                                "3.1415926*(0.219+1.033*0.05)*1.033*0.05*100,m³,4.39\r\n"));
 }
 
@@ -191,18 +225,89 @@ void TestSheetCommandLine::missingSheetExportsHeaderOnly()
     QVERIFY(!QFileInfo::exists(QFileInfo(databasePath()).absolutePath()));
 }
 
+void TestSheetCommandLine::damagedSheetIsReportedAndLeftAlone_data()
+{
+    QTest::addColumn<int>("keptBytes"); // of a store of 300 items; 0: not a database at all
+    QTest::newRow("not a database") << 0;
+    QTest::newRow("cut after 40 000 bytes") << 40000;
+    QTest::newRow("cut after 120 000 bytes") << 120000;
+}
+
 void TestSheetCommandLine::damagedSheetIsReportedAndLeftAlone()
 {
-    QVERIFY(QDir().mkpath(QFileInfo(databasePath()).absolutePath()));
-    QVERIFY(writeBytes(databasePath(), "not a database"));
+    QFETCH(int, keptBytes);
+    if (keptBytes == 0) {
+        QVERIFY(QDir().mkpath(QFileInfo(databasePath()).absolutePath()));
+        QVERIFY(writeBytes(databasePath(), "not a database"));
+    } else {
+        {
+            SheetStore store;
+            store.open();
+            for (int i = 0; i < 300; ++i)
+                QVERIFY(store.append(pipeCalculation(QString::number(i + 1))));
+        }
+        QByteArray bytes = fileBytes(databasePath());
+        QVERIFY(bytes.size() > keptBytes);
+        bytes.truncate(keptBytes);
+        QVERIFY(writeBytes(databasePath(), bytes));
+    }
+    const QByteArray damaged = fileBytes(databasePath());
+    const QStringList files = QDir(QFileInfo(databasePath()).absolutePath()).entryList(QDir::Files);
     const QString path = m_home->path() + QStringLiteral("/out.csv");
     const Run result = run({QStringLiteral("--export-sheet"), path});
+    // What could be read is exported; the exit status and the message say it is not all.
     QCOMPARE(result.exitCode, 1);
-    QVERIFY2(result.err.contains("cannot read the calculation sheet"), result.err.constData());
-    QVERIFY(!QFileInfo::exists(path));
-    QCOMPARE(fileBytes(databasePath()), QByteArray("not a database"));
-    QCOMPARE(QDir(QFileInfo(databasePath()).absolutePath()).entryList(QDir::Files),
-             QStringList{"calcsheet.sqlite"});
+    QVERIFY2(result.err.contains("damaged"), result.err.constData());
+    const QByteArray csv = fileBytes(path);
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF序号,项目"));
+    QVERIFY2(result.out.contains(QByteArray::number(csv.count("\r\n") - 1) + " rows"),
+             result.out.constData());
+    // The file is left as it was, where it was.
+    QCOMPARE(fileBytes(databasePath()), damaged);
+    // Nothing moved aside; SQLite's own side files may come and stay.
+    QStringList after = QDir(QFileInfo(databasePath()).absolutePath()).entryList(QDir::Files);
+    after.removeAll(QStringLiteral("calcsheet.sqlite-wal"));
+    after.removeAll(QStringLiteral("calcsheet.sqlite-shm"));
+    QCOMPARE(after, files);
+}
+
+void TestSheetCommandLine::projects()
+{
+    {
+        SheetStore store;
+        store.open();
+        QVERIFY(store.append(pileCalculation()));
+        const qint64 second = store.createProject(QStringLiteral("二号楼 -v"));
+        QVERIFY(second != 0);
+        QVERIFY(store.setCurrentProject(second));
+        QVERIFY(store.append(pipeCalculation()));
+        QVERIFY(store.append(pipeCalculation(QStringLiteral("50"))));
+        QVERIFY(store.setPreparer(QStringLiteral("张三")));
+    }
+    Run result = run({QStringLiteral("--list-projects")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.out, QByteArray("  未命名工程\t1\n* 二号楼 -v\t2\n"));
+
+    // The current project by default, another by name.
+    result = run({QStringLiteral("--export-sheet"), QStringLiteral("current.csv")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(fileBytes(m_home->path() + QStringLiteral("/current.csv")).count("管道刷油绝热"), 6);
+    result = run({QStringLiteral("--export-sheet=first.csv"), QStringLiteral("--project"),
+                  QStringLiteral("未命名工程")});
+    QCOMPARE(result.exitCode, 0);
+    const QByteArray first = fileBytes(m_home->path() + QStringLiteral("/first.csv"));
+    QCOMPARE(first.count("矩形桩"), 4);
+    QCOMPARE(first.count("管道"), 0);
+    result = run({QStringLiteral("--project=二号楼 -v"), QStringLiteral("--export-sheet"),
+                  QStringLiteral("second.pdf")});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains("exported 6 rows"), result.out.constData());
+    result = run({QStringLiteral("--export-sheet"), QStringLiteral("none.csv"),
+                  QStringLiteral("--project"), QStringLiteral("三号楼")});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains("三号楼"), result.err.constData());
+    QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/none.csv")));
 }
 
 QTEST_GUILESS_MAIN(TestSheetCommandLine)

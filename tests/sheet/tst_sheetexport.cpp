@@ -1,82 +1,12 @@
+// The export's text forms: CSV, the clipboard's plain text and HTML, the guard.
+
+#include "exportrows.h"
 #include "sheetexport.h"
 #include "sheetfixtures.h"
 
-#include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QtTest>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
-
-Q_DECLARE_METATYPE(SheetExport::Format)
-
-namespace {
-
-SheetRow row(const QString &number, const QString &project, const QString &remark,
-             const QString &formula, const QString &unit, const QString &quantity)
-{
-    SheetRow row;
-    row.itemNumber = number.section(QLatin1Char('-'), 0, 0).toInt();
-    row.resultNumber = number.section(QLatin1Char('-'), 1, 1).toInt();
-    row.kindTitle = project.section(QLatin1Char(' '), 0, 0);
-    row.caption = project.section(QLatin1Char(' '), 1);
-    row.remark = remark;
-    row.formula = QStringLiteral("readable, never exported");
-    row.spreadsheetFormula = formula;
-    row.unit = unit;
-    row.quantity = quantity;
-    return row;
-}
-
-QVector<SheetRow> sampleRows()
-{
-    return {
-        row("1-1", "管道刷油绝热 管道外表面积", "一层, 东侧", "3.1415926*0.219*100", "m²", "68.80"),
-        row("1-2", "管道刷油绝热 绝热层体积", "", "3.1415926*(0.219+1.033*0.05)*1.033*0.05*100",
-            "m³", "4.39"),
-        row("2-1", "矩形桩 桩体积", "说\"明\"", "=2*0.5", "m³", "1234.50")};
-}
-
-QVector<SheetRow> manyRows(int count)
-{
-    QVector<SheetRow> rows;
-    for (int i = 0; i < count; ++i)
-        rows << row(QString::number(i + 1) + QStringLiteral("-1"), "矩形桩 桩体积",
-                    "部位" + QString::number(i), "2*0.5*0.6*(10+0.5)", "m³", "6.30");
-    return rows;
-}
-
-#ifdef Q_OS_UNIX
-// Makes writes past a size fail, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-#endif
-
-} // namespace
 
 class TestSheetExport : public QObject
 {
@@ -85,19 +15,14 @@ class TestSheetExport : public QObject
 private Q_SLOTS:
     void formatForPath_data();
     void formatForPath();
+    void guarded_data();
+    void guarded();
     void csvBytes_data();
     void csvBytes();
     void tabSeparatedText();
-    void xlsxAsASpreadsheetReadsIt();
-    void replacesTheTargetWhole_data();
-    void replacesTheTargetWhole();
-    void refusesUnusablePlaces_data();
-    void refusesUnusablePlaces();
-    void failedWriteKeepsTheOldFile_data();
-    void failedWriteKeepsTheOldFile();
-
-private:
-    QTemporaryDir m_dir;
+    void htmlMarksTextCells();
+    void mimeDataOffersBoth();
+    void oldWriteStillWorks();
 };
 
 void TestSheetExport::formatForPath_data()
@@ -108,6 +33,8 @@ void TestSheetExport::formatForPath_data()
     QTest::newRow("upper-case XLSX") << "/a/B.XLSX" << int(SheetExport::Format::Xlsx);
     QTest::newRow("csv") << "c.csv" << int(SheetExport::Format::Csv);
     QTest::newRow("mixed-case Csv") << "c.Csv" << int(SheetExport::Format::Csv);
+    QTest::newRow("pdf") << "c.pdf" << int(SheetExport::Format::Pdf);
+    QTest::newRow("upper-case PDF") << "-v.PDF" << int(SheetExport::Format::Pdf);
     QTest::newRow("xls") << "c.xls" << -1;
     QTest::newRow("txt") << "c.txt" << -1;
     QTest::newRow("no extension") << "计算书" << -1;
@@ -122,6 +49,45 @@ void TestSheetExport::formatForPath()
     QCOMPARE(found ? int(*found) : -1, format);
 }
 
+void TestSheetExport::guarded_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("guarded");
+    const QStringList kept{"",          "一层",     "2(1)",        "3号楼", "东侧-2", "A=1",
+                           "'已有撇号", "说\"明\"", "2026年1月的", "m²",    "1.5 米", "TRUE 值"};
+    for (const QString &text : kept)
+        QTest::newRow(qPrintable("kept: " + text)) << text << text;
+    const QStringList guarded{"=1+1",
+                              "=HYPERLINK(\"http://example.org\",\"点击\")",
+                              "=CMD|'/c calc'!A1",
+                              "+cmd|' /C calc'!A0",
+                              "@SUM(1+1)*cmd|' /C calc'!A0",
+                              "-2+3",
+                              "\t=1",
+                              "\r=1",
+                              "0012",
+                              "1E5",
+                              "1/2",
+                              "3-4",
+                              "12:30",
+                              "50%",
+                              "(5)",
+                              "1,000",
+                              "3月4日",
+                              "true",
+                              "FALSE",
+                              "１２"};
+    for (const QString &text : guarded)
+        QTest::newRow(qPrintable("guarded: " + text)) << text << "'" + text;
+}
+
+void TestSheetExport::guarded()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, guarded);
+    QCOMPARE(SheetExport::guarded(text), guarded);
+}
+
 void TestSheetExport::csvBytes_data()
 {
     QTest::addColumn<QString>("remark");
@@ -130,9 +96,15 @@ void TestSheetExport::csvBytes_data()
     QTest::newRow("empty") << "" << QByteArray("");
     QTest::newRow("comma") << "A,B" << QByteArray("\"A,B\"");
     QTest::newRow("quote") << "6\" 管" << QByteArray("\"6\"\" 管\"");
+    QTest::newRow("leading quote") << "\"东侧" << QByteArray("\"\"\"东侧\"");
     QTest::newRow("line feed") << "a\nb" << QByteArray("\"a\nb\"");
     QTest::newRow("carriage return") << "a\rb" << QByteArray("\"a\rb\"");
-    QTest::newRow("semicolon and tab untouched") << "a;b\tc" << QByteArray("a;b\tc");
+    QTest::newRow("semicolon and tab quoted") << "a;b\tc" << QByteArray("\"a;b\tc\"");
+    QTest::newRow("formula") << "=1+1" << QByteArray("'=1+1");
+    QTest::newRow("link with commas")
+        << "=HYPERLINK(\"http://example.org\",\"点击\")"
+        << QByteArray("\"'=HYPERLINK(\"\"http://example.org\"\",\"\"点击\"\")\"");
+    QTest::newRow("leading zeros") << "0012" << QByteArray("'0012");
 }
 
 void TestSheetExport::csvBytes()
@@ -140,10 +112,10 @@ void TestSheetExport::csvBytes()
     QFETCH(QString, remark);
     QFETCH(QByteArray, field);
     const QVector<SheetRow> rows{
-        row("1-2", "矩形桩 桩体积", remark, "2*0.5*0.6*(10+0.5)", "m³", "6.30")};
+        exportRow(1, 2, "矩形桩 桩体积", remark, "2*0.5*0.6*(10+0.5)", "m³", 6.3)};
     const QByteArray expected = QByteArray("\xEF\xBB\xBF") +
                                 "序号,项目,部位/备注,计算式,单位,工程量\r\n"
-                                "1-2,矩形桩 桩体积," +
+                                "1(2),矩形桩 桩体积," +
                                 field + ",2*0.5*0.6*(10+0.5),m³,6.30\r\n";
     QCOMPARE(SheetExport::csv(rows), expected);
 }
@@ -152,147 +124,56 @@ void TestSheetExport::tabSeparatedText()
 {
     QVector<SheetRow> rows = sampleRows();
     rows[1].remark = QStringLiteral("跨\t两\n行");
+    rows[2].remark = QStringLiteral("-2+3");
     QCOMPARE(SheetExport::tabSeparated(rows),
              QStringLiteral(
                  "序号\t项目\t部位/备注\t计算式\t单位\t工程量\n"
-                 "1-1\t管道刷油绝热 管道外表面积\t一层, 东侧\t3.1415926*0.219*100\tm²\t68.80\n"
-                 "1-2\t管道刷油绝热 绝热层体积\t跨 两 行\t"
+                 "1(1)\t管道刷油绝热 管道外表面积\t一层, 东侧\t3.1415926*0.219*100\tm²\t68.80\n"
+                 "1(2)\t管道刷油绝热 绝热层体积\t\"跨\t两\n行\"\t"
                  "3.1415926*(0.219+1.033*0.05)*1.033*0.05*100\tm³\t4.39\n"
-                 "2-1\t矩形桩 桩体积\t说\"明\"\t=2*0.5\tm³\t1234.50\n"));
+                 "2(1)\t矩形桩 桩体积\t'-2+3\t2*0.5*0.6*(10+0.5)\tm³\t1234.50\n"));
     QCOMPARE(SheetExport::tabSeparated({}),
              QStringLiteral("序号\t项目\t部位/备注\t计算式\t单位\t工程量\n"));
 }
 
-void TestSheetExport::xlsxAsASpreadsheetReadsIt()
+void TestSheetExport::htmlMarksTextCells()
 {
-    const QString path = m_dir.path() + QStringLiteral("/计算书.xlsx");
-    QString error;
-    QVERIFY2(SheetExport::write(sampleRows(), path, SheetExport::Format::Xlsx, &error),
-             qPrintable(error));
-
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(SHEET_TEST_SOURCE_DIR "/readxlsx.py"), path});
-    QVERIFY(python.waitForFinished(60000));
-    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-    const QJsonObject book = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-
-    QCOMPARE(book.value("sheets").toArray(), QJsonArray{"计算书"});
-    QCOMPARE(book.value("freeze").toString(), QStringLiteral("A2"));
-    const QJsonArray cells = book.value("cells").toArray();
-    QCOMPARE(cells.size(), 4);
-    const QStringList titles{"序号", "项目", "部位/备注", "计算式", "单位", "工程量"};
-    const QJsonArray header = cells.at(0).toArray();
-    QCOMPARE(header.size(), 6);
-    for (int c = 0; c < 6; ++c) {
-        QCOMPARE(header.at(c)["value"].toString(), titles.at(c));
-        QVERIFY(header.at(c)["bold"].toBool());
-    }
-    const QVector<SheetRow> rows = sampleRows();
-    for (int r = 0; r < rows.size(); ++r) {
-        const QJsonArray line = cells.at(r + 1).toArray();
-        QCOMPARE(line.at(0)["value"].toString(), rows.at(r).number());
-        QCOMPARE(line.at(1)["value"].toString(), rows.at(r).project());
-        QCOMPARE(line.at(2)["value"].toVariant().toString(), rows.at(r).remark);
-        // Text, never a formula: "=2*0.5" stays as typed.
-        QCOMPARE(line.at(3)["type"].toString(), QStringLiteral("s"));
-        QCOMPARE(line.at(3)["value"].toString(), rows.at(r).spreadsheetFormula);
-        QCOMPARE(line.at(4)["value"].toString(), rows.at(r).unit);
-        QCOMPARE(line.at(5)["type"].toString(), QStringLiteral("n"));
-        QCOMPARE(line.at(5)["value"].toDouble(), rows.at(r).quantity.toDouble());
-        QCOMPARE(line.at(5)["format"].toString(), QStringLiteral("0.00"));
-        QVERIFY(!line.at(5)["bold"].toBool());
-    }
-    const QJsonObject widths = book.value("widths").toObject();
-    for (const char *column : {"A", "B", "C", "D", "E", "F"})
-        QVERIFY2(widths.value(QLatin1String(column)).toDouble() >= 8, column);
-    QVERIFY(widths.value("D").toDouble() > widths.value("A").toDouble());
+    QVector<SheetRow> rows = sampleRows();
+    rows[0].remark = QStringLiteral("=1+1 <b>&\n二行");
+    const QString html = SheetExport::html(rows);
+    const QString text = QStringLiteral("<td class=\"t\" x:str sdnum=\"1033;0;@\">");
+    QVERIFY(html.contains(QStringLiteral("charset=utf-8")));
+    QVERIFY(html.contains(text + QStringLiteral("1(1)</td>")));
+    // As typed: marked as text, it is never a formula, and escaped for HTML.
+    QVERIFY2(
+        html.contains(text + QStringLiteral("=1+1 &lt;b&gt;&amp;<br "
+                                            "style=\"mso-data-placement:same-cell\">二行</td>")),
+        qPrintable(html));
+    QVERIFY(html.contains(text + QStringLiteral("说&quot;明&quot;</td>")));
+    QVERIFY(html.contains(
+        QStringLiteral("<td class=\"n\" x:num=\"1234.5\" sdval=\"1234.5\" sdnum=\"1033;0;0.00\">"
+                       "1234.50</td>")));
+    QCOMPARE(html.count(QStringLiteral("<tr>")), rows.size() + 1);
 }
 
-void TestSheetExport::replacesTheTargetWhole_data()
+void TestSheetExport::mimeDataOffersBoth()
 {
-    QTest::addColumn<SheetExport::Format>("format");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("magic");
-    QTest::newRow("xlsx") << SheetExport::Format::Xlsx << "old.xlsx" << QByteArray("PK\x03\x04");
-    QTest::newRow("csv") << SheetExport::Format::Csv << "old.csv" << QByteArray("\xEF\xBB\xBF");
+    const QScopedPointer<QMimeData> data(SheetExport::mimeData(sampleRows()));
+    QCOMPARE(data->text(), SheetExport::tabSeparated(sampleRows()));
+    QCOMPARE(data->html(), SheetExport::html(sampleRows()));
+    QVERIFY(data->hasFormat(QStringLiteral("text/plain")));
+    QVERIFY(data->hasFormat(QStringLiteral("text/html")));
 }
 
-void TestSheetExport::replacesTheTargetWhole()
+void TestSheetExport::oldWriteStillWorks()
 {
-    QFETCH(SheetExport::Format, format);
-    QFETCH(QString, name);
-    QFETCH(QByteArray, magic);
     QTemporaryDir folder;
-    const QString path = folder.path() + QLatin1Char('/') + name;
-    QVERIFY(writeBytes(path, QByteArray(100000, 'x')));
+    const QString path = folder.path() + QStringLiteral("/a.csv");
     QString error;
-    QVERIFY2(SheetExport::write(sampleRows(), path, format, &error), qPrintable(error));
-    QVERIFY(fileBytes(path).startsWith(magic));
-    // No temporary file is left beside it.
-    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{name});
-}
-
-void TestSheetExport::refusesUnusablePlaces_data()
-{
-    QTest::addColumn<SheetExport::Format>("format");
-    QTest::addColumn<QString>("target");
-    QTest::newRow("xlsx in a missing folder") << SheetExport::Format::Xlsx << "missing/a.xlsx";
-    QTest::newRow("csv in a missing folder") << SheetExport::Format::Csv << "missing/a.csv";
-    QTest::newRow("xlsx onto a folder") << SheetExport::Format::Xlsx << "folder.xlsx";
-    QTest::newRow("csv onto a folder") << SheetExport::Format::Csv << "folder.csv";
-    QTest::newRow("xlsx under a file") << SheetExport::Format::Xlsx << "file/a.xlsx";
-}
-
-void TestSheetExport::refusesUnusablePlaces()
-{
-    QFETCH(SheetExport::Format, format);
-    QFETCH(QString, target);
-    QTemporaryDir folder;
-    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder.xlsx")));
-    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder.csv")));
-    QVERIFY(writeBytes(folder.path() + QStringLiteral("/file"), "a file"));
-    const QStringList before =
-        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    QString error;
-    QVERIFY(!SheetExport::write(sampleRows(), folder.path() + QLatin1Char('/') + target, format,
-                                &error));
+    QVERIFY(SheetExport::write(sampleRows(), path, SheetExport::Format::Csv, &error));
+    QCOMPARE(fileBytes(path), SheetExport::csv(sampleRows()));
+    QVERIFY(!SheetExport::write(sampleRows(), path + "/x.csv", SheetExport::Format::Csv, &error));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             before);
-    QVERIFY(QDir(folder.path() + QStringLiteral("/folder.xlsx")).isEmpty());
-}
-
-void TestSheetExport::failedWriteKeepsTheOldFile_data()
-{
-    QTest::addColumn<SheetExport::Format>("format");
-    QTest::newRow("xlsx") << SheetExport::Format::Xlsx;
-    QTest::newRow("csv") << SheetExport::Format::Csv;
-}
-
-void TestSheetExport::failedWriteKeepsTheOldFile()
-{
-#ifndef Q_OS_UNIX
-    QSKIP("needs a file size limit");
-#else
-    QFETCH(SheetExport::Format, format);
-    QTemporaryDir folder;
-    const QString path = folder.path() + QStringLiteral("/计算书.") +
-                         (format == SheetExport::Format::Xlsx ? "xlsx" : "csv");
-    QVERIFY(writeBytes(path, "the export of yesterday"));
-    QString error;
-    bool written = true;
-    {
-        const FileSizeLimit limit(4096);
-        written = SheetExport::write(manyRows(5000), path, format, &error);
-    }
-    QVERIFY(!written);
-    QVERIFY(!error.isEmpty());
-    QCOMPARE(fileBytes(path), QByteArray("the export of yesterday"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QFileInfo(path).fileName()});
-#endif
 }
 
 QTEST_GUILESS_MAIN(TestSheetExport)
