@@ -73,6 +73,9 @@ void SheetStore::salvage(const QString &damagedPath)
             scratch.isValid() && QFile::copy(damagedPath, copy) &&
             (!QFileInfo::exists(log) || QFile::copy(log, copy + QStringLiteral("-wal")));
         if (openReading(source, copied ? copy : damagedPath, copied) == Outcome::Ready) {
+            // A truncated file is refused whole unless this is set; with it,
+            // the pages that are there are read.
+            QSqlQuery(source).exec(QStringLiteral("PRAGMA writable_schema = ON"));
             projects = readAround(source, QStringLiteral("id, name, created, deleted"),
                                   QStringLiteral("project"));
             items = readAround(source,

@@ -1,23 +1,44 @@
 // Appends calculations to a 计算书 file and reports each one after its
-// commit, for the tests that kill it or run two at once.
+// commit, for the tests that kill it or run several at once:
 //   sheethelper DATABASE TAG COUNT [PAUSE_MS]
+// or, for the full-disk test, appends COUNT calculations while the size of
+// any file it writes is limited (the kernel refuses a write past the limit as
+// a full disk would), lifts the limit after FREE_AFTER of them and writes
+// what waits:
+//   sheethelper --disk-full DATABASE COUNT FREE_AFTER
 
 #include "sheetfixtures.h"
 #include "sheetstore.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QThread>
 
+#include <csignal>
 #include <cstdio>
 
-int main(int argc, char *argv[])
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+void say(const QString &line)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 4) {
-        std::fprintf(stderr, "usage: sheethelper DATABASE TAG COUNT [PAUSE_MS]\n");
-        return 2;
-    }
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+Calculation tagged(const QString &tag, int i)
+{
+    // The tag tells the writers apart; the length makes each item new.
+    Calculation calculation = pipeCalculation(QString::number(i));
+    calculation.inputTexts[0] = tag;
+    return calculation;
+}
+
+int writeSome(const QStringList &args)
+{
     const QString tag = args.at(2);
     const int count = args.at(3).toInt();
     const int pause = args.value(4).toInt();
@@ -28,17 +49,86 @@ int main(int argc, char *argv[])
         return 1;
     }
     for (int i = 0; i < count; ++i) {
-        // The tag tells the writers apart; the length makes each item new.
-        Calculation calculation = pipeCalculation(QString::number(i));
-        calculation.inputTexts[0] = tag;
-        if (!store.append(calculation)) {
+        if (!store.append(tagged(tag, i))) {
             std::fprintf(stderr, "append %d failed: %s\n", i, qPrintable(store.lastError()));
             return 1;
         }
-        std::printf("kept %s %d\n", qPrintable(tag), i);
-        std::fflush(stdout);
+        say(QStringLiteral("kept %1 %2").arg(tag).arg(i));
         if (pause > 0)
             QThread::msleep(pause);
     }
     return 0;
+}
+
+#ifdef Q_OS_UNIX
+bool limitFileSize(rlim_t bytes)
+{
+    struct rlimit limit = {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return false;
+    limit.rlim_cur = bytes;
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+int fillTheDisk(const QStringList &args)
+{
+    const QString path = args.at(2);
+    const int count = args.at(3).toInt();
+    const int freeAfter = args.at(4).toInt();
+    // A write past the limit then fails with EFBIG instead of killing us.
+    std::signal(SIGXFSZ, SIG_IGN);
+    SheetStore store(path);
+    QObject::connect(&store, &SheetStore::notice, &store,
+                     [](SheetStore::Notice kind, const QString &) {
+                         say(QStringLiteral("notice %1").arg(int(kind)));
+                     });
+    QObject::connect(&store, &SheetStore::pendingChanged, &store,
+                     [](int count) { say(QStringLiteral("pending %1").arg(count)); });
+    store.open();
+    if (store.state() != SheetStore::State::OnDisk) {
+        std::fprintf(stderr, "not on disk: %s\n", qPrintable(store.lastError()));
+        return 1;
+    }
+    // Room for a few more commits in the log, then the disk is full.
+    const qint64 used = qMax(QFileInfo(path).size(), QFileInfo(path + "-wal").size());
+    if (!limitFileSize(rlim_t(used + 48 * 1024))) {
+        std::perror("setrlimit");
+        return 1;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (i == freeAfter) {
+            if (!limitFileSize(RLIM_INFINITY)) {
+                std::perror("setrlimit");
+                return 1;
+            }
+            say(QStringLiteral("freed"));
+            store.retryPending();
+        }
+        if (store.append(tagged(QStringLiteral("f"), i)))
+            say(QStringLiteral("kept f %1").arg(i));
+        else
+            say(QStringLiteral("waiting f %1: %2").arg(i).arg(store.pendingReason()));
+    }
+    store.retryPending();
+    say(QStringLiteral("left %1").arg(store.pendingCount()));
+    return 0;
+}
+#endif
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+#ifdef Q_OS_UNIX
+    if (args.size() >= 5 && args.at(1) == QLatin1String("--disk-full"))
+        return fillTheDisk(args);
+#endif
+    if (args.size() < 4) {
+        std::fprintf(stderr, "usage: sheethelper DATABASE TAG COUNT [PAUSE_MS]\n"
+                             "       sheethelper --disk-full DATABASE COUNT FREE_AFTER\n");
+        return 2;
+    }
+    return writeSome(args);
 }

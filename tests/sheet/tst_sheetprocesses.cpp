@@ -1,13 +1,18 @@
 // The 计算书 file against real processes: one killed right after its commits,
-// two writing at the same time.
+// several writing at the same time, one whose disk is full for a while.
 
 #include "sheetfixtures.h"
 #include "sheetstore.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -43,6 +48,8 @@ private Q_SLOTS:
     void killedWriterLosesNothing();
     void twoWritersAtOnce_data();
     void twoWritersAtOnce();
+    void writersRacingToCreateLoseNothing();
+    void fullDiskKeepsEveryItemInOrder();
 
 private:
     QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
@@ -125,6 +132,78 @@ void TestSheetProcesses::twoWritersAtOnce()
             QVERIFY2(kept.contains(key), qPrintable(key));
         }
     }
+}
+
+// Several copies started together on a store that does not exist yet, round
+// after round: the lock beside the store lets one create it while the others
+// wait, so none judges a half-made file damaged and moves it aside.
+void TestSheetProcesses::writersRacingToCreateLoseNothing()
+{
+    const int rounds = 30;
+    const int writers = 3;
+    const int count = 8;
+    for (int round = 0; round < rounds; ++round) {
+        const QString folder = m_home->path() + QStringLiteral("/round%1").arg(round);
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/calcsheet.sqlite");
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int w = 0; w < writers; ++w) {
+            processes.push_back(std::make_unique<QProcess>());
+            processes.back()->start(QStringLiteral(SHEET_HELPER_BIN),
+                                    {path, QStringLiteral("w%1").arg(w), QString::number(count)});
+        }
+        for (const auto &process : processes) {
+            QVERIFY(process->waitForFinished(60000));
+            QCOMPARE(process->readAllStandardError(), QByteArray());
+            QCOMPARE(process->exitCode(), 0);
+        }
+        const QSet<QString> kept = keptTags(path);
+        QCOMPARE(kept.size(), writers * count);
+        for (int w = 0; w < writers; ++w) {
+            for (int i = 0; i < count; ++i)
+                QVERIFY(kept.contains(QStringLiteral("w%1 %2").arg(w).arg(i)));
+        }
+        const QStringList others =
+            QDir(folder).entryList({QStringLiteral("*.damaged-*")}, QDir::Files);
+        QVERIFY2(others.isEmpty(), qPrintable(others.join(QLatin1Char(' '))));
+    }
+}
+
+// The helper limits the size of the files it may write, as a full disk
+// would, and lifts the limit half-way: what could not be written waited and
+// arrives before what follows, every item once, in order.
+void TestSheetProcesses::fullDiskKeepsEveryItemInOrder()
+{
+    const int count = 40;
+    QProcess writer;
+    writer.start(QStringLiteral(SHEET_HELPER_BIN),
+                 {QStringLiteral("--disk-full"), databasePath(), QString::number(count),
+                  QString::number(count / 2)});
+    QVERIFY(writer.waitForFinished(60000));
+    QCOMPARE(writer.readAllStandardError(), QByteArray());
+    QCOMPARE(writer.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(writer.readAllStandardOutput()).split('\n');
+    // It was full for a while, said so once, showed the items waiting and
+    // wrote them all in the end.
+    const int firstWaiting = lines.indexOf(QRegularExpression(QStringLiteral("^waiting f .*")));
+    QVERIFY2(firstWaiting > 0 && firstWaiting < lines.indexOf(QStringLiteral("freed")),
+             qPrintable(lines.join('\n')));
+    const QString writeFailed =
+        QStringLiteral("notice %1").arg(int(SheetStore::Notice::WriteFailed));
+    QCOMPARE(lines.count(writeFailed), 1);
+    QVERIFY(lines.contains(QStringLiteral("pending 1")));
+    QVERIFY(lines.contains(QStringLiteral("pending 0")));
+    QVERIFY(lines.contains(QStringLiteral("left 0")));
+
+    SheetStore store(databasePath());
+    store.open();
+    QStringList lengths;
+    for (const SheetItem &item : store.items())
+        lengths << item.inputTexts.at(2);
+    QStringList expected;
+    for (int i = 0; i < count; ++i)
+        expected << QString::number(i);
+    QCOMPARE(lengths, expected);
 }
 
 QTEST_GUILESS_MAIN(TestSheetProcesses)

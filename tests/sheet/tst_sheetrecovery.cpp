@@ -1,0 +1,255 @@
+// Opening a 计算书 that is damaged or lies in a folder that cannot be
+// written: what can be read is never hidden, and nothing is overwritten.
+
+#include "sheetfixtures.h"
+#include "sheetgenerator.h"
+#include "sheetstore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const int PageSize = 4096;
+
+// "length: the three result texts" of each item, which the generator makes unique.
+QMap<QString, QString> contents(const QVector<SheetItem> &items)
+{
+    QMap<QString, QString> found;
+    for (const SheetItem &item : items) {
+        QStringList texts;
+        for (const SheetResult &result : item.results)
+            texts << result.text + QLatin1Char(' ') + result.substituted;
+        found.insert(item.inputTexts.value(2), texts.join(QLatin1Char('|')));
+    }
+    return found;
+}
+
+QByteArray damaged(const QByteArray &whole, const QString &damage)
+{
+    QByteArray bytes = whole;
+    const int pages = bytes.size() / PageSize;
+    if (damage.startsWith(QLatin1String("truncated "))) {
+        bytes.truncate(int(bytes.size() * damage.section(QLatin1Char(' '), 1).toDouble()));
+    } else if (damage == QLatin1String("first page only")) {
+        bytes.truncate(PageSize);
+    } else if (damage == QLatin1String("pages zeroed in the middle")) {
+        bytes.replace(pages / 2 * PageSize, 3 * PageSize, QByteArray(3 * PageSize, '\0'));
+    } else if (damage == QLatin1String("page zeroed near the end")) {
+        bytes.replace((pages - 3) * PageSize, PageSize, QByteArray(PageSize, '\0'));
+    } else if (damage == QLatin1String("garbage bytes")) {
+        QRandomGenerator generator(11);
+        generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    }
+    return bytes;
+}
+
+// A database of another program, without any of the store's tables.
+QByteArray foreignDatabase(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/foreign.sqlite");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "foreign");
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE accounts (name, balance)"));
+        QSqlQuery(db).exec(QStringLiteral("INSERT INTO accounts VALUES ('a', 1)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+    const QByteArray bytes = fileBytes(path);
+    QFile::remove(path);
+    return bytes;
+}
+
+} // namespace
+
+class TestSheetRecovery : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void damagedFileGivesUpWhatCanBeRead_data();
+    void damagedFileGivesUpWhatCanBeRead();
+    void readOnlyFolderShowsTheStore_data();
+    void readOnlyFolderShowsTheStore();
+
+private:
+    QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
+    QScopedPointer<PrivateDataHome> m_home;
+    QString m_mounted;
+};
+
+void TestSheetRecovery::init()
+{
+    m_home.reset(new PrivateDataHome);
+}
+
+void TestSheetRecovery::cleanup()
+{
+    SheetStore::setFolderCheckForTesting(nullptr);
+    if (!m_mounted.isEmpty())
+        QProcess::execute(QStringLiteral("umount"), {m_mounted});
+    m_mounted.clear();
+    m_home.reset();
+}
+
+void TestSheetRecovery::damagedFileGivesUpWhatCanBeRead_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("someSaved");
+    QTest::newRow("truncated at a quarter") << "truncated 0.25" << true;
+    QTest::newRow("truncated at a half") << "truncated 0.5" << true;
+    QTest::newRow("truncated at nine tenths, mid-page") << "truncated 0.9001" << true;
+    QTest::newRow("first page only") << "first page only" << false;
+    QTest::newRow("pages zeroed in the middle") << "pages zeroed in the middle" << true;
+    QTest::newRow("page zeroed near the end") << "page zeroed near the end" << true;
+    QTest::newRow("foreign database") << "foreign" << false;
+    QTest::newRow("garbage bytes") << "garbage bytes" << false;
+}
+
+void TestSheetRecovery::damagedFileGivesUpWhatCanBeRead()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, someSaved);
+    const QString path = databasePath();
+    QMap<QString, QString> original;
+    if (damage == QLatin1String("foreign")) {
+        QVERIFY(writeBytes(path, foreignDatabase(m_home->path())));
+    } else {
+        QVERIFY(generateSheet(path, 600));
+        {
+            SheetStore store(path);
+            store.open();
+            original = contents(store.items());
+        }
+        QCOMPARE(original.size(), 600);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+        QVERIFY(writeBytes(path, damaged(fileBytes(path), damage)));
+    }
+    const QByteArray bytes = fileBytes(path);
+
+    // Read only, as the command line does: what can be read, and the damage named.
+    SheetStore reader(path);
+    QString error;
+    QVERIFY(reader.openForReading(&error));
+    QVERIFY(reader.isPartial());
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(reader.lastError(), error);
+    const QVector<SheetItem> readItems = reader.items();
+    const QMap<QString, QString> read = contents(readItems);
+    int results = 0;
+    for (const SheetItem &item : readItems)
+        results += item.results.size();
+    QCOMPARE(reader.rows().size(), results);
+    QCOMPARE(fileBytes(path), bytes);
+    // Besides the log's side files, which any reader of the file makes.
+    QStringList files = QDir(m_home->path()).entryList(QDir::Files);
+    files = files.filter(QRegularExpression(QStringLiteral("^(?!.*-(wal|shm)$)")));
+    QCOMPARE(files, QStringList{"calcsheet.sqlite"});
+
+    // Opened to work in: moved aside whole, what can be read carried over.
+    SheetStore store(path);
+    QSignalSpy notices(&store, &SheetStore::notice);
+    store.open();
+    QCOMPARE(store.state(), SheetStore::State::OnDisk);
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices.at(0).at(0).value<SheetStore::Notice>(), SheetStore::Notice::MovedAside);
+    QCOMPARE(fileBytes(store.movedAsidePath()), bytes);
+    const QMap<QString, QString> saved = contents(store.items());
+    QCOMPARE(store.salvagedCount(), saved.size());
+    QCOMPARE(saved, read);
+    QCOMPARE(saved.isEmpty(), !someSaved);
+    qInfo("%d of %d items saved", int(saved.size()), int(original.size()));
+    // Each row as it was (an item may have lost a row to the damage).
+    for (auto item = saved.cbegin(); item != saved.cend(); ++item) {
+        const QStringList kept = original.value(item.key()).split(QLatin1Char('|'));
+        for (const QString &row : item.value().split(QLatin1Char('|')))
+            QVERIFY2(kept.contains(row), qPrintable(row));
+    }
+    // Still in their order, and numbered as they were kept.
+    QStringList order;
+    for (const SheetItem &item : store.items())
+        order << item.inputTexts.at(2);
+    QStringList sorted = order;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+    QCOMPARE(order, sorted);
+    QVERIFY(store.append(pileCalculation()));
+}
+
+void TestSheetRecovery::readOnlyFolderShowsTheStore_data()
+{
+    QTest::addColumn<bool>("mount");
+    QTest::addColumn<int>("version");
+    QTest::newRow("folder check says no") << false << int(SheetStore::SchemaVersion);
+    QTest::newRow("folder check says no, version 1 file") << false << 1;
+    QTest::newRow("read-only mount") << true << int(SheetStore::SchemaVersion);
+}
+
+// As root, permissions do not stop a write: the folder is either mounted
+// read-only (where this machine allows mounting) or reported unwritable by
+// the store's folder check.
+void TestSheetRecovery::readOnlyFolderShowsTheStore()
+{
+    QFETCH(bool, mount);
+    QFETCH(int, version);
+    const QString folder = m_home->path() + QStringLiteral("/readonly");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/calcsheet.sqlite");
+    QVERIFY(generateSheet(path, 200, 1, version));
+    if (mount) {
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("--bind"), folder, folder}) != 0)
+            QSKIP("this machine cannot mount a folder read-only");
+        m_mounted = folder;
+        QCOMPARE(
+            QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), folder}),
+            0);
+    } else {
+        SheetStore::setFolderCheckForTesting(
+            [folder](const QString &asked) { return asked != folder; });
+    }
+    const QByteArray before = fileBytes(path);
+
+    SheetStore store(path);
+    QSignalSpy notices(&store, &SheetStore::notice);
+    QSignalSpy pending(&store, &SheetStore::pendingChanged);
+    store.open();
+    QCOMPARE(store.state(), SheetStore::State::ReadOnlyFolder);
+    QCOMPARE(store.rows().size(), 600);
+    QCOMPARE(store.projects().size(), 1);
+    QCOMPARE(store.currentProjectName(), QStringLiteral("未命名工程"));
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices.at(0).at(0).value<SheetStore::Notice>(), SheetStore::Notice::ReadOnly);
+
+    // New calculations wait in memory, in order; the notice is not repeated.
+    QVERIFY(!store.append(pipeCalculation(QStringLiteral("1000"))));
+    QVERIFY(!store.append(pileCalculation()));
+    QCOMPARE(store.pendingCount(), 2);
+    QCOMPARE(pending.count(), 2);
+    QCOMPARE(pending.at(1).at(0).toInt(), 2);
+    QVERIFY(!store.pendingReason().isEmpty());
+    QVERIFY(!store.retryPending());
+    QCOMPARE(store.pendingCount(), 2);
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(fileBytes(path), before);
+
+    // The command line reads it too.
+    SheetStore reader(path);
+    QString error;
+    QVERIFY2(reader.openForReading(&error), qPrintable(error));
+    QVERIFY(!reader.isPartial());
+    QCOMPARE(reader.rows().size(), 600);
+}
+
+QTEST_GUILESS_MAIN(TestSheetRecovery)
+#include "tst_sheetrecovery.moc"
