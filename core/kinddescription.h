@@ -2,6 +2,7 @@
 
 #include "calculation.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -44,9 +45,10 @@ using ComputeFunction = std::optional<std::vector<double>> (*)(const std::vector
 
 struct KindDescription
 {
-    QString id;      // stable and ASCII, for files and records: "rectangular-pile"
-    QString title;   // as the navigation or the selector shows it: " 矩形桩"
-    QString drawing; // resource path of the page's picture
+    QString id;        // stable and ASCII, for files and records: "rectangular-pile"
+    QString title;     // as the navigation or the selector shows it: " 矩形桩"
+    QString drawing;   // resource path of the page's picture
+    QSize drawingSize; // the picture's size at 100 %
     std::vector<InputDescription> inputs;
     std::vector<ResultDescription> results;
     ComputeFunction compute = nullptr;

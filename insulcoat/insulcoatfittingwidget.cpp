@@ -1,5 +1,6 @@
 #include "insulcoatfittingwidget.h"
 
+#include "calculationprocedure.h"
 #include "fieldsetup.h"
 #include "hidpi.h"
 #include "insulcoatkinds.h"
@@ -22,42 +23,43 @@ using namespace InsulcoatPage;
 // inputs, the results, the calculate button, copy-all, then the row buttons.
 InsulcoatFittingWidget::InsulcoatFittingWidget(QWidget *parent) : QWidget(parent)
 {
-    typeSelector = createTypeSelector();
+    m_typeSelector = createTypeSelector();
     QValidator *decimal = createPatternValidator(DecimalInputPattern, this);
-    diameterEdit = createInputField(decimal, this);
-    thicknessEdit = createInputField(decimal, this);
-    countEdit = createInputField(createPatternValidator(CountInputPattern, this), this);
-    corrosionAreaEdit = createResultField(this);
-    jacketAreaEdit = createResultField(this);
-    insulationVolumeEdit = createResultField(this);
+    m_diameterEdit = createInputField(decimal, this);
+    m_thicknessEdit = createInputField(decimal, this);
+    m_countEdit = createInputField(createPatternValidator(CountInputPattern, this), this);
+    m_corrosionAreaEdit = createResultField(this);
+    m_jacketAreaEdit = createResultField(this);
+    m_insulationVolumeEdit = createResultField(this);
     QPushButton *calcButton = createCalcButton(this);
-    copyAllButton = createCopyAllButton(this);
-    corrosionAreaCopyButton = createCopyButton(this);
-    jacketAreaCopyButton = createCopyButton(this);
-    insulationVolumeCopyButton = createCopyButton(this);
-    drawing = new QLabel(this);
+    m_copyAllButton = createCopyAllButton(this);
+    m_corrosionAreaCopyButton = createCopyButton(this);
+    m_jacketAreaCopyButton = createCopyButton(this);
+    m_insulationVolumeCopyButton = createCopyButton(this);
+    m_drawing = new QLabel(this);
 
     setLayout(createLayout(calcButton));
-    staleMarker =
-        new StaleMarker({diameterEdit, thicknessEdit, countEdit}, resultTable().fields(), this);
+    m_staleMarker = new StaleMarker({m_diameterEdit, m_thicknessEdit, m_countEdit},
+                                    resultTable().fields(), this);
     showChosenFitting();
 
     connect(calcButton, &QPushButton::clicked, this, &InsulcoatFittingWidget::calc);
-    for (QPushButton *button :
-         {copyAllButton, corrosionAreaCopyButton, jacketAreaCopyButton, insulationVolumeCopyButton})
+    for (QPushButton *button : {m_copyAllButton, m_corrosionAreaCopyButton, m_jacketAreaCopyButton,
+                                m_insulationVolumeCopyButton})
         connect(button, &QPushButton::clicked, this, &InsulcoatFittingWidget::copyData);
-    connect(typeSelector, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    connect(m_typeSelector, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &InsulcoatFittingWidget::showChosenFitting);
     // Figures of another fitting no longer answer the inputs.
-    connect(typeSelector, QOverload<int>::of(&QComboBox::currentIndexChanged), staleMarker,
+    connect(m_typeSelector, QOverload<int>::of(&QComboBox::currentIndexChanged), m_staleMarker,
             &StaleMarker::markStale);
 }
 
 void InsulcoatFittingWidget::calc()
 {
     const KindDescription &kind =
-        *InsulcoatKinds::fittings().at(size_t(typeSelector->currentIndex()));
-    resultTable().calculate(kind, {diameterEdit, thicknessEdit, countEdit});
+        *InsulcoatKinds::fittings().at(size_t(m_typeSelector->currentIndex()));
+    InsulcoatResultTable table = resultTable();
+    runCalculation(this, kind, {m_diameterEdit, m_thicknessEdit, m_countEdit}, table);
 }
 
 void InsulcoatFittingWidget::copyData()
@@ -68,8 +70,8 @@ void InsulcoatFittingWidget::copyData()
 void InsulcoatFittingWidget::showChosenFitting()
 {
     const KindDescription &kind =
-        *InsulcoatKinds::fittings().at(size_t(typeSelector->currentIndex()));
-    drawing->setPixmap(loadDrawing(kind.drawing));
+        *InsulcoatKinds::fittings().at(size_t(m_typeSelector->currentIndex()));
+    m_drawing->setPixmap(loadDrawing(kind.drawing));
 }
 
 QComboBox *InsulcoatFittingWidget::createTypeSelector()
@@ -86,20 +88,20 @@ QLayout *InsulcoatFittingWidget::createLayout(QPushButton *calcButton)
 {
     // Every fitting has the same fields and results; the first one names them.
     const KindDescription &kind = *InsulcoatKinds::fittings().front();
-    QGridLayout *inputGrid = createInputGrid({{QStringLiteral("管件类型:"), typeSelector},
-                                              {kind.inputs[0].caption, diameterEdit},
-                                              {kind.inputs[1].caption, thicknessEdit},
-                                              {kind.inputs[2].caption, countEdit}},
+    QGridLayout *inputGrid = createInputGrid({{QStringLiteral("管件类型:"), m_typeSelector},
+                                              {kind.inputs[0].caption, m_diameterEdit},
+                                              {kind.inputs[1].caption, m_thicknessEdit},
+                                              {kind.inputs[2].caption, m_countEdit}},
                                              this);
 
     QLayout *resultGrid = resultTable().createGrid(kind, this);
-    return createDrawingBesideInputsLayout(drawing, inputGrid, calcButton, resultGrid, this);
+    return createDrawingBesideInputsLayout(m_drawing, inputGrid, calcButton, resultGrid, this);
 }
 
 InsulcoatResultTable InsulcoatFittingWidget::resultTable() const
 {
-    return InsulcoatResultTable({{{corrosionAreaCopyButton, corrosionAreaEdit},
-                                  {jacketAreaCopyButton, jacketAreaEdit},
-                                  {insulationVolumeCopyButton, insulationVolumeEdit}}},
-                                copyAllButton);
+    return InsulcoatResultTable({{{m_corrosionAreaCopyButton, m_corrosionAreaEdit},
+                                  {m_jacketAreaCopyButton, m_jacketAreaEdit},
+                                  {m_insulationVolumeCopyButton, m_insulationVolumeEdit}}},
+                                m_copyAllButton);
 }

@@ -1,5 +1,6 @@
 #include "insulcoathavcwidget.h"
 
+#include "calculationprocedure.h"
 #include "fieldsetup.h"
 #include "insulcoatkinds.h"
 #include "insulcoatpagesetup.h"
@@ -46,8 +47,9 @@ InsulcoatHavcWidget::InsulcoatHavcWidget(QWidget *parent) : QWidget(parent)
 
 void InsulcoatHavcWidget::calc()
 {
-    resultTable().calculate(InsulcoatKinds::duct(),
-                            {sideAEdit, sideBEdit, thicknessEdit, lengthEdit});
+    InsulcoatResultTable table = resultTable();
+    runCalculation(this, InsulcoatKinds::duct(), {sideAEdit, sideBEdit, thicknessEdit, lengthEdit},
+                   table);
 }
 
 void InsulcoatHavcWidget::copyData()

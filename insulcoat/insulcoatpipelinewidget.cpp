@@ -1,5 +1,6 @@
 #include "insulcoatpipelinewidget.h"
 
+#include "calculationprocedure.h"
 #include "fieldsetup.h"
 #include "insulcoatkinds.h"
 #include "insulcoatpagesetup.h"
@@ -45,7 +46,8 @@ InsulcoatPipelineWidget::InsulcoatPipelineWidget(QWidget *parent) : QWidget(pare
 
 void InsulcoatPipelineWidget::calc()
 {
-    resultTable().calculate(InsulcoatKinds::pipe(), {diameterEdit, thicknessEdit, lengthEdit});
+    InsulcoatResultTable table = resultTable();
+    runCalculation(this, InsulcoatKinds::pipe(), {diameterEdit, thicknessEdit, lengthEdit}, table);
 }
 
 void InsulcoatPipelineWidget::copyData()

@@ -1,6 +1,6 @@
 #include "insulcoatresulttable.h"
 
-#include "calculationfeed.h"
+#include "calculation.h"
 #include "fieldsetup.h"
 #include "kinddescription.h"
 #include "resultfield.h"
@@ -14,45 +14,38 @@
 
 InsulcoatResultTable::InsulcoatResultTable(const std::array<Row, 3> &rows,
                                            QPushButton *copyAllButton)
-    : rows(rows), copyAllButton(copyAllButton)
+    : m_rows(rows), m_copyAllButton(copyAllButton)
 {
 }
 
-void InsulcoatResultTable::calculate(const KindDescription &kind,
-                                     std::initializer_list<const QLineEdit *> inputs) const
+void InsulcoatResultTable::showCalculation(const Calculation &calculation)
 {
-    QStringList texts;
-    for (const QLineEdit *input : inputs)
-        texts << input->text();
-    const CalcOutcome outcome = ::calculate(kind, texts);
-    if (outcome.status != CalcStatus::Done)
-        return;
-    show(outcome.calculation);
-    CalculationFeed::instance()->publish(outcome.calculation);
+    for (size_t i = 0; i < m_rows.size() && i < calculation.results.size(); ++i)
+        showResultLine(m_rows[i].field, calculation.results[i]);
 }
 
-void InsulcoatResultTable::show(const Calculation &calculation) const
+void InsulcoatResultTable::clearToolTips()
 {
-    for (size_t i = 0; i < rows.size() && i < calculation.results.size(); ++i)
-        showResultLine(rows[i].field, calculation.results[i]);
+    for (const Row &row : m_rows)
+        clearResultToolTip(row.field);
 }
 
 QList<QLineEdit *> InsulcoatResultTable::fields() const
 {
-    return {rows[0].field, rows[1].field, rows[2].field};
+    return {m_rows[0].field, m_rows[1].field, m_rows[2].field};
 }
 
 std::optional<QString> InsulcoatResultTable::copiedText(const QObject *sender) const
 {
     if (!sender)
         return std::nullopt;
-    for (const Row &row : rows) {
+    for (const Row &row : m_rows) {
         if (sender == row.copyButton)
             return row.field->text();
     }
-    if (sender == copyAllButton) {
-        return QString(rows[0].field->text() + QLatin1Char('\t') + rows[1].field->text() +
-                       QLatin1Char('\t') + rows[2].field->text());
+    if (sender == m_copyAllButton) {
+        return QString(m_rows[0].field->text() + QLatin1Char('\t') + m_rows[1].field->text() +
+                       QLatin1Char('\t') + m_rows[2].field->text());
     }
     return std::nullopt;
 }
@@ -67,7 +60,7 @@ QGridLayout *InsulcoatResultTable::createGrid(const KindDescription &kind, QWidg
 {
     auto *grid = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
-        const Row &row = rows[i];
+        const Row &row = m_rows[i];
         QLabel *caption = createTextLabel(kind.results[size_t(i)].caption, page);
         grid->addWidget(caption, i, 0);
         grid->addWidget(row.field, i, 1);
@@ -76,6 +69,6 @@ QGridLayout *InsulcoatResultTable::createGrid(const KindDescription &kind, QWidg
         // Three buttons read "复制": say which result each one copies.
         row.copyButton->setAccessibleDescription(row.field->accessibleName());
     }
-    grid->addWidget(copyAllButton, 2, 3);
+    grid->addWidget(m_copyAllButton, 2, 3);
     return grid;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "calculationprocedure.h"
+
 #include <QString>
 
 #include <array>
-#include <initializer_list>
 #include <optional>
 
 struct Calculation;
@@ -17,7 +18,7 @@ class QWidget;
 // The three result rows of a page, top to bottom, each a copy button and the
 // field it copies, plus the copy-all button: what calc writes into and what
 // copyData reads from.
-class InsulcoatResultTable
+class InsulcoatResultTable : public CalculationView
 {
 public:
     struct Row
@@ -28,12 +29,9 @@ public:
 
     InsulcoatResultTable(const std::array<Row, 3> &rows, QPushButton *copyAllButton);
 
-    // A page's 计算: runs the kind on the inputs' texts in field order; when
-    // it gives results, writes them top row first, each with its 计算式, and
-    // hands the calculation to the 计算书. An empty field changes nothing.
-    void calculate(const KindDescription &kind,
-                   std::initializer_list<const QLineEdit *> inputs) const;
-    void show(const Calculation &calculation) const;
+    // Writes the results top row first, each with its 计算式.
+    void showCalculation(const Calculation &calculation) override;
+    void clearToolTips() override;
     QList<QLineEdit *> fields() const;
 
     // What a press of sender copies: one field as displayed, or all three
@@ -48,6 +46,6 @@ public:
     QGridLayout *createGrid(const KindDescription &kind, QWidget *page) const;
 
 private:
-    std::array<Row, 3> rows;
-    QPushButton *copyAllButton;
+    std::array<Row, 3> m_rows;
+    QPushButton *m_copyAllButton;
 };

@@ -3,12 +3,8 @@
 #include "fieldsetup.h"
 #include "fonthelper.h"
 #include "navigationlook.h"
-#include "pfxcirculeballstakewidget.h"
-#include "pfxcirculestakewidget.h"
-#include "pfxrectangularstakewidget.h"
-#include "pfxwellpile1stakewidget.h"
-#include "pfxwellpile2stakewidget.h"
 #include "pilekinds.h"
+#include "pilepagefactory.h"
 #include "sharedconstants.h"
 #include "vxclicklabel.h"
 
@@ -18,30 +14,16 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <iterator>
+#include <algorithm>
 
 namespace {
 
-template <class Page> QWidget *createPage(QWidget *parent)
+// The navigation row shows the kinds in the list's order; the page stack
+// holds their pages at the same indices.
+const KindDescription &kindAt(int index)
 {
-    return new Page(parent);
+    return *PileKinds::all().at(size_t(index));
 }
-
-// The navigation row shows the kinds in this order; the page stack holds
-// their pages at the same indices.
-struct PageEntry
-{
-    const KindDescription &(*kind)();
-    QWidget *(*createPage)(QWidget *parent);
-};
-
-const PageEntry Pages[] = {
-    {&PileKinds::rectangular, &createPage<PfxRectangularStakeWidget>},
-    {&PileKinds::circular, &createPage<PfxCirculeStakeWidget>},
-    {&PileKinds::ballBottom, &createPage<PfxCirculeBallStakeWidget>},
-    {&PileKinds::wellPile1, &createPage<PfxWellPile1StakeWidget>},
-    {&PileKinds::wellPile2, &createPage<PfxWellPile2StakeWidget>},
-};
 
 constexpr int NavigationSeparatorWidth = 400;
 
@@ -55,25 +37,25 @@ bool isLongTitle(const KindDescription &kind)
 }
 
 // The well-pile pages have seven fields and need a taller window.
-int windowHeight(const KindDescription &kind)
-{
-    return kind.inputs.size() > 5 ? 540 : Style::FrameHeight;
-}
+constexpr int WellPileFields = 7;
+constexpr int WellPileWindowHeight = 540;
+constexpr int NavigationSeparatorHeight = 1;
+
+constexpr int BodyMargin = 10;
+constexpr int EntrySpacing = 3;
 
 } // namespace
 
 PcxBody::PcxBody(QWidget *parent) : QWidget(parent)
 {
-    static_assert(std::size(Pages) == std::tuple_size<decltype(m_entries)>::value,
-                  "one navigation entry per page");
-
     m_navigationWidget = new QWidget(this);
     m_navigationLayout = new QHBoxLayout;
     m_navigationLayout->setContentsMargins(0, 6, 0, 0);
     QFrame *separator = createSeparator(this, NavigationSeparatorWidth);
     m_pageStack = new QStackedWidget(this);
+    m_entries.resize(PileKinds::all().size());
     for (int k = 0; k < int(m_entries.size()); ++k)
-        addPageItem(k, Pages[k].createPage(this));
+        addPageItem(k, createPilePage(kindAt(k), this));
 
     auto *separatorRow = new QHBoxLayout;
     separatorRow->addWidget(separator);
@@ -86,16 +68,17 @@ PcxBody::PcxBody(QWidget *parent) : QWidget(parent)
     mainLayout->addWidget(m_pageStack);
     mainLayout->addStretch(0);
     mainLayout->setSpacing(0);
-    mainLayout->setContentsMargins(10, 0, 10, 10);
+    mainLayout->setContentsMargins(BodyMargin, 0, BodyMargin, BodyMargin);
     setLayout(mainLayout);
 
+    fitNavigationRow();
     applyEntryLook(m_entries[0].selectLabel, m_entries[0].bar, true);
     resetOtherLabels(0);
 }
 
 void PcxBody::addPageItem(int nIndex, QWidget *page)
 {
-    const KindDescription &kind = Pages[nIndex].kind();
+    const KindDescription &kind = kindAt(nIndex);
     QFont font = FontHelper::createFont(Style::BasePointSize, -1, PreferredFontFamily);
     font.setPixelSize(Style::EntryPixelSize);
 
@@ -114,11 +97,35 @@ void PcxBody::addPageItem(int nIndex, QWidget *page)
     column->setSpacing(3);
     column->setContentsMargins(0, 0, 0, isLongTitle(kind) ? -10 : 0);
     m_navigationLayout->addLayout(column);
-    m_navigationLayout->addSpacing(3);
+    m_navigationLayout->addSpacing(EntrySpacing);
 
     connect(entry.selectLabel, &VxClickLabel::clicked, this, &PcxBody::slotSelectIndex);
     m_navigationWidget->setLayout(m_navigationLayout);
     m_pageStack->addWidget(page);
+}
+
+int PcxBody::windowHeight(int k) const
+{
+    const int fields = int(kindAt(k).inputs.size());
+    if (fields <= WellPileFields)
+        return fields > 5 ? WellPileWindowHeight : Style::FrameHeight;
+    // A page of more fields than the well piles' asks for the room it needs.
+    return Style::ShadowRings + Style::TitleBarHeight + m_navigationWidget->sizeHint().height() +
+           NavigationSeparatorHeight + m_pageStack->widget(k)->sizeHint().height() + BodyMargin;
+}
+
+void PcxBody::fitNavigationRow()
+{
+    // The entries keep their texts and bars; when they do not fit with the
+    // style's gaps between them, the gaps shrink.
+    int widths = 0;
+    for (const NavigationEntry &entry : m_entries)
+        widths +=
+            std::max(entry.bar->width(), entry.selectLabel->sizeHint().width()) + EntrySpacing;
+    const int available = Style::FrameWidth - 2 * Style::ShadowRings - 2 * BodyMargin;
+    const int gaps = 2 * int(m_entries.size()) - 1;
+    if (widths + gaps * m_navigationLayout->spacing() > available)
+        m_navigationLayout->setSpacing(std::max(0, (available - widths) / gaps));
 }
 
 void PcxBody::resetOtherLabels(int nIndex)
@@ -140,7 +147,7 @@ void PcxBody::slotSelectIndex()
         applyEntryLook(m_entries[k].selectLabel, m_entries[k].bar, true);
         resetOtherLabels(k);
         m_pageStack->setCurrentIndex(k);
-        Q_EMIT signleResizeWidget(Style::FrameWidth, windowHeight(Pages[k].kind()));
+        Q_EMIT signleResizeWidget(Style::FrameWidth, windowHeight(k));
         return;
     }
 }

@@ -2,15 +2,15 @@
 
 #include <QWidget>
 
-#include <array>
+#include <vector>
 
 class QHBoxLayout;
 class QLabel;
 class QStackedWidget;
 class VxClickLabel;
 
-// The pile calculator's client area: five navigation entries over the page
-// of the selected pile kind.
+// The pile calculator's client area: a navigation entry per pile kind over
+// the page of the selected kind.
 class PcxBody : public QWidget
 {
     Q_OBJECT
@@ -34,9 +34,12 @@ private:
 
     void addPageItem(int nIndex, QWidget *page);
     void resetOtherLabels(int nIndex);
+    void fitNavigationRow();
+    // The window height page k needs, for signleResizeWidget.
+    int windowHeight(int k) const;
 
     QStackedWidget *m_pageStack = nullptr;
-    std::array<NavigationEntry, 5> m_entries;
+    std::vector<NavigationEntry> m_entries;
     QWidget *m_navigationWidget = nullptr;
     QHBoxLayout *m_navigationLayout = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "calculation.h"
 #include "fieldsetup.h"
 #include "fonthelper.h"
+#include "kinddescription.h"
 #include "resultfield.h"
 #include "sharedconstants.h"
 #include "vxclicklabel.h"
@@ -22,22 +23,36 @@ namespace {
 // along the rows: index 1 sits under index 0.
 struct ResultCell
 {
-    const char *caption;
     int row;
     int column;
     int index;
 };
 
 const ResultCell ResultCells[] = {
-    {"桩长度:", 0, 0, 0},
-    {"截面面积:", 0, 2, 2},
-    {"桩体积:", 1, 0, 1},
-    {"土方体积", 1, 2, 3},
+    {0, 0, 0},
+    {0, 2, 2},
+    {1, 0, 1},
+    {1, 2, 3},
 };
 
 } // namespace
 
 PcxCalcResultWidget::PcxCalcResultWidget(QWidget *parent) : QWidget(parent)
+{
+    createChildren({QStringLiteral("桩长度:"), QStringLiteral("桩体积:"),
+                    QStringLiteral("截面面积:"), QStringLiteral("土方体积")});
+}
+
+PcxCalcResultWidget::PcxCalcResultWidget(QWidget *parent, const KindDescription &kind)
+    : QWidget(parent)
+{
+    QStringList captions;
+    for (const ResultDescription &result : kind.results)
+        captions << result.caption;
+    createChildren(captions);
+}
+
+void PcxCalcResultWidget::createChildren(const QStringList &captions)
 {
     QFont font = FontHelper::createFont(Style::BasePointSize, -1, PreferredFontFamily);
     font.setPixelSize(Style::HeadingPixelSize);
@@ -52,10 +67,10 @@ PcxCalcResultWidget::PcxCalcResultWidget(QWidget *parent) : QWidget(parent)
     m_feedbackLabel->setText(QStringLiteral("反馈"));
     m_feedbackLabel->setTextColor(QColor(Style::AccentRed, Style::AccentGreen, Style::AccentBlue));
 
-    QList<QLabel *> captions;
+    QList<QLabel *> captionLabels;
     for (const ResultCell &cell : ResultCells) {
-        captions << new QLabel(QString::fromUtf8(cell.caption), this);
-        captions.last()->setFont(font);
+        captionLabels << new QLabel(captions.value(cell.index), this);
+        captionLabels.last()->setFont(font);
     }
     for (QLineEdit **edit :
          {&m_pileLengthEdit, &m_pileVolumeEdit, &m_sectionAreaEdit, &m_earthworkVolumeEdit}) {
@@ -63,7 +78,7 @@ PcxCalcResultWidget::PcxCalcResultWidget(QWidget *parent) : QWidget(parent)
         createResultEdit(*edit);
     }
 
-    setLayout(createLayout(captions));
+    setLayout(createLayout(captionLabels));
     connect(m_feedbackLabel, &VxClickLabel::clicked, this, &PcxCalcResultWidget::slotExecuteURL);
 }
 

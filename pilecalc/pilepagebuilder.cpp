@@ -18,8 +18,8 @@ namespace {
 
 constexpr int PageSeparatorWidth = 442;
 
-// The seven-field well-pile pages have a taller window and space their rows
-// wider than the others.
+// Pages of more than five fields (the well piles') have a taller window and
+// space their rows wider than the others.
 int gridSpacing(const KindDescription &kind)
 {
     return kind.inputs.size() > 5 ? 12 : 10;
@@ -51,7 +51,7 @@ QLayout *createInputColumn(const QList<QLabel *> &labels, const QList<QLineEdit 
 } // namespace
 
 PilePageParts buildPilePage(QWidget *page, const KindDescription &kind,
-                            std::initializer_list<QLineEdit **> fields)
+                            const std::vector<QLineEdit **> &fields)
 {
     Q_ASSERT(fields.size() == kind.inputs.size());
 
@@ -71,7 +71,7 @@ PilePageParts buildPilePage(QWidget *page, const KindDescription &kind,
     PilePageParts parts;
     parts.calcButton = createCalcButton(page);
     QFrame *separator = createSeparator(page, PageSeparatorWidth);
-    parts.resultWidget = new PcxCalcResultWidget(page);
+    parts.resultWidget = new PcxCalcResultWidget(page, kind);
     new StaleMarker(edits, parts.resultWidget->resultFields(), page);
 
     auto *topRow = new QHBoxLayout;

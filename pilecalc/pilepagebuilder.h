@@ -1,6 +1,6 @@
 #pragma once
 
-#include <initializer_list>
+#include <vector>
 
 class PcxCalcResultWidget;
 class QLineEdit;
@@ -21,7 +21,7 @@ struct PilePageParts
 // through them, then the button, then the results; each is stored through the
 // matching pointer.
 PilePageParts buildPilePage(QWidget *page, const KindDescription &kind,
-                            std::initializer_list<QLineEdit **> fields);
+                            const std::vector<QLineEdit **> &fields);
 
 // An input field: the count pattern for the count field, else the decimal one.
 void createInputEdit(QLineEdit *edit, bool countField);

@@ -58,12 +58,17 @@ const FittingRow FittingRows[] = {
      "((D+1.033·δ)/2)²×π×1.033·δ×1.5×N", &computeFitting<FittingType::Head>, "2000 100 2"},
 };
 
+// The fittings share the duct drawing's size, so their page keeps its
+// layout whichever fitting is chosen.
+constexpr QSize DuctDrawingSize(143, 130);
+
 KindDescription fittingKind(const FittingRow &row)
 {
     return {
         QString::fromLatin1(row.id),
         QString::fromUtf8(row.title),
         QString::fromLatin1(row.drawing),
+        DuctDrawingSize,
         {{QStringLiteral("D"), QStringLiteral("管道外径D(mm):"), InputUnit::Millimetre},
          thickness(),
          {QStringLiteral("N"), QStringLiteral("数量N(个):"), InputUnit::Count}},
@@ -86,6 +91,7 @@ const KindDescription &pipe()
         QStringLiteral("pipe"),
         QStringLiteral("管道刷油绝热"),
         QStringLiteral(":/Resource/PipeLine"),
+        QSize(140, 140),
         {{QStringLiteral("D"), QStringLiteral("管道外径d(mm):"), InputUnit::Millimetre},
          thickness(),
          {QStringLiteral("L"), QStringLiteral("管道长度L(m):"), InputUnit::Metre}},
@@ -108,6 +114,7 @@ const KindDescription &duct()
         QStringLiteral("duct"),
         QStringLiteral("暖通刷油绝热"),
         QStringLiteral(":/Resource/Havc"),
+        DuctDrawingSize,
         {{QStringLiteral("a"), QStringLiteral("风管边长a(mm):"), InputUnit::Millimetre},
          {QStringLiteral("b"), QStringLiteral("风管边长b(mm):"), InputUnit::Millimetre},
          thickness(),

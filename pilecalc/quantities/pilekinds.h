@@ -4,7 +4,7 @@
 
 #include <vector>
 
-// The five pile kinds, each described once: fields, results, formula and 计算式.
+// The pile kinds, each described once: fields, results, formula and 计算式.
 namespace PileKinds {
 
 const KindDescription &rectangular();
@@ -12,6 +12,7 @@ const KindDescription &circular();
 const KindDescription &ballBottom();
 const KindDescription &wellPile1();
 const KindDescription &wellPile2();
+const KindDescription &linedPile();
 
 // In the order of the navigation row.
 const std::vector<const KindDescription *> &all();

@@ -84,3 +84,24 @@ std::optional<PileQuantities> calcWellPile2Stake(int count, double H1, double H2
     q.earthworkVolume = q.pileVolume;
     return q;
 }
+
+std::optional<LinedPileQuantities> calcLinedPile(int count, double H1, double H2, double H3,
+                                                 double H4, double d, double D2, double t1,
+                                                 double t2)
+{
+    const double N = count;
+    const double D = d + 2 * t1;
+    const double d2 = D - 2 * t2;
+    if (d2 < 0)
+        return std::nullopt;
+    const double shaft = (((CalcPi * D) * D) / 4) * H1;
+    const double widening = ((CalcPi * H2) / 12) * ((d * d + d * D2) + D2 * D2);
+    const double bell = (((CalcPi * D2) * D2) / 4) * H3;
+    const double cap = ((CalcPi * H4) / 6) * (((3 * D2) * D2) / 4 + H4 * H4);
+    LinedPileQuantities q;
+    q.pileLength = N * (((H1 + H2) + H3) + H4);
+    q.earthworkVolume = N * (((shaft + widening) + bell) + cap);
+    q.liningVolume = ((N * CalcPi) * ((D * D) / 4 - ((d * d + d * d2) + d2 * d2) / 12)) * H1;
+    q.coreVolume = q.earthworkVolume - q.liningVolume;
+    return q;
+}

@@ -26,3 +26,21 @@ PileQuantities calcWellPile1Stake(int N, double H1, double H2, double H3, double
 // Empty when D1 and D2 are equal within WellPileDiameterTolerance.
 std::optional<PileQuantities> calcWellPile2Stake(int N, double H1, double H2, double H3, double H4,
                                                  double D1, double D2);
+
+// A hand-dug pile: the earthwork is dug at the lining's outer diameter, and
+// the lining and the core are priced apart. In the order of its result fields.
+struct LinedPileQuantities
+{
+    double pileLength = 0;      // m
+    double coreVolume = 0;      // m³, the earthwork less the lining
+    double liningVolume = 0;    // m³
+    double earthworkVolume = 0; // m³
+};
+
+// H1 is the lined shaft: rings of outer diameter d + 2×t1, inner diameter d
+// at the top and d + 2×t1 − 2×t2 at the bottom. Below it the unlined bell of
+// well pile I: widening from d to D2 over H2, straight over H3, a cap of H4.
+// Empty when the rings' bottom is thicker than the hole's radius (d2 < 0):
+// no lining has that shape, and its volume would come out negative.
+std::optional<LinedPileQuantities> calcLinedPile(int N, double H1, double H2, double H3, double H4,
+                                                 double d, double D2, double t1, double t2);

@@ -1,7 +1,9 @@
 // What a screen reader would say for each control of both programs.
 
+#include "insulcoatkinds.h"
 #include "insulcoatmainwindow.h"
 #include "pcxmainwidget.h"
+#include "pilekinds.h"
 #include "vxclicklabel.h"
 
 #include <QAbstractButton>
@@ -15,6 +17,30 @@ namespace {
 QWidget *createWindow(bool pile)
 {
     return pile ? static_cast<QWidget *>(new PcxMainWidget) : new InsulcoatMainWindow;
+}
+
+int fieldCount(const KindDescription &kind)
+{
+    return int(kind.inputs.size() + kind.results.size());
+}
+
+// A page per pile kind; the painting calculator's pipe and duct pages and one
+// fittings page, whose fields serve every fitting.
+int expectedFields(bool pile)
+{
+    int fields = 0;
+    if (pile) {
+        for (const KindDescription *kind : PileKinds::all())
+            fields += fieldCount(*kind);
+        return fields;
+    }
+    return fieldCount(InsulcoatKinds::pipe()) + fieldCount(InsulcoatKinds::duct()) +
+           fieldCount(*InsulcoatKinds::fittings().front());
+}
+
+int pileKinds()
+{
+    return int(PileKinds::all().size());
 }
 
 QString spokenName(QWidget *widget)
@@ -87,8 +113,7 @@ void TestAccessibleNames::fieldsAreNamedAfterTheirCaptions()
         QCOMPARE(spokenName(edit), expected);
         ++fields;
     }
-    // Pilecalc: 27 inputs and 20 results; Insulcoat: 10 inputs and 9 results.
-    QCOMPARE(fields, pile ? 47 : 19);
+    QCOMPARE(fields, expectedFields(pile));
 }
 
 void TestAccessibleNames::knownNames_data()
@@ -101,14 +126,19 @@ void TestAccessibleNames::knownNames_data()
                                       << "关闭" << 1;
     QTest::newRow("pile entry without blank") << true << "VxClickLabel"
                                               << "井桩Ⅱ" << 1;
+    // One of each on every pile page.
     QTest::newRow("pile feedback links") << true << "VxClickLabel"
-                                         << "反馈" << 5;
+                                         << "反馈" << pileKinds();
     QTest::newRow("pile count fields") << true << "QLineEdit"
-                                       << "桩根数" << 5;
+                                       << "桩根数" << pileKinds();
     QTest::newRow("pile earthwork results") << true << "QLineEdit"
-                                            << "土方体积" << 5;
+                                            << "土方体积" << pileKinds();
     QTest::newRow("pile calculate buttons") << true << "QPushButton"
-                                            << "计算" << 5;
+                                            << "计算" << pileKinds();
+    QTest::newRow("pile entry with parentheses") << true << "VxClickLabel"
+                                                 << "挖孔桩(护壁)" << 1;
+    QTest::newRow("pile lining result") << true << "QLineEdit"
+                                        << "护壁体积" << 1;
     QTest::newRow("painting close cross") << false << "VxClickLabel"
                                           << "关闭" << 1;
     QTest::newRow("painting duct entry") << false << "VxClickLabel"

@@ -1,7 +1,10 @@
 """Evaluates the spreadsheet form of every sampled 计算式 with Python's own
 arithmetic and compares it with the figure the program shows: they must agree
-within half a unit of the second decimal (plus 1e-9 relative, for figures
-too large for a double to hold to the cent).
+within half a unit of the second decimal, plus 1e-9 of the terms' size, for
+figures too large for a double to hold to the cent. The terms' size is the
+form with every minus read as a plus: where a difference of large terms is
+small (a thin lining around a wide core), both sides keep only the digits the
+terms leave them.
 
 Usage: check_spreadsheet_forms.py FORMULASAMPLES_BINARY
 """
@@ -25,8 +28,10 @@ def main():
             continue
         # Only digits, points, operators and brackets reach eval.
         value = eval(form.replace("^", "**"), {"__builtins__": {}}, {})
+        size = eval(form.replace("^", "**").replace("-", "+"),
+                    {"__builtins__": {}}, {})
         figure = float(shown)
-        if abs(value - figure) > 0.005 + 1e-9 * abs(figure):
+        if abs(value - figure) > 0.005 + 1e-9 * max(abs(figure), abs(size)):
             print(f"FAIL {kind}: {form} = {value!r}, shown {shown}")
             failed += 1
     print(f"{checked - failed} passed, {failed} failed")

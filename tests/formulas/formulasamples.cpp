@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QTextStream>
 
+#include <random>
+
 namespace {
 
 // Digits of every length the patterns admit, with and without decimals, so
@@ -41,17 +43,49 @@ QString randomCount(QRandomGenerator &rng)
     return text;
 }
 
+const KindDescription *pileKind(const char *id)
+{
+    for (const KindDescription *kind : PileKinds::all()) {
+        if (kind->id == QLatin1String(id))
+            return kind;
+    }
+    return nullptr;
+}
+
+// A hand-dug pile without a lining is well pile I with D1 = d: for every
+// sample of well pile I, its earthwork and core must show that pile's volume.
+void printUnlinedRows(const QString &kindId, const QStringList &texts, const Calculation &wellPile,
+                      QTextStream &out)
+{
+    const KindDescription *lined = pileKind("lined-pile");
+    if (kindId != QLatin1String("well-pile-1") || !lined)
+        return;
+    const CalcOutcome unlined =
+        calculate(*lined, texts + QStringList{QStringLiteral("0"), QStringLiteral("0")});
+    if (unlined.status != CalcStatus::Done)
+        return;
+    const QString volume = wellPile.results.at(1).spreadsheet;
+    out << "lined-pile-unlined\t" << volume << '\t' << unlined.calculation.results.at(1).text
+        << '\n';
+    out << "lined-pile-unlined\t" << volume << '\t' << unlined.calculation.results.at(3).text
+        << '\n';
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const int cases = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500;
-    QRandomGenerator rng(20261212);
     QTextStream out(stdout);
     std::vector<const KindDescription *> kinds = PileKinds::all();
     for (const KindDescription *kind : InsulcoatKinds::all())
         kinds.push_back(kind);
     for (const KindDescription *kind : kinds) {
+        // A stream of its own per kind, seeded by its id: a new kind leaves
+        // every other kind's samples as they were.
+        const QByteArray id = kind->id.toLatin1();
+        std::seed_seq seed(id.begin(), id.end());
+        QRandomGenerator rng(seed);
         for (int c = 0; c < cases; ++c) {
             QStringList texts;
             for (const InputDescription &input : kind->inputs)
@@ -61,6 +95,7 @@ int main(int argc, char *argv[])
                 continue;
             for (const ResultLine &line : outcome.calculation.results)
                 out << kind->id << '\t' << line.spreadsheet << '\t' << line.text << '\n';
+            printUnlinedRows(kind->id, texts, outcome.calculation, out);
         }
     }
     return 0;

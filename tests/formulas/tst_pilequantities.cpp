@@ -1,3 +1,4 @@
+#include "pilekinds.h"
 #include "pilequantities.h"
 #include "quantityformat.h"
 
@@ -8,38 +9,39 @@
 
 namespace {
 
-enum Kind
-{
-    Rectangular,
-    Circular,
-    BallBottom,
-    WellPile1,
-    WellPile2
-};
+// The kinds the tables name, by id.
+const QString Rectangular = QStringLiteral("rectangular-pile");
+const QString Circular = QStringLiteral("circular-pile");
+const QString BallBottom = QStringLiteral("ball-bottom-pile");
+const QString WellPile1 = QStringLiteral("well-pile-1");
+const QString WellPile2 = QStringLiteral("well-pile-2");
+const QString LinedPile = QStringLiteral("lined-pile");
 
-// Runs the kind's function on inputs in field order (count first), as a page does.
-std::optional<PileQuantities> compute(Kind kind, const QVector<double> &in)
+const KindDescription *kindById(const QString &id)
 {
-    const int n = int(in[0]);
-    switch (kind) {
-    case Rectangular:
-        return calcRectangularStake(n, in[1], in[2], in[3], in[4]);
-    case Circular:
-        return calcCirculeStake(n, in[1], in[2], in[3]);
-    case BallBottom:
-        return calcCirculeBallStake(n, in[1], in[2], in[3]);
-    case WellPile1:
-        return calcWellPile1Stake(n, in[1], in[2], in[3], in[4], in[5], in[6]);
-    case WellPile2:
-        return calcWellPile2Stake(n, in[1], in[2], in[3], in[4], in[5], in[6]);
+    for (const KindDescription *kind : PileKinds::all()) {
+        if (kind->id == id)
+            return kind;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-QStringList texts(const PileQuantities &q)
+// Runs the kind's formula on inputs in field order (count first), as a page
+// does; the figures in the result panel's index order.
+std::optional<std::vector<double>> compute(const QString &id, const QVector<double> &in)
 {
-    return {formatQuantity(q.pileLength), formatQuantity(q.pileVolume),
-            formatQuantity(q.sectionArea), formatQuantity(q.earthworkVolume)};
+    const KindDescription *kind = kindById(id);
+    if (!kind)
+        return std::nullopt;
+    return kind->compute(std::vector<double>(in.begin(), in.end()));
+}
+
+QStringList texts(const std::vector<double> &values)
+{
+    QStringList list;
+    for (double value : values)
+        list << formatQuantity(value);
+    return list;
 }
 
 bool closeTo(double actual, double expected, double relative = 1e-9)
@@ -48,8 +50,6 @@ bool closeTo(double actual, double expected, double relative = 1e-9)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Kind)
 
 class TestPileQuantities : public QObject
 {
@@ -63,13 +63,16 @@ private Q_SLOTS:
     void largestInputsStayFixedPoint_data();
     void largestInputsStayFixedPoint();
     void randomInputsMatchClosedForms();
+    void linedPileRefusal_data();
+    void linedPileRefusal();
 };
 
 void TestPileQuantities::workedExamples_data()
 {
-    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QVector<double>>("inputs");
-    // Pile length, pile volume, section area, earthwork volume.
+    // In the result panel's index order: pile length, pile volume (the lined
+    // pile's core), section area (its lining), earthwork volume.
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("rectangular") << Rectangular << QVector<double>{2, 10, 0.5, 0.4, 0.5}
@@ -101,11 +104,26 @@ void TestPileQuantities::workedExamples_data()
     QTest::newRow("rectangular, section times count")
         << Rectangular << QVector<double>{2, 0, 0, 0.4, 0.5}
         << QStringList{"0.00", "0.00", "0.40", "0.00"};
+    // Inputs N, H1, H2, H3, H4, d, D2, t1, t2.
+    QTest::newRow("lined pile, shaft and bell")
+        << LinedPile << QVector<double>{1, 10.9, 1, 0, 0.2, 0.8, 1.2, 0.175, 0.1}
+        << QStringList{"12.10", "7.48", "4.75", "12.23"};
+    QTest::newRow("lined pile, shaft only")
+        << LinedPile << QVector<double>{4, 12, 0, 0, 0, 1, 1, 0.15, 0.1}
+        << QStringList{"48.00", "41.59", "22.12", "63.71"};
+    QTest::newRow("lined pile, unlined")
+        << LinedPile << QVector<double>{1, 6, 1, 0.5, 0.3, 1, 1.6, 0, 0}
+        << QStringList{"7.80", "7.38", "0.00", "7.38"};
+    QTest::newRow("lined pile, straight lining")
+        << LinedPile << QVector<double>{2, 10, 0, 0, 0, 0.8, 0.8, 0.15, 0.15}
+        << QStringList{"20.00", "10.05", "8.95", "19.01"};
+    QTest::newRow("lined pile, all zero") << LinedPile << QVector<double>{1, 0, 0, 0, 0, 0, 0, 0, 0}
+                                          << QStringList{"0.00", "0.00", "0.00", "0.00"};
 }
 
 void TestPileQuantities::workedExamples()
 {
-    QFETCH(Kind, kind);
+    QFETCH(QString, kind);
     QFETCH(QVector<double>, inputs);
     QFETCH(QStringList, expected);
     const auto q = compute(kind, inputs);
@@ -140,20 +158,20 @@ void TestPileQuantities::wellPile2Refusal()
 
 void TestPileQuantities::largestInputsStayFixedPoint_data()
 {
-    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QVector<double>>("inputs");
     const double big = 999999999;
-    QTest::newRow("rectangular") << Rectangular << QVector<double>{big, big, big, big, big};
-    QTest::newRow("circular") << Circular << QVector<double>{big, big, big, big};
-    QTest::newRow("ball bottom") << BallBottom << QVector<double>{big, big, big, big};
-    QTest::newRow("well pile I") << WellPile1 << QVector<double>{big, big, big, big, big, big, big};
-    QTest::newRow("well pile II") << WellPile2
-                                  << QVector<double>{big, big, big, big, big, big, 0.01};
+    // The last field small, so that no two diameters are equal.
+    for (const KindDescription *kind : PileKinds::all()) {
+        QVector<double> inputs(int(kind->inputs.size()), big);
+        inputs.last() = 0.01;
+        QTest::newRow(qPrintable(kind->id)) << kind->id << inputs;
+    }
 }
 
 void TestPileQuantities::largestInputsStayFixedPoint()
 {
-    QFETCH(Kind, kind);
+    QFETCH(QString, kind);
     QFETCH(QVector<double>, inputs);
     const auto q = compute(kind, inputs);
     QVERIFY(q.has_value());
@@ -161,7 +179,7 @@ void TestPileQuantities::largestInputsStayFixedPoint()
     for (const QString &text : texts(*q))
         QVERIFY2(fixedPoint.match(text).hasMatch(), qPrintable(text));
     // Nine-digit count times nine-digit dimensions: far beyond any exponent switch.
-    QVERIFY(formatQuantity(q->pileLength).size() > 20);
+    QVERIFY(formatQuantity(q->front()).size() > 20);
 }
 
 void TestPileQuantities::randomInputsMatchClosedForms()
@@ -210,7 +228,55 @@ void TestPileQuantities::randomInputsMatchClosedForms()
         QVERIFY2(closeTo(w2->pileVolume, solid, 1e-7), qPrintable(QString::number(i)));
         QVERIFY(closeTo(w1.pileLength, n * (H1 + H2 + H3 + H4)));
         QVERIFY(closeTo(w2->sectionArea, n * pi * D1 * D1 / 4));
+
+        // Without a lining the hand-dug pile is well pile I with D1 = d: its
+        // earthwork and core are that solid, its lining nothing.
+        const LinedPileQuantities unlined = *calcLinedPile(n, H1, H2, H3, H4, D1, D2, 0, 0);
+        QVERIFY2(closeTo(unlined.earthworkVolume, w1.earthworkVolume, 1e-12),
+                 qPrintable(QString::number(i)));
+        QVERIFY2(closeTo(unlined.coreVolume, w1.pileVolume, 1e-12), qPrintable(QString::number(i)));
+        QVERIFY(std::fabs(unlined.liningVolume) <= 1e-12 * unlined.earthworkVolume);
+        QCOMPARE(unlined.pileLength, w1.pileLength);
+
+        // With a lining: the closed forms, and the core is what the lining leaves.
+        const double t1 = dim(0, 0.3), t2 = dim(0, t1);
+        const double outer = D1 + 2 * t1, inner = outer - 2 * t2;
+        const LinedPileQuantities lined = *calcLinedPile(n, H1, H2, H3, H4, D1, D2, t1, t2);
+        const double dug =
+            n * (pi * outer * outer / 4 * H1 + frustum + pi * D2 * D2 / 4 * H3 + cap);
+        const double lining =
+            n * pi * (outer * outer / 4 - (D1 * D1 + D1 * inner + inner * inner) / 12) * H1;
+        QVERIFY2(closeTo(lined.earthworkVolume, dug), qPrintable(QString::number(i)));
+        QVERIFY2(closeTo(lined.liningVolume, lining), qPrintable(QString::number(i)));
+        QVERIFY(closeTo(lined.coreVolume + lined.liningVolume, lined.earthworkVolume));
+        // Nothing below zero but for the last bit of a vanishing lining.
+        QVERIFY(lined.liningVolume >= -1e-12 * lined.earthworkVolume);
+        QVERIFY(formatQuantity(lined.liningVolume) != QLatin1String("-0.00"));
     }
+}
+
+void TestPileQuantities::linedPileRefusal_data()
+{
+    QTest::addColumn<double>("d");
+    QTest::addColumn<double>("t1");
+    QTest::addColumn<double>("t2");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("rings closing at the bottom") << 1.0 << 0.15 << 0.65 << false;
+    QTest::newRow("thicker than the radius") << 1.0 << 0.15 << 0.66 << true;
+    QTest::newRow("no core, no lining") << 0.0 << 0.0 << 0.0 << false;
+    QTest::newRow("no core, bottom too thick") << 0.0 << 0.1 << 0.2 << true;
+}
+
+void TestPileQuantities::linedPileRefusal()
+{
+    QFETCH(double, d);
+    QFETCH(double, t1);
+    QFETCH(double, t2);
+    QFETCH(bool, refused);
+    const auto q = calcLinedPile(1, 10, 1, 0.5, 0.2, d, 1.2, t1, t2);
+    QCOMPARE(!q.has_value(), refused);
+    if (q)
+        QVERIFY(q->liningVolume >= 0 && q->coreVolume >= 0);
 }
 
 QTEST_APPLESS_MAIN(TestPileQuantities)

@@ -3,6 +3,7 @@
 
 #include "pcxbody.h"
 #include "pcxcalcresultwidget.h"
+#include "pilekinds.h"
 #include "sharedconstants.h"
 #include "vxclicklabel.h"
 
@@ -52,9 +53,17 @@ void verifySelected(PcxBody &body, int selected)
     QCOMPARE(pageStack(body)->currentIndex(), selected);
 }
 
+// The window heights of the kinds the navigation has always had; a kind added
+// since asks for what its page needs (at least the well piles' height).
 int windowHeightFor(int entry)
 {
-    return entry >= 3 ? 540 : 460;
+    const QString id = PileKinds::all().at(size_t(entry))->id;
+    if (id == QLatin1String("well-pile-1") || id == QLatin1String("well-pile-2"))
+        return 540;
+    if (id == QLatin1String("rectangular-pile") || id == QLatin1String("circular-pile") ||
+        id == QLatin1String("ball-bottom-pile"))
+        return 460;
+    return -1;
 }
 
 } // namespace
@@ -70,6 +79,10 @@ private Q_SLOTS:
     void startsOnRectangularPage();
     void entries_data();
     void entries();
+    void titlesShowWhole_data();
+    void titlesShowWhole();
+    void newKindsGetTheirHeight_data();
+    void newKindsGetTheirHeight();
     void clicks_data();
     void clicks();
     void valuesSurviveSwitching();
@@ -118,6 +131,77 @@ void TestPcxBody::entries_data()
                                  << QStringLiteral("PfxWellPile1StakeWidget");
     QTest::newRow("well pile II") << 4 << QStringLiteral(" 井桩\u2161") << 52
                                   << QStringLiteral("PfxWellPile2StakeWidget");
+    QTest::newRow("lined pile") << 5 << QStringLiteral("挖孔桩(护壁)") << 91
+                                << QStringLiteral("PfxKindStakeWidget");
+}
+
+void TestPcxBody::titlesShowWhole_data()
+{
+    QTest::addColumn<int>("entry");
+    for (size_t k = 0; k < PileKinds::all().size(); ++k)
+        QTest::newRow(qPrintable(PileKinds::all()[k]->id)) << int(k);
+}
+
+void TestPcxBody::titlesShowWhole()
+{
+    QFETCH(int, entry);
+    // The body as wide as in the window; run also at 200 %, where the
+    // glyphs are hinted at twice the size.
+    m_body->setFixedWidth(Style::FrameWidth - 2 * Style::ShadowRings);
+    QCoreApplication::processEvents();
+    VxClickLabel *label = selectLabels(*m_body)[entry];
+    QCOMPARE(label->text(), PileKinds::all()[size_t(entry)]->title);
+    const qreal textWidth = QFontMetricsF(label->font()).horizontalAdvance(label->text());
+    QVERIFY2(label->contentsRect().width() >= textWidth,
+             qPrintable(QStringLiteral("%1 px for a title of %2 px")
+                            .arg(label->contentsRect().width())
+                            .arg(textWidth)));
+    // The entries stay inside the row, left to right.
+    const QRect row = label->parentWidget()->rect();
+    QVERIFY(row.contains(label->geometry()));
+    if (entry > 0)
+        QVERIFY(selectLabels(*m_body)[entry - 1]->geometry().right() < label->x());
+}
+
+void TestPcxBody::newKindsGetTheirHeight_data()
+{
+    QTest::addColumn<int>("entry");
+    for (size_t k = 0; k < PileKinds::all().size(); ++k) {
+        if (windowHeightFor(int(k)) < 0)
+            QTest::newRow(qPrintable(PileKinds::all()[k]->id)) << int(k);
+    }
+}
+
+void TestPcxBody::newKindsGetTheirHeight()
+{
+    QFETCH(int, entry);
+    QSignalSpy spy(m_body, &PcxBody::signleResizeWidget);
+    QTest::mouseClick(selectLabels(*m_body)[entry], Qt::LeftButton);
+    QCOMPARE(spy.size(), 1);
+    const int height = spy.last().at(1).toInt();
+    QVERIFY(height >= 540);
+    // The page fits below the title bar and the navigation.
+    m_body->setFixedSize(Style::FrameWidth - 2 * Style::ShadowRings,
+                         height - Style::ShadowRings - Style::TitleBarHeight);
+    QCoreApplication::processEvents();
+    QWidget *page = pageStack(*m_body)->currentWidget();
+    QVERIFY2(page->height() >= page->sizeHint().height(),
+             qPrintable(QStringLiteral("%1 px for a page of %2 px")
+                            .arg(page->height())
+                            .arg(page->sizeHint().height())));
+    // Nothing is cut off at the bottom (the separator, 442 px wide as on
+    // every page, runs past the page's right edge).
+    for (QWidget *child : page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        QVERIFY2(child->y() >= 0 && child->geometry().bottom() < page->height(),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                                .arg(QLatin1String(child->metaObject()->className()))
+                                .arg(child->x())
+                                .arg(child->y())
+                                .arg(child->width())
+                                .arg(child->height())
+                                .arg(page->width())
+                                .arg(page->height())));
+    }
 }
 
 void TestPcxBody::entries()
@@ -151,6 +235,12 @@ void TestPcxBody::clicks_data()
     QTest::newRow("circular") << QList<int>{1};
     QTest::newRow("selected entry again") << QList<int>{0, 0};
     QTest::newRow("selected well pile again") << QList<int>{4, 4, 1, 1};
+    QTest::newRow("every entry") << [] {
+        QList<int> all;
+        for (size_t k = 0; k < PileKinds::all().size(); ++k)
+            all << int(k);
+        return all;
+    }();
 }
 
 void TestPcxBody::clicks()
@@ -163,7 +253,9 @@ void TestPcxBody::clicks()
         QTest::mouseClick(selectLabels(*m_body)[entry], Qt::LeftButton);
         verifySelected(*m_body, entry);
         QCOMPARE(spy.size(), i + 1);
-        QCOMPARE(spy.last(), (QList<QVariant>{442, windowHeightFor(entry)}));
+        QCOMPARE(spy.last().at(0).toInt(), 442);
+        if (windowHeightFor(entry) > 0)
+            QCOMPARE(spy.last().at(1).toInt(), windowHeightFor(entry));
     }
 }
 

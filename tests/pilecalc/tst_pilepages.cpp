@@ -1,15 +1,12 @@
-// The five pile input pages, driven as a user drives them: typing into the
-// fields, pressing the calculate button and reading the result fields.
+// The pile input pages, driven as a user drives them: typing into the fields,
+// pressing the calculate button and reading the result fields. Each page is
+// built by the factory from its kind, as the body builds it.
 
 #include "kinddescription.h"
 #include "modalcloser.h"
 #include "pcxcalcresultwidget.h"
-#include "pfxcirculeballstakewidget.h"
-#include "pfxcirculestakewidget.h"
-#include "pfxrectangularstakewidget.h"
-#include "pfxwellpile1stakewidget.h"
-#include "pfxwellpile2stakewidget.h"
 #include "pilekinds.h"
+#include "pilepagefactory.h"
 #include "resultfieldchecks.h"
 
 #include <QApplication>
@@ -22,29 +19,32 @@
 
 namespace {
 
-enum PageKind
+// A kind is named by its index in the program's list of kinds; the tables
+// below find the kinds they name by id.
+int indexOf(const char *id)
 {
-    Rectangular,
-    Circular,
-    CircularBall,
-    WellPile1,
-    WellPile2
-};
+    for (size_t k = 0; k < PileKinds::all().size(); ++k) {
+        if (PileKinds::all()[k]->id == QLatin1String(id))
+            return int(k);
+    }
+    return -1;
+}
+
+const int Rectangular = indexOf("rectangular-pile");
+const int Circular = indexOf("circular-pile");
+const int CircularBall = indexOf("ball-bottom-pile");
+const int WellPile1 = indexOf("well-pile-1");
+const int WellPile2 = indexOf("well-pile-2");
+const int LinedPile = indexOf("lined-pile");
+
+const KindDescription &kindOf(int kind)
+{
+    return *PileKinds::all().at(size_t(kind));
+}
 
 std::unique_ptr<QWidget> createPage(int kind)
 {
-    switch (kind) {
-    case Rectangular:
-        return std::make_unique<PfxRectangularStakeWidget>(nullptr);
-    case Circular:
-        return std::make_unique<PfxCirculeStakeWidget>(nullptr);
-    case CircularBall:
-        return std::make_unique<PfxCirculeBallStakeWidget>(nullptr);
-    case WellPile1:
-        return std::make_unique<PfxWellPile1StakeWidget>(nullptr);
-    default:
-        return std::make_unique<PfxWellPile2StakeWidget>(nullptr);
-    }
+    return std::unique_ptr<QWidget>(createPilePage(kindOf(kind), nullptr));
 }
 
 // The input fields are the page's own line edits, created in field order;
@@ -100,28 +100,15 @@ QStringList words(const char *text)
     return QString::fromUtf8(text).split(QLatin1Char(' '));
 }
 
-// The kinds' names as the tables write them, in PageKind order.
-const char *const KindNames[] = {"rectangular", "circular", "ball bottom", "well pile I",
-                                 "well pile II"};
-
-// An example each kind computes, in field order.
+// The worked example each kind describes, in field order.
 QStringList example(int kind)
 {
-    switch (kind) {
-    case Rectangular:
-        return words("2 10 0.5 0.4 0.5");
-    case Circular:
-        return words("3 12 0.5 0.8");
-    case CircularBall:
-        return words("2 8 0.3 1");
-    default:
-        return words("1 6 1 0.5 0.3 1 1.6");
-    }
+    return kindOf(kind).example;
 }
 
-const KindDescription &kindOf(int kind)
+QByteArray kindName(int kind)
 {
-    return *PileKinds::all().at(size_t(kind));
+    return kindOf(kind).id.toLatin1();
 }
 
 QStringList resultToolTips(QWidget *page)
@@ -159,14 +146,12 @@ bool allCurrent(QWidget *page)
 }
 
 // Every result field carries its own working, ending in the figure it shows
-// with the unit of its row.
-bool allShowWorking(QWidget *page)
+// with the unit of its result.
+bool allShowWorking(QWidget *page, int kind)
 {
-    const QStringList units{QStringLiteral("m"), QStringLiteral("m³"), QStringLiteral("m²"),
-                            QStringLiteral("m³")};
     const QList<QLineEdit *> fields = resultFields(page);
     for (int index = 0; index < fields.size(); ++index) {
-        if (!showsWorking(fields[index], units.value(index)))
+        if (!showsWorking(fields[index], kindOf(kind).results.at(size_t(index)).unit))
             return false;
     }
     return true;
@@ -219,6 +204,11 @@ void TestPilePages::drawing_data()
     QTest::newRow("ball bottom") << int(CircularBall) << QSize(140, 144);
     QTest::newRow("well pile I") << int(WellPile1) << QSize(140, 213);
     QTest::newRow("well pile II") << int(WellPile2) << QSize(140, 143);
+    // Every kind shows the drawing its description names, at its size.
+    for (size_t k = 0; k < PileKinds::all().size(); ++k) {
+        QTest::addRow("%s, as described", kindName(int(k)).constData())
+            << int(k) << PileKinds::all()[k]->drawingSize;
+    }
 }
 
 void TestPilePages::drawing()
@@ -267,6 +257,13 @@ void TestPilePages::calculate_data()
         << int(WellPile2) << words("1 6 1 0.5 0 1 1.6") << words("7.50 7.07 0.79 7.07");
     QTest::newRow("well pile II, narrowing")
         << int(WellPile2) << words("1 7 0.8 0.4 0.6 1.5 1.2") << words("8.80 14.42 1.77 14.42");
+    QTest::newRow("lined pile") << LinedPile << words("4 12 0 0 0 1 1 0.15 0.1")
+                                << words("48.00 41.59 22.12 63.71");
+    // Without a lining the core is well pile I's solid with D1 = d.
+    QTest::newRow("lined pile, no lining")
+        << LinedPile << words("1 6 1 0.5 0.3 1 1.6 0 0") << words("7.80 7.38 0.00 7.38");
+    QTest::newRow("lined pile, no bell, D2 = d")
+        << LinedPile << words("2 10 0 0 0 0.8 0.8 0.15 0.1") << words("20.00 11.36 7.64 19.01");
     // A number left ending in its point converts as the number before it.
     QTest::newRow("unfinished decimal")
         << int(Rectangular) << words("2 10. 0.5 0.4 0.5") << words("21.00 4.20 0.40 4.20");
@@ -307,6 +304,8 @@ void TestPilePages::emptyFieldCalculatesNothing_data()
     QTest::newRow("well pile I, D2") << int(WellPile1) << wellPile << 6;
     QTest::newRow("well pile II, count") << int(WellPile2) << wellPile << 0;
     QTest::newRow("well pile II, D1") << int(WellPile2) << wellPile << 5;
+    QTest::newRow("lined pile, d") << LinedPile << example(LinedPile) << 5;
+    QTest::newRow("lined pile, t2") << LinedPile << example(LinedPile) << 8;
 }
 
 void TestPilePages::emptyFieldCalculatesNothing()
@@ -441,8 +440,8 @@ void TestPilePages::tabOrder()
 void TestPilePages::addKindRows()
 {
     QTest::addColumn<int>("kind");
-    for (int kind = Rectangular; kind <= WellPile2; ++kind)
-        QTest::newRow(KindNames[kind]) << kind;
+    for (size_t kind = 0; kind < PileKinds::all().size(); ++kind)
+        QTest::newRow(kindName(int(kind)).constData()) << int(kind);
 }
 
 void TestPilePages::toolTips_data()
@@ -474,6 +473,11 @@ void TestPilePages::toolTips_data()
                "V = N×π×[D1²/4×H1+H2/12×(D1²+D1×D2+D2²)+D2²/4×H3+H4/6×(3×D2²/4+H4²)]\n= "
                "2×3.1415926×[1.2²/4×8+1.2/12×(1.2²+1.2×2+2²)+2²/4×0.6+0.5/6×(3×2²/4+0.5²)]\n= "
                "28.49 m³");
+    QTest::newRow("lined pile, lining volume")
+        << LinedPile << words("4 12 0 0 0 1 1 0.15 0.1") << 2
+        << QString::fromUtf8("V = N×π×[(d+2×t1)²/4-(3×d²+6×d×(t1-t2)+4×(t1-t2)²)/12]×H1\n= "
+                             "4×3.1415926×[(1+2×0.15)²/4-(3×1²+6×1×(0.15-0.1)+4×(0.15-0.1)²)/12]×12"
+                             "\n= 22.12 m³");
 }
 
 void TestPilePages::toolTips()
@@ -491,7 +495,7 @@ void TestPilePages::toolTips()
     pressCalc(page.get());
     QCOMPARE(resultFields(page.get()).at(result)->toolTip(), toolTip);
 
-    QVERIFY2(allShowWorking(page.get()),
+    QVERIFY2(allShowWorking(page.get(), kind),
              qPrintable(resultToolTips(page.get()).join(QLatin1Char('|'))));
 }
 
@@ -500,10 +504,12 @@ void TestPilePages::changeGreysResults_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("field");
     QTest::addColumn<bool>("clear");
-    for (int kind = Rectangular; kind <= WellPile2; ++kind) {
+    for (int kind = 0; kind < int(PileKinds::all().size()); ++kind) {
         for (int field = 0; field < example(kind).size(); ++field) {
-            QTest::addRow("%s, field %d changed", KindNames[kind], field) << kind << field << false;
-            QTest::addRow("%s, field %d cleared", KindNames[kind], field) << kind << field << true;
+            QTest::addRow("%s, field %d changed", kindName(kind).constData(), field)
+                << kind << field << false;
+            QTest::addRow("%s, field %d cleared", kindName(kind).constData(), field)
+                << kind << field << true;
         }
     }
 }
@@ -520,12 +526,20 @@ void TestPilePages::changeGreysResults()
     const QStringList results = resultTexts(page.get());
     QVERIFY(allCurrent(page.get()));
 
-    // Appending a 1 keeps every example field valid and D1 apart from D2.
+    // Appending a 1 keeps D1 apart from D2. A field that refuses it (a 0, or
+    // a number with its two decimals) loses its last digit instead, and a 0
+    // becomes 1.
     QLineEdit *input = inputFields(page.get()).at(field);
-    if (clear)
+    if (clear) {
         input->clear();
-    else
+    } else {
         QTest::keyClicks(input, QStringLiteral("1"));
+        if (input->text() == example(kind).at(field))
+            QTest::keyClick(input, Qt::Key_Backspace);
+        if (input->text().isEmpty())
+            QTest::keyClicks(input, QStringLiteral("1"));
+        QVERIFY(!input->text().isEmpty() && input->text() != example(kind).at(field));
+    }
     QCOMPARE(resultTexts(page.get()), results);
     QVERIFY(allStale(page.get()));
 
@@ -586,7 +600,7 @@ void TestPilePages::longResultsShowLeadingDigits()
         QVERIFY2(overflows(field), qPrintable(text));
         QVERIFY2(showsLeadingDigits(field), qPrintable(text));
     }
-    QVERIFY2(allShowWorking(page.get()),
+    QVERIFY2(allShowWorking(page.get(), kind),
              qPrintable(resultToolTips(page.get()).join(QLatin1Char('|'))));
 }
 
@@ -595,11 +609,13 @@ void TestPilePages::onlyAsciiDigits_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("field");
     addEntryColumns();
-    // A width or diameter of each page (D1 on well pile II, where a D2 of 1
-    // would equal D1).
-    for (int kind = Rectangular; kind <= WellPile2; ++kind)
-        addOtherDigitRows(KindNames[kind], kind,
-                          kind == WellPile2 ? 5 : int(example(kind).size()) - 1);
+    // A width or diameter of each page: its last field, but D1 on well pile
+    // II, where a D2 of 1 would equal D1, and d on the lined pile, where a t2
+    // of 3 would be thicker than the hole is wide.
+    for (int kind = 0; kind < int(PileKinds::all().size()); ++kind)
+        addOtherDigitRows(kindName(kind).constData(), kind,
+                          kind == WellPile2 || kind == LinedPile ? 5
+                                                                 : int(example(kind).size()) - 1);
     QTest::newRow("count, full-width, typed")
         << int(Circular) << 0 << QStringLiteral("3５") << int(Entry::Keys) << QStringLiteral("3");
     QTest::newRow("count, Arabic-Indic, pasted")

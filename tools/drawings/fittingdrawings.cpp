@@ -117,7 +117,7 @@ void paintBend(QPainter &p, const QPointF &centre, qreal bendRadius, qreal diame
 
 } // namespace
 
-void paintValve(QPainter &p)
+static void paintValve(QPainter &p)
 {
     // A gate valve flanged between two pipe ends, its stem and handwheel on
     // top; the insulation box wraps the body from flange to flange.
@@ -154,8 +154,9 @@ void paintValve(QPainter &p)
     Kit::dimensionLetterPast(p, QPointF(right + 0.5, 104.5), QPointF(box.right(), 104.5),
                              QStringLiteral("δ"), 12);
 }
+static const KindPainterRegistration ValveDrawing("valve", &paintValve);
 
-void paintFlange(QPainter &p)
+static void paintFlange(QPainter &p)
 {
     // Two weld-neck flanges bolted face to face on a pipe, boxed in by the
     // insulation.
@@ -208,18 +209,21 @@ void paintFlange(QPainter &p)
     Kit::dimensionLetterPast(p, QPointF(joint + 5, top - 0.5), QPointF(joint + 5, top - thickness),
                              QStringLiteral("δ"), 9);
 }
+static const KindPainterRegistration FlangeDrawing("flange", &paintFlange);
 
-void paintElbow90(QPainter &p)
+static void paintElbow90(QPainter &p)
 {
     paintBend(p, QPointF(109.5, 94.5), 56, 30, 10, 90);
 }
+static const KindPainterRegistration Elbow90Drawing("elbow-90", &paintElbow90);
 
-void paintElbow45(QPainter &p)
+static void paintElbow45(QPainter &p)
 {
     paintBend(p, QPointF(150.5, 95.5), 90, 32, 10, 45);
 }
+static const KindPainterRegistration Elbow45Drawing("elbow-45", &paintElbow45);
 
-void paintHead(QPainter &p)
+static void paintHead(QPainter &p)
 {
     // An elliptical head (2:1) in section, dome up on its short straight
     // flange: the wall is cut, the insulation follows its outside.
@@ -257,3 +261,4 @@ void paintHead(QPainter &p)
     Kit::dimensionLetterPast(p, QPointF(cx + a + 0.5, dimY), QPointF(cx + a + thickness, dimY),
                              QStringLiteral("δ"), 10);
 }
+static const KindPainterRegistration HeadDrawing("head", &paintHead);

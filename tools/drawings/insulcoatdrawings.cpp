@@ -2,7 +2,7 @@
 
 #include <QtMath>
 
-void paintPipe(QPainter &p)
+static void paintPipe(QPainter &p)
 {
     const QPointF centre(70, 70);
     const qreal insulationRadius = 68;
@@ -42,8 +42,9 @@ void paintPipe(QPainter &p)
     Kit::dimensionLetterPast(p, centre + upLeft * (wallRadius + 0.5),
                              centre + upLeft * insulationRadius, QStringLiteral("δ"), 14);
 }
+static const KindPainterRegistration PipeDrawing("pipe", &paintPipe, Qt::transparent);
 
-void paintDuct(QPainter &p)
+static void paintDuct(QPainter &p)
 {
     // Outer edge of the insulation and the duct wall, in whole pixels.
     const QRect insulation(2, 2, 118, 124);
@@ -71,3 +72,4 @@ void paintDuct(QPainter &p)
     Kit::dimensionLetterPast(p, QPointF(wall.right() + 2, 30.5),
                              QPointF(insulation.right() + 1, 30.5), QStringLiteral("δ"), 12);
 }
+static const KindPainterRegistration DuctDrawing("duct", &paintDuct, Qt::transparent);

@@ -2,28 +2,21 @@
 
 #include "drawingkit.h"
 
-// The drawing a calculator page shows for one kind of object, found by the
-// kind's stable ASCII id (such as "circular-pile"), so that the pages' own
-// descriptions of their kinds can name the drawing they need.
-struct KindDrawing
+// The painter of one kind's drawing, found by the kind's stable ASCII id
+// (such as "circular-pile"). Each painter registers itself next to its code;
+// the kind's description gives the drawing's resource name and size.
+struct KindPainter
 {
-    QString kind;
-    Drawing drawing;
+    void (*paint)(QPainter &);
+    QColor ground; // Qt::white, or Qt::transparent
 };
 
-// Every kind's drawing, once.
-const QVector<KindDrawing> &kindDrawings();
+// Registers a painter at start-up: a file-scope object per painter.
+struct KindPainterRegistration
+{
+    KindPainterRegistration(const char *kindId, void (*paint)(QPainter &),
+                            const QColor &ground = Qt::white);
+};
 
-// The painters behind the table, in 100 % coordinates.
-void paintRectangularPile(QPainter &p);
-void paintCircularPile(QPainter &p);
-void paintBallBottomPile(QPainter &p);
-void paintWellPile1(QPainter &p);
-void paintWellPile2(QPainter &p);
-void paintPipe(QPainter &p);
-void paintDuct(QPainter &p);
-void paintValve(QPainter &p);
-void paintFlange(QPainter &p);
-void paintElbow90(QPainter &p);
-void paintElbow45(QPainter &p);
-void paintHead(QPainter &p);
+// None when no painter was registered for the kind.
+const KindPainter *kindPainter(const QString &kindId);

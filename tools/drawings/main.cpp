@@ -1,16 +1,52 @@
-// Paints every drawing of the programs at 1x and 2x into the folder given.
+// Paints every drawing of the programs at 1x and 2x into the folder given,
+// and writes each program's resource file listing its kinds' drawings.
 
 #include "insulcoatkinds.h"
 #include "kinddrawings.h"
 #include "pilekinds.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSvgGenerator>
 #include <QTextStream>
 
-#include <algorithm>
+namespace {
+
+// A program's kinds, whose drawings go to one folder and one resource file.
+struct Program
+{
+    QString folder;
+    QString resourceFile;
+    const std::vector<const KindDescription *> &kinds;
+};
+
+const QString ResourcePrefix = QStringLiteral(":/Resource/");
+
+// ":/Resource/WellPile1Stake" is painted to "pile/wellpile1stake".
+QString drawingFile(const Program &program, const KindDescription &kind)
+{
+    return program.folder + QLatin1Char('/') + kind.drawing.mid(ResourcePrefix.size()).toLower();
+}
+
+bool writeResourceFile(const Program &program, const QDir &root)
+{
+    QString text = QStringLiteral("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n"
+                                  "<qresource prefix=\"/Resource\">\n");
+    for (const KindDescription *kind : program.kinds) {
+        const QString alias = kind->drawing.mid(ResourcePrefix.size());
+        const QString file = drawingFile(program, *kind);
+        text += QStringLiteral("    <file alias=\"%1\">%2.png</file>\n"
+                               "    <file alias=\"%1@2x\">%2@2x.png</file>\n")
+                    .arg(alias, file);
+    }
+    text += QStringLiteral("</qresource>\n</RCC>\n");
+    QFile out(root.filePath(program.resourceFile));
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text.toUtf8()) >= 0;
+}
+
+} // namespace
 
 static bool render(const Drawing &drawing, const QDir &root, int scale)
 {
@@ -70,20 +106,27 @@ int main(int argc, char *argv[])
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
     QVector<Drawing> all = shellDrawings();
+    const Program programs[] = {
+        {QStringLiteral("pile"), QStringLiteral("pileresources.qrc"), PileKinds::all()},
+        {QStringLiteral("insulcoat"), QStringLiteral("insulcoatresources.qrc"),
+         InsulcoatKinds::all()},
+    };
     // One drawing per described kind: a kind without one is a mistake to
     // catch here, not a blank page to find later.
-    std::vector<const KindDescription *> kinds = PileKinds::all();
-    for (const KindDescription *kind : InsulcoatKinds::all())
-        kinds.push_back(kind);
-    for (const KindDescription *kind : kinds) {
-        const auto found =
-            std::find_if(kindDrawings().begin(), kindDrawings().end(),
-                         [kind](const KindDrawing &d) { return d.kind == kind->id; });
-        if (found == kindDrawings().end()) {
-            err << "no drawing for the kind " << kind->id << "\n";
+    for (const Program &program : programs) {
+        for (const KindDescription *kind : program.kinds) {
+            const KindPainter *painter = kindPainter(kind->id);
+            if (!painter) {
+                err << "no drawing for the kind " << kind->id << "\n";
+                return 1;
+            }
+            all += Drawing{drawingFile(program, *kind), kind->drawingSize, painter->ground,
+                           painter->paint};
+        }
+        if (!writeResourceFile(program, root)) {
+            err << "cannot write " << program.resourceFile << "\n";
             return 1;
         }
-        all += found->drawing;
     }
     for (const Drawing &drawing : all) {
         for (int scale : {1, 2}) {

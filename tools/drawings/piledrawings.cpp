@@ -2,7 +2,7 @@
 
 #include <QPainterPath>
 
-// The five pile drawings. Solids are outlined in the line grey over light
+// The pile drawings. Solids are outlined in the line grey over light
 // fills that tell the faces apart; axis-parallel lines sit on half pixels so
 // that they stay one clean pixel wide at 1x and two at 2x.
 
@@ -61,7 +61,7 @@ const QStringList WellPileHeights{QStringLiteral("H1"), QStringLiteral("H2"), QS
 
 } // namespace
 
-void paintRectangularPile(QPainter &p)
+static void paintRectangularPile(QPainter &p)
 {
     // Oblique view: front face A wide, side face B deep, a pyramid below.
     const qreal left = 38.5, right = 80.5, top = 44.5, bottom = 126.5;
@@ -101,8 +101,10 @@ void paintRectangularPile(QPainter &p)
     const qreal baseY = bottom + depth.y() / 2;
     heightOnRight(p, {baseY, right + depth.x()}, {apex.y(), apex.x()}, QStringLiteral("H1"));
 }
+static const KindPainterRegistration RectangularPileDrawing("rectangular-pile",
+                                                            &paintRectangularPile);
 
-void paintCircularPile(QPainter &p)
+static void paintCircularPile(QPainter &p)
 {
     const qreal left = 42.5, right = 98.5, top = 32.5, bottom = 108.5, ry = 8;
     const QPointF apex(70.5, 146.5);
@@ -115,8 +117,9 @@ void paintCircularPile(QPainter &p)
 
     heightOnRight(p, {bottom, right}, {apex.y(), apex.x()}, QStringLiteral("H1"));
 }
+static const KindPainterRegistration CircularPileDrawing("circular-pile", &paintCircularPile);
 
-void paintBallBottomPile(QPainter &p)
+static void paintBallBottomPile(QPainter &p)
 {
     const qreal left = 42.5, right = 98.5, top = 32.5, bottom = 106.5, ry = 8;
     const qreal capDepth = 28;
@@ -134,8 +137,10 @@ void paintBallBottomPile(QPainter &p)
     const qreal capBottom = bottom + capDepth;
     heightOnRight(p, {bottom, right}, {capBottom, (left + right) / 2}, QStringLiteral("H1"));
 }
+static const KindPainterRegistration BallBottomPileDrawing("ball-bottom-pile",
+                                                           &paintBallBottomPile);
 
-void paintWellPile1(QPainter &p)
+static void paintWellPile1(QPainter &p)
 {
     // Side view: shaft D1, widening, straight bell D2, pointed end.
     const qreal cx = 66.5;
@@ -181,8 +186,9 @@ void paintWellPile1(QPainter &p)
     Kit::horizontalDimension(p, cx - r1, cx + r1, centre.y(), QString());
     Kit::letterBeyond(p, cx + r1 + 1, centre.y(), 119, QStringLiteral("D1"));
 }
+static const KindPainterRegistration WellPile1Drawing("well-pile-1", &paintWellPile1);
 
-void paintWellPile2(QPainter &p)
+static void paintWellPile2(QPainter &p)
 {
     // Side view: a narrow shaft D1 on a bulb that is D2 across its widest part.
     const qreal cx = 68.5;
@@ -209,3 +215,80 @@ void paintWellPile2(QPainter &p)
     Kit::horizontalDimension(p, cx - r2, cx + r2, 93.5, QString());
     Kit::letterAt(p, QPointF(cx, 85), QStringLiteral("D2"));
 }
+static const KindPainterRegistration WellPile2Drawing("well-pile-2", &paintWellPile2);
+
+namespace {
+
+// Diagonal hatching inside a section's outline, the mark of cut concrete.
+void hatch(QPainter &p, const QPainterPath &section)
+{
+    Kit::outline(p, section, Qt::white);
+    p.save();
+    p.setClipPath(section);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Kit::linePen(0.75));
+    const QRectF bounds = section.boundingRect();
+    for (qreal x = bounds.left() - bounds.height(); x < bounds.right(); x += 4)
+        p.drawLine(QPointF(x, bounds.bottom()), QPointF(x + bounds.height(), bounds.top()));
+    p.restore();
+}
+
+} // namespace
+
+static void paintLinedPile(QPainter &p)
+{
+    // Side view, cut through the axis: the shaft's concrete rings (outer
+    // face D straight, inner face from d at each ring's top to wider at its
+    // bottom) around the core, then the unlined bell as well pile I's.
+    const qreal cx = 70.5;
+    const qreal outer = 25, coreTop = 17, coreBottom = 20, bell = 33;
+    const qreal y0 = 20.5, ring = 42, y1 = y0 + 3 * ring, y2 = y1 + 24, y3 = y2 + 20, y4 = y3 + 20;
+
+    QPainterPath core;
+    core.moveTo(cx - coreTop, y0);
+    core.lineTo(cx + coreTop, y0);
+    for (int i = 0; i < 3; ++i) {
+        core.lineTo(cx + coreBottom, y0 + (i + 1) * ring);
+        core.lineTo(cx + coreTop, y0 + (i + 1) * ring);
+    }
+    core.lineTo(cx + bell, y2);
+    core.lineTo(cx + bell, y3);
+    core.arcTo(QRectF(cx - bell, y3 - (y4 - y3), 2 * bell, 2 * (y4 - y3)), 0, -180);
+    core.lineTo(cx - bell, y2);
+    for (int i = 3; i > 0; --i) {
+        core.lineTo(cx - coreTop, y0 + i * ring);
+        core.lineTo(cx - coreBottom, y0 + i * ring);
+    }
+    core.closeSubpath();
+    Kit::outline(p, core, Kit::frontFill());
+
+    for (int i = 0; i < 3; ++i) {
+        const qreal top = y0 + i * ring, bottom = top + ring;
+        for (int side : {-1, 1}) {
+            hatch(p, Kit::polygon({{cx + side * outer, top},
+                                   {cx + side * coreTop, top},
+                                   {cx + side * coreBottom, bottom},
+                                   {cx + side * outer, bottom}}));
+        }
+    }
+    p.save();
+    p.setPen(Kit::linePen());
+    p.drawLine(QPointF(cx - bell, y2), QPointF(cx + bell, y2));
+    p.drawLine(QPointF(cx - bell, y3), QPointF(cx + bell, y3));
+    p.restore();
+
+    verticalChain(p, 22.5,
+                  {{y0, cx - outer}, {y1, cx - outer}, {y2, cx - bell}, {y3, cx - bell}, {y4, cx}},
+                  WellPileHeights);
+
+    Kit::horizontalDimension(p, cx - coreTop, cx + coreTop, y0 + 16, QStringLiteral("d"));
+    Kit::dimensionLetterPast(p, QPointF(cx + coreTop, y0 - 6), QPointF(cx + outer, y0 - 6),
+                             QStringLiteral("t1"), 12);
+    Kit::extensionLine(p, cx + coreTop, y0 - 2, cx + coreTop, y0 - 9);
+    Kit::extensionLine(p, cx + outer, y0 - 2, cx + outer, y0 - 9);
+    Kit::dimensionLetterPast(p, QPointF(cx + coreBottom, y1 - 5), QPointF(cx + outer, y1 - 5),
+                             QStringLiteral("t2"), 12);
+    Kit::horizontalDimension(p, cx - bell, cx + bell, y3 - 5.5, QString());
+    Kit::letterAt(p, QPointF(cx, y2 + 7), QStringLiteral("D2"));
+}
+static const KindPainterRegistration LinedPileDrawing("lined-pile", &paintLinedPile);
