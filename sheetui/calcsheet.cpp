@@ -1,18 +1,43 @@
 #include "calcsheet.h"
 
+#include "sheetcloseguard.h"
 #include "sheetwindow.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+
+namespace {
+
+bool isField(const QWidget *widget)
+{
+    const auto *field = qobject_cast<const QLineEdit *>(widget);
+    return field && !field->isReadOnly() && field->isVisible() && field->isEnabled();
+}
+
+// The first input field of the page in view, in the window's Tab order.
+QWidget *firstField(QWidget *window)
+{
+    for (QWidget *widget = window->nextInFocusChain(); widget && widget != window;
+         widget = widget->nextInFocusChain()) {
+        if (isField(widget) && window->isAncestorOf(widget))
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 CalcSheet::CalcSheet(const QString &programTitle, QWidget *mainWindow, const QString &path)
     : QObject(mainWindow), m_programTitle(programTitle), m_mainWindow(mainWindow),
       m_store(new SheetStore(path, this))
 {
     connect(m_store, &SheetStore::notice, this, &CalcSheet::tellUser);
+    if (mainWindow)
+        new SheetCloseGuard(m_store, mainWindow);
 }
 
 CalcSheet::~CalcSheet()
@@ -38,14 +63,11 @@ void CalcSheet::record(const Calculation &calculation)
 
 void CalcSheet::showWindow()
 {
+    m_store->open();
+    // What could not be written before may go now.
+    m_store->retryPending();
     if (!m_window) {
-        m_store->open();
         m_window = new SheetWindow(m_store, m_programTitle);
-        if (m_mainWindow) {
-            QFont font = m_mainWindow->font();
-            font.setPointSize(qMax(font.pointSize(), 10));
-            m_window->setFont(font);
-        }
         if (!m_window->hasSavedGeometry())
             placeWindow();
     }
@@ -64,6 +86,7 @@ void CalcSheet::placeWindow()
     QRect frame(QPoint(), m_window->size().boundedTo(area.size() * 0.9));
     frame.moveCenter(area.center());
     m_window->setGeometry(frame);
+    // The rest (the frame's own size) once it is shown: SheetWindow::showEvent.
 }
 
 void CalcSheet::tellUser(SheetStore::Notice kind, const QString &path)
@@ -75,6 +98,9 @@ void CalcSheet::tellUser(SheetStore::Notice kind, const QString &path)
     switch (kind) {
     case SheetStore::Notice::MovedAside:
         text = QStringLiteral("计算书文件已损坏，已另存为 %1，并新建了计算书。").arg(file);
+        if (m_store->salvagedCount() > 0)
+            text += QStringLiteral("从损坏的文件中读出的 %1 行已移入新的计算书。")
+                        .arg(m_store->salvagedCount());
         break;
     case SheetStore::Notice::NewerVersion:
         text = QStringLiteral("计算书文件 %1 由较新版本的程序建立，本程序不会改动它。").arg(file) +
@@ -84,12 +110,31 @@ void CalcSheet::tellUser(SheetStore::Notice kind, const QString &path)
         text = QStringLiteral("无法打开或建立计算书文件 %1。").arg(file) + memoryOnly;
         break;
     case SheetStore::Notice::WriteFailed:
-        text = QStringLiteral("无法写入计算书文件 %1，刚才的计算结果没有记入计算书。计算不受影响。")
-                   .arg(file);
+        text = QStringLiteral("暂时无法写入计算书文件 %1：%2\n"
+                              "刚才的计算结果暂存在内存中，能写入时按顺序补写；"
+                              "标题栏的“计算书”显示等待写入的项数。计算不受影响。")
+                   .arg(file, m_store->pendingReason());
+        break;
+    case SheetStore::Notice::ReadOnly:
+        text = QStringLiteral("计算书文件 %1 所在的文件夹不能写入，计算书只能查看。").arg(file) +
+               memoryOnly;
         break;
     }
     // Told after the current event, so a calculation in progress finishes first.
     QTimer::singleShot(0, this, [this, text]() {
+        QWidget *before = m_mainWindow ? m_mainWindow->focusWidget() : nullptr;
         QMessageBox::information(m_mainWindow, QStringLiteral("计算书"), text);
+        returnFocus(before);
     });
+}
+
+// Typing goes on where it was, or in the page's first field: never nowhere.
+void CalcSheet::returnFocus(QWidget *before)
+{
+    if (!m_mainWindow || !m_mainWindow->isVisible())
+        return;
+    QWidget *field = isField(before) ? before : firstField(m_mainWindow);
+    m_mainWindow->activateWindow();
+    if (field)
+        field->setFocus(Qt::OtherFocusReason);
 }

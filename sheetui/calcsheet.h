@@ -13,7 +13,9 @@ struct Calculation;
 // What a main window needs of the 计算书: start() once the window is shown,
 // record() after each calculation that showed results, showWindow() for the
 // title bar's link. Problems with the file are told to the user once, in a
-// message box over the main window; calculating never depends on the file.
+// message box over the main window, after which the typing goes on where it
+// was; calculating never depends on the file. Closing the main window while
+// calculations still wait to be written asks first.
 class CalcSheet : public QObject
 {
     Q_OBJECT
@@ -34,6 +36,7 @@ public Q_SLOTS:
 
 private:
     void tellUser(SheetStore::Notice kind, const QString &path);
+    void returnFocus(QWidget *before);
     void placeWindow();
 
     QString m_programTitle;

@@ -8,9 +8,22 @@
 CalcSheet *attachCalcSheet(QWidget *mainWindow, TitleBar *titleBar, const QString &programTitle)
 {
     auto *sheet = new CalcSheet(programTitle, mainWindow);
+    SheetStore *store = sheet->store();
     QObject::connect(CalculationFeed::instance(), &CalculationFeed::calculated, sheet,
                      &CalcSheet::record);
     QObject::connect(titleBar, &TitleBar::sheetRequested, sheet, &CalcSheet::showWindow);
-    new FirstPaintWatcher(mainWindow, [sheet] { sheet->start(); });
+    QObject::connect(store, &SheetStore::pendingChanged, titleBar, [titleBar, store](int count) {
+        titleBar->setSheetPending(count, store->pendingReason());
+    });
+    // The project's name is read once the store is open, after the first paint.
+    const auto showProject = [titleBar, store] {
+        titleBar->setSheetProject(store->currentProjectName());
+    };
+    QObject::connect(store, &SheetStore::currentProjectChanged, titleBar, showProject);
+    QObject::connect(store, &SheetStore::projectsChanged, titleBar, showProject);
+    new FirstPaintWatcher(mainWindow, [sheet, showProject] {
+        sheet->start();
+        showProject();
+    });
     return sheet;
 }

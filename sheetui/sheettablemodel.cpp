@@ -4,6 +4,9 @@
 #include "sheetstore.h"
 
 #include <QColor>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTimer>
 
 namespace {
 
@@ -36,15 +39,21 @@ QString itemToolTip(const SheetRow &row)
     return row.inputs.isEmpty() ? when : when + QLatin1Char('\n') + row.inputs;
 }
 
+// Items read at a time, and how long one turn of the event loop may read.
+constexpr int SliceItems = 400;
+constexpr qint64 FirstTurnMs = 40;
+constexpr qint64 TurnMs = 60;
+
 } // namespace
 
 SheetTableModel::SheetTableModel(SheetStore *store, QObject *parent)
     : QAbstractTableModel(parent), m_store(store)
 {
-    m_rows = m_store->rows();
     connect(m_store, &SheetStore::itemAdded, this, &SheetTableModel::addItem);
     connect(m_store, &SheetStore::itemsChanged, this, &SheetTableModel::reload);
     connect(m_store, &SheetStore::remarkChanged, this, &SheetTableModel::updateRemark);
+    connect(m_store, &SheetStore::currentProjectChanged, this, &SheetTableModel::reload);
+    reload();
 }
 
 int SheetTableModel::rowCount(const QModelIndex &parent) const
@@ -122,7 +131,7 @@ bool SheetTableModel::setData(const QModelIndex &index, const QVariant &value, i
     if (role != Qt::EditRole || !index.isValid() || index.column() != SheetRow::Remark ||
         index.row() >= m_rows.size())
         return false;
-    const QString remark = value.toString().trimmed();
+    const QString remark = value.toString().trimmed().left(RemarkLimit);
     if (remark == m_rows.at(index.row()).remark)
         return true;
     // The store's remarkChanged updates the row once the change is committed.
@@ -131,20 +140,103 @@ bool SheetTableModel::setData(const QModelIndex &index, const QVariant &value, i
 
 void SheetTableModel::reload()
 {
+    Q_EMIT aboutToReload();
+    ++m_generation;
     beginResetModel();
-    m_rows = m_store->rows();
+    m_rows.clear();
+    m_widestQuantity.clear();
+    m_project = m_store->currentProject();
+    m_lastItemId = 0;
+    m_nextItemNumber = 1;
+    m_loading = true;
     endResetModel();
+    if (readSlice(FirstTurnMs))
+        continueLoading();
+    else
+        Q_EMIT loaded();
 }
 
-void SheetTableModel::addItem(const SheetItem &item)
+bool SheetTableModel::finishLoading(const Progress &progress)
 {
-    const int itemNumber = m_rows.isEmpty() ? 1 : m_rows.constLast().itemNumber + 1;
-    const QVector<SheetRow> rows = SheetRow::fromItems({item}, itemNumber);
+    while (m_loading) {
+        readSlice(TurnMs);
+        if (progress && m_loading && !progress(m_nextItemNumber - 1))
+            return false;
+    }
+    return true;
+}
+
+QVector<SheetRow> SheetTableModel::rowsOf(const QVector<qint64> &resultIds) const
+{
+    QHash<qint64, bool> wanted;
+    for (qint64 id : resultIds)
+        wanted.insert(id, true);
+    QVector<SheetRow> found;
+    for (const SheetRow &row : m_rows) {
+        if (wanted.contains(row.resultId))
+            found << row;
+    }
+    return found;
+}
+
+// Reads slices until the time is up; false once the project has been read.
+bool SheetTableModel::readSlice(qint64 budgetMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QVector<SheetRow> read;
+    do {
+        const QVector<SheetRow> slice =
+            m_store->rows(m_project, m_lastItemId, SliceItems, m_nextItemNumber);
+        if (slice.isEmpty()) {
+            m_loading = false;
+            break;
+        }
+        m_lastItemId = slice.constLast().itemId;
+        m_nextItemNumber = slice.constLast().itemNumber + 1;
+        read += slice;
+    } while (timer.elapsed() < budgetMs);
+    append(read);
+    return m_loading;
+}
+
+void SheetTableModel::continueLoading()
+{
+    const int generation = m_generation;
+    QTimer::singleShot(0, this, [this, generation]() {
+        if (generation != m_generation || !m_loading)
+            return;
+        if (readSlice(TurnMs))
+            continueLoading();
+        else
+            Q_EMIT loaded();
+    });
+}
+
+void SheetTableModel::append(const QVector<SheetRow> &rows)
+{
     if (rows.isEmpty())
         return;
+    for (const SheetRow &row : rows) {
+        if (row.quantity.size() > m_widestQuantity.size())
+            m_widestQuantity = row.quantity;
+    }
     beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + rows.size() - 1);
     m_rows += rows;
     endInsertRows();
+}
+
+// Items kept while the project is still being read arrive with its slices.
+void SheetTableModel::addItem(const SheetItem &item)
+{
+    if (m_loading || item.projectId != m_project)
+        return;
+    const QVector<SheetRow> rows = SheetRow::fromItems({item}, m_nextItemNumber);
+    if (rows.isEmpty())
+        return;
+    m_lastItemId = item.id;
+    ++m_nextItemNumber;
+    append(rows);
 }
 
 void SheetTableModel::updateRemark(qint64 resultId, const QString &remark)

@@ -5,16 +5,26 @@
 #include <QAbstractTableModel>
 #include <QVector>
 
+#include <functional>
+
 class SheetStore;
 struct SheetItem;
 
-// The 计算书's rows for a table view, kept in step with the store: new items
-// are appended as they are kept; a remark typed into its cell is stored at once.
+// The current project's rows for a table view, as the store numbers them,
+// kept in step with the store: new items are appended as they are kept; a
+// remark typed into its cell is stored at once. A large project is read in
+// slices from the event loop, so the window never waits for all of it.
 class SheetTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
+    // Longer remarks are cut: a spreadsheet cell holds no more.
+    static constexpr int RemarkLimit = 32767;
+    // Called between slices while finishLoading() works: items read so far;
+    // false stops it.
+    using Progress = std::function<bool(int itemsRead)>;
+
     explicit SheetTableModel(SheetStore *store, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -26,14 +36,38 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
     const QVector<SheetRow> &rows() const { return m_rows; }
+    bool isLoading() const { return m_loading; }
+    qint64 project() const { return m_project; }
+    // The widest 工程量 text among the rows read, for the column's width.
+    QString widestQuantity() const { return m_widestQuantity; }
 
-    // Reads every row again from the store.
+    // Reads the current project again: a first slice now, the rest from the
+    // event loop.
     void reload();
+    // Reads what is still to come now, for an action that needs every row;
+    // false when the progress function stopped it.
+    bool finishLoading(const Progress &progress = Progress());
+    // The rows of these results as they are now, in table order.
+    QVector<SheetRow> rowsOf(const QVector<qint64> &resultIds) const;
+
+Q_SIGNALS:
+    void aboutToReload();
+    // Every row of the project has been read.
+    void loaded();
 
 private:
+    bool readSlice(qint64 budgetMs);
+    void continueLoading();
+    void append(const QVector<SheetRow> &rows);
     void addItem(const SheetItem &item);
     void updateRemark(qint64 resultId, const QString &remark);
 
     SheetStore *m_store;
     QVector<SheetRow> m_rows;
+    QString m_widestQuantity;
+    qint64 m_project = 0;
+    qint64 m_lastItemId = 0;
+    int m_nextItemNumber = 1;
+    bool m_loading = false;
+    int m_generation = 0;
 };

@@ -1,41 +1,34 @@
 #include "sheetwindow.h"
 
+#include "remarkdelegate.h"
+#include "sheetdialogs.h"
 #include "sheetexport.h"
+#include "sheetlook.h"
+#include "sheetoutput.h"
+#include "sheetprojectbar.h"
+#include "sheetsignaturefields.h"
 #include "sheetstore.h"
+#include "sheetsummaryview.h"
 #include "sheettablemodel.h"
+#include "sheetviewkeeper.h"
 
 #include <QAction>
 #include <QClipboard>
-#include <QDate>
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
-#include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
 const QString GeometryKey = QStringLiteral("window-geometry");
-const QString ExportFolderKey = QStringLiteral("export-folder");
-const QString ExportFilterKey = QStringLiteral("export-filter");
-
-SheetWindow::SaveFileName s_saveFileName = [](QWidget *parent, const QString &caption,
-                                              const QString &file, const QString &filters,
-                                              QString *selectedFilter) {
-    return QFileDialog::getSaveFileName(parent, caption, file, filters, selectedFilter);
-};
 
 // Hints and messages in grey, from the palette so that they keep the window's font.
 void greyText(QLabel *label)
@@ -53,14 +46,13 @@ SheetWindow::SheetWindow(SheetStore *store, const QString &programTitle, QWidget
     : QWidget(parent, Qt::Window), m_store(store), m_programTitle(programTitle)
 {
     m_store->open();
-    m_model = new SheetTableModel(m_store, this);
     setWindowTitle(QStringLiteral("计算书 - ") + programTitle);
     // A helper window: closing the main window still ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
-    buildTable();
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_table);
-    layout->addLayout(buildButtons());
+    SheetLook::apply(this);
+    createParts();
+    layOut();
+    connectSignals();
     addShortcut(QKeySequence::Copy, &SheetWindow::copySelection);
     addShortcut(QKeySequence::Delete, &SheetWindow::deleteSelection);
     addShortcut(QKeySequence::Undo, &SheetWindow::undo);
@@ -74,24 +66,26 @@ SheetWindow::~SheetWindow()
         saveSize();
 }
 
-void SheetWindow::setSaveFileName(SaveFileName function)
+void SheetWindow::createParts()
 {
-    s_saveFileName = std::move(function);
-}
-
-QString SheetWindow::xlsxFilter()
-{
-    return QStringLiteral("Excel 工作簿 (*.xlsx)");
-}
-
-QString SheetWindow::csvFilter()
-{
-    return QStringLiteral("CSV 文件 (*.csv)");
+    m_model = new SheetTableModel(m_store, this);
+    buildTable();
+    new SheetViewKeeper(m_table, m_model);
+    m_projects = new SheetProjectBar(m_store, this);
+    m_signatures = new SheetSignatureFields(m_store, this);
+    m_summary = new SheetSummaryView(m_model, this);
+    m_output = new SheetOutput(m_store, m_model, m_programTitle, this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("sheetTabs"));
+    m_tabs->setDocumentMode(true);
+    m_tabs->addTab(m_table, QStringLiteral("明细"));
+    m_tabs->addTab(m_summary, QStringLiteral("汇总"));
 }
 
 void SheetWindow::buildTable()
 {
     m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("detailTable"));
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -99,11 +93,13 @@ void SheetWindow::buildTable()
                              QAbstractItemView::AnyKeyPressed);
     m_table->setWordWrap(false);
     m_table->setCornerButtonEnabled(false);
-    // A light grid; palettes rather than a style sheet, which would keep the
-    // table from following the window's font.
-    QPalette grid = m_table->palette();
-    grid.setColor(QPalette::Mid, QColor(0xdd, 0xe3, 0xea));
-    m_table->setPalette(grid);
+    auto *remarks = new RemarkDelegate(m_table);
+    m_table->setItemDelegateForColumn(SheetRow::Remark, remarks);
+    connect(remarks, &RemarkDelegate::remarkCut, this, [this](int dropped) {
+        say(QStringLiteral("备注最多 %1 个字符，超出的 %2 个字符已截去。")
+                .arg(SheetTableModel::RemarkLimit)
+                .arg(dropped));
+    });
 
     QHeaderView *rows = m_table->verticalHeader();
     rows->hide();
@@ -111,6 +107,7 @@ void SheetWindow::buildTable()
     QHeaderView *columns = m_table->horizontalHeader();
     columns->setHighlightSections(false);
     columns->setSectionResizeMode(QHeaderView::Interactive);
+    // 计算式 takes what is left and gives way first; 工程量 is never cut.
     columns->setSectionResizeMode(SheetRow::Formula, QHeaderView::Stretch);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     sizeColumns();
@@ -122,71 +119,74 @@ void SheetWindow::buildTable()
     greyText(m_hint);
     m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_table->viewport()->installEventFilter(this);
-
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this]() {
-        const QScrollBar *bar = m_table->verticalScrollBar();
-        m_atBottom = bar->value() == bar->maximum();
-    });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &SheetWindow::followNewRows);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &SheetWindow::updateState);
-    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &SheetWindow::updateState);
-}
-
-// Wide enough for the longest usual entry in the window's font; 计算式 takes the rest.
-void SheetWindow::sizeColumns()
-{
-    const QFontMetrics metrics(font());
-    m_table->verticalHeader()->setDefaultSectionSize(metrics.height() + 10);
-    QHeaderView *columns = m_table->horizontalHeader();
-    const int pad = 2 * metrics.averageCharWidth() + 8;
-    auto size = [&](int column, const char *sample) {
-        columns->resizeSection(column, metrics.horizontalAdvance(QString::fromUtf8(sample)) + pad);
-    };
-    size(SheetRow::Number, "000-0");
-    size(SheetRow::Project, "管道刷油绝热 绝热层外表面积");
-    size(SheetRow::Remark, "部位/备注部位");
-    size(SheetRow::Unit, "单位");
-    size(SheetRow::Quantity, "0000000.00");
-}
-
-void SheetWindow::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        sizeColumns();
 }
 
 QLayout *SheetWindow::buildButtons()
 {
     m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("statusLabel"));
+    m_status->setMinimumWidth(0);
     greyText(m_status);
-    auto addButton = [this](const QString &text, const QString &tip, void (SheetWindow::*slot)()) {
+    auto addButton = [this](const QString &text, const char *name, const QString &tip,
+                            void (SheetWindow::*slot)()) {
         auto *button = new QPushButton(text, this);
+        button->setObjectName(QLatin1String(name));
         button->setToolTip(tip);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, slot);
         return button;
     };
-    m_copyButton = addButton(QStringLiteral("复制"),
+    m_copyButton = addButton(QStringLiteral("复制"), "sheetCopyButton",
                              QStringLiteral("复制所选的行，可直接粘贴到电子表格 (Ctrl+C)"),
                              &SheetWindow::copySelection);
-    m_exportButton =
-        addButton(QStringLiteral("导出…"), QStringLiteral("导出为 Excel 工作簿或 CSV 文件"),
-                  &SheetWindow::exportSheet);
-    m_deleteButton =
-        addButton(QStringLiteral("删除"), QStringLiteral("删除所选的行 (Delete，可按 Ctrl+Z 撤销)"),
-                  &SheetWindow::deleteSelection);
-    m_clearButton =
-        addButton(QStringLiteral("清空"), QStringLiteral("删除全部的行 (可按 Ctrl+Z 撤销)"),
-                  &SheetWindow::clearSheet);
+    m_exportButton = addButton(QStringLiteral("导出…"), "sheetExportButton",
+                               QStringLiteral("将当前工程导出为 Excel 工作簿、CSV 或 PDF 文件"),
+                               &SheetWindow::exportSheet);
+    m_printButton =
+        addButton(QStringLiteral("打印…"), "sheetPrintButton",
+                  QStringLiteral("预览并打印当前工程的工程量计算书"), &SheetWindow::printSheet);
+    m_deleteButton = addButton(QStringLiteral("删除"), "sheetDeleteButton",
+                               QStringLiteral("删除所选的行 (Delete，可按 Ctrl+Z 撤销)"),
+                               &SheetWindow::deleteSelection);
+    m_clearButton = addButton(QStringLiteral("清空"), "sheetClearButton",
+                              QStringLiteral("删除当前工程的全部行 (可按 Ctrl+Z 撤销)"),
+                              &SheetWindow::clearSheet);
     auto *row = new QHBoxLayout;
     row->addWidget(m_status, 1);
-    row->addWidget(m_copyButton);
-    row->addWidget(m_exportButton);
-    row->addWidget(m_deleteButton);
-    row->addWidget(m_clearButton);
+    for (QPushButton *button :
+         {m_copyButton, m_exportButton, m_printButton, m_deleteButton, m_clearButton})
+        row->addWidget(button);
     return row;
+}
+
+void SheetWindow::layOut()
+{
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_projects, 1);
+    top->addSpacing(QFontMetrics(font()).averageCharWidth() * 3);
+    top->addWidget(m_signatures);
+    auto *layout = new QVBoxLayout;
+    layout->addLayout(top);
+    layout->addWidget(m_tabs, 1);
+    layout->addLayout(buildButtons());
+    // On a small screen at a large scale the window may be smaller than its
+    // parts would like: they are cut at its edge rather than the window
+    // reaching past the screen's.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    setLayout(layout);
+}
+
+void SheetWindow::connectSignals()
+{
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &SheetWindow::updateState);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &SheetWindow::updateState);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &SheetWindow::sizeQuantityColumn);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &SheetWindow::updateState);
+    connect(m_projects, &SheetProjectBar::projectRemoved, this, &SheetWindow::keepUndo);
+    connect(m_projects, &SheetProjectBar::message, this, &SheetWindow::say);
+    connect(m_signatures, &SheetSignatureFields::message, this, &SheetWindow::say);
+    connect(m_output, &SheetOutput::message, this, &SheetWindow::say);
 }
 
 void SheetWindow::addShortcut(const QKeySequence &keys, void (SheetWindow::*slot)())
@@ -199,12 +199,60 @@ void SheetWindow::addShortcut(const QKeySequence &keys, void (SheetWindow::*slot
     addAction(action);
 }
 
+// Wide enough for the longest usual entry in the window's font; 计算式 takes the rest.
+void SheetWindow::sizeColumns()
+{
+    const QFontMetrics metrics(font());
+    m_table->verticalHeader()->setDefaultSectionSize(metrics.height() + 10);
+    QHeaderView *columns = m_table->horizontalHeader();
+    columns->setMinimumSectionSize(metrics.averageCharWidth() * 4);
+    const int pad = 2 * metrics.averageCharWidth() + 12;
+    auto size = [&](int column, const char *sample) {
+        columns->resizeSection(column, metrics.horizontalAdvance(QString::fromUtf8(sample)) + pad);
+    };
+    size(SheetRow::Number, "000-0");
+    size(SheetRow::Project, "管道刷油绝热 绝热层外表面积");
+    size(SheetRow::Remark, "部位/备注部位");
+    size(SheetRow::Unit, "单位");
+    sizeQuantityColumn();
+}
+
+// 工程量 as wide as its widest figure (or its caption), so no figure is cut.
+void SheetWindow::sizeQuantityColumn()
+{
+    const QFontMetrics metrics(font());
+    const int pad = 2 * metrics.averageCharWidth() + 12;
+    const QString caption = SheetRow::columnTitles().value(SheetRow::Quantity);
+    const int width = qMax(metrics.horizontalAdvance(m_model->widestQuantity()),
+                           metrics.horizontalAdvance(caption)) +
+                      pad;
+    QHeaderView *columns = m_table->horizontalHeader();
+    if (columns->sectionSize(SheetRow::Quantity) < width)
+        columns->resizeSection(SheetRow::Quantity, width);
+}
+
+void SheetWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_table)
+        sizeColumns();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshIfChanged();
+}
+
 void SheetWindow::restoreSize()
 {
     const QByteArray geometry = m_store->setting(GeometryKey);
     m_hasSavedGeometry = !geometry.isEmpty() && restoreGeometry(geometry);
-    if (!m_hasSavedGeometry)
-        resize(QFontMetrics(font()).averageCharWidth() * 130, 480);
+    if (m_hasSavedGeometry)
+        return;
+    const QFontMetrics metrics(font());
+    int width = metrics.averageCharWidth() * 48; // the 计算式's share
+    for (int column = 0; column < SheetRow::ColumnCount; ++column) {
+        if (column != SheetRow::Formula)
+            width += m_table->horizontalHeader()->sectionSize(column);
+    }
+    resize(width, metrics.height() * 34);
 }
 
 void SheetWindow::saveSize()
@@ -215,8 +263,10 @@ void SheetWindow::saveSize()
 void SheetWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        m_table->scrollToBottom();
+    if (event->spontaneous())
+        return;
+    SheetLook::fitIntoScreen(this, screen());
+    m_table->scrollToBottom();
 }
 
 void SheetWindow::hideEvent(QHideEvent *event)
@@ -241,13 +291,6 @@ void SheetWindow::placeHint()
     m_hint->setGeometry(area.adjusted(16, 16, -16, -16));
 }
 
-void SheetWindow::followNewRows()
-{
-    if (m_atBottom)
-        m_table->scrollToBottom();
-    updateState();
-}
-
 void SheetWindow::updateState()
 {
     const bool empty = m_model->rowCount() == 0;
@@ -258,117 +301,108 @@ void SheetWindow::updateState()
     m_clearButton->setEnabled(!empty);
 }
 
-QVector<int> SheetWindow::selectedRows() const
+QVector<qint64> SheetWindow::selectedResults() const
 {
-    QVector<int> rows;
-    for (const QModelIndex &index : m_table->selectionModel()->selectedIndexes())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
+    QVector<qint64> ids;
+    for (const QModelIndex &index : m_table->selectionModel()->selectedRows())
+        ids << m_model->rows().at(index.row()).resultId;
+    return ids;
+}
+
+void SheetWindow::keepUndo(qint64 batch)
+{
+    m_undo << batch;
 }
 
 void SheetWindow::say(const QString &text)
 {
     m_status->setText(text);
+    m_status->setToolTip(text);
+}
+
+void SheetWindow::refreshIfChanged()
+{
+    if (m_store->changedElsewhere()) {
+        m_model->reload();
+        m_projects->refresh();
+        m_signatures->refresh();
+    }
 }
 
 void SheetWindow::copySelection()
 {
-    const QVector<int> rows = selectedRows();
-    if (rows.isEmpty()) {
+    const QVector<qint64> ids = selectedResults();
+    if (ids.isEmpty()) {
         say(QStringLiteral("请先选择要复制的行。"));
         return;
     }
-    QVector<SheetRow> chosen;
-    for (int row : rows)
-        chosen << m_model->rows().at(row);
-    QGuiApplication::clipboard()->setText(SheetExport::tabSeparated(chosen));
+    refreshIfChanged();
+    if (!SheetDialogs::readAll(this, m_model, m_store))
+        return;
+    const QVector<SheetRow> rows = m_model->rowsOf(ids);
+    QGuiApplication::clipboard()->setMimeData(SheetExport::mimeData(rows));
     say(QStringLiteral("已复制 %1 行，可直接粘贴到电子表格。").arg(rows.size()));
 }
 
 void SheetWindow::exportSheet()
 {
-    QString folder = QString::fromUtf8(m_store->setting(ExportFolderKey));
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString filter = QString::fromUtf8(m_store->setting(ExportFilterKey));
-    if (filter != csvFilter())
-        filter = xlsxFilter();
-    const QString extension =
-        filter == csvFilter() ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
-    const QString suggested = folder + QStringLiteral("/计算书-") + m_programTitle +
-                              QLatin1Char('-') +
-                              QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + extension;
-    QString path = s_saveFileName(this, QStringLiteral("导出计算书"), suggested,
-                                  xlsxFilter() + QStringLiteral(";;") + csvFilter(), &filter);
-    if (path.isEmpty())
-        return;
-    // A typed extension decides; without one the chosen filter does.
-    std::optional<SheetExport::Format> format = SheetExport::formatForPath(path);
-    if (!format) {
-        format = filter == csvFilter() ? SheetExport::Format::Csv : SheetExport::Format::Xlsx;
-        path +=
-            format == SheetExport::Format::Csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
-    }
-    QString error;
-    if (!SheetExport::write(m_model->rows(), path, *format, &error)) {
-        QMessageBox::warning(this, QStringLiteral("导出失败"),
-                             QStringLiteral("无法导出计算书到：\n%1\n\n%2")
-                                 .arg(QDir::toNativeSeparators(path), error));
-        say(QStringLiteral("导出失败。"));
-        return;
-    }
-    m_store->setSetting(ExportFolderKey, QFileInfo(path).absolutePath().toUtf8());
-    m_store->setSetting(ExportFilterKey,
-                        (format == SheetExport::Format::Csv ? csvFilter() : xlsxFilter()).toUtf8());
-    say(QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(path)));
+    refreshIfChanged();
+    m_output->exportSheet();
+}
+
+void SheetWindow::printSheet()
+{
+    refreshIfChanged();
+    m_output->print();
 }
 
 void SheetWindow::deleteSelection()
 {
-    const QVector<int> rows = selectedRows();
-    if (rows.isEmpty())
+    const QVector<qint64> ids = selectedResults();
+    if (ids.isEmpty())
         return;
-    QVector<qint64> ids;
-    for (int row : rows)
-        ids << m_model->rows().at(row).resultId;
+    const QModelIndexList chosen = m_table->selectionModel()->selectedRows();
+    int first = m_model->rowCount();
+    for (const QModelIndex &index : chosen)
+        first = qMin(first, index.row());
+    refreshIfChanged();
     const qint64 batch = m_store->remove(ids);
     if (batch == 0) {
         say(QStringLiteral("删除失败：%1").arg(m_store->lastError()));
         return;
     }
-    m_undo << batch;
-    const int next = std::min(rows.first(), m_model->rowCount() - 1);
+    keepUndo(batch);
+    const int next = qMin(first, m_model->rowCount() - 1);
     if (next >= 0)
         m_table->selectRow(next);
-    say(QStringLiteral("已删除 %1 行。按 Ctrl+Z 可撤销。").arg(rows.size()));
+    say(QStringLiteral("已删除 %1 行。按 Ctrl+Z 可撤销。").arg(ids.size()));
 }
 
 void SheetWindow::clearSheet()
 {
-    const int count = m_model->rowCount();
-    if (count == 0)
+    refreshIfChanged();
+    if (!SheetDialogs::readAll(this, m_model, m_store))
         return;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("清空计算书"),
-                    QStringLiteral("要清空计算书中的全部 %1 行吗？\n"
-                                   "在关闭此窗口之前，可按 Ctrl+Z 撤销。")
-                        .arg(count),
-                    QMessageBox::NoButton, this);
-    QPushButton *clear = box.addButton(QStringLiteral("清空"), QMessageBox::DestructiveRole);
-    QPushButton *cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() != clear)
+    QVector<qint64> ids;
+    ids.reserve(m_model->rowCount());
+    for (const SheetRow &row : m_model->rows())
+        ids << row.resultId;
+    if (ids.isEmpty())
         return;
-    const qint64 batch = m_store->clear();
+    const QString question = QStringLiteral("要清空计算书中的全部 %1 行吗？（工程“%2”）\n"
+                                            "在关闭此窗口之前，可按 Ctrl+Z 撤销。")
+                                 .arg(ids.size())
+                                 .arg(m_store->currentProjectName());
+    if (!SheetDialogs::confirm(this, QStringLiteral("清空计算书"), question,
+                               QStringLiteral("清空")))
+        return;
+    const qint64 batch = m_store->clear(ids);
     if (batch == 0) {
         say(QStringLiteral("清空失败：%1").arg(m_store->lastError()));
         return;
     }
-    m_undo << batch;
-    say(QStringLiteral("已清空计算书。按 Ctrl+Z 可撤销。"));
+    keepUndo(batch);
+    say(QStringLiteral("已清空 %1 行。按 Ctrl+Z 可撤销。").arg(ids.size()));
 }
 
 void SheetWindow::undo()
@@ -378,7 +412,7 @@ void SheetWindow::undo()
         return;
     }
     if (m_store->restore(m_undo.takeLast()))
-        say(QStringLiteral("已恢复删除的行。"));
+        say(QStringLiteral("已恢复删除的内容。"));
     else
         say(QStringLiteral("无法撤销：%1").arg(m_store->lastError()));
 }

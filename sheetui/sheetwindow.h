@@ -3,46 +3,47 @@
 #include <QVector>
 #include <QWidget>
 
-#include <functional>
-
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QTableView;
+class SheetOutput;
+class SheetProjectBar;
+class SheetSignatureFields;
 class SheetStore;
+class SheetSummaryView;
 class SheetTableModel;
 
-// The 计算书 window: every kept result in a table, numbered item-result,
-// with a remark typed in place, copied or exported for a spreadsheet,
-// deleted or cleared with Ctrl+Z to take it back while the window is open.
-// Its size and place are kept in the store.
+// The 计算书 window: the current project's results in a table (明细),
+// numbered item-result as the store numbers them, with a remark typed in
+// place, and their totals (汇总); copied, exported, printed, deleted or
+// cleared, with Ctrl+Z to take a deletion back while the window is open. It
+// shows the store, not this process: what other running copies wrote is read
+// when the window gains focus and before every action. Its size and place
+// are kept in the store.
 class SheetWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    using SaveFileName =
-        std::function<QString(QWidget *parent, const QString &caption, const QString &file,
-                              const QString &filters, QString *selectedFilter)>;
-
     SheetWindow(SheetStore *store, const QString &programTitle, QWidget *parent = nullptr);
     ~SheetWindow() override;
 
     QTableView *table() const { return m_table; }
     SheetTableModel *model() const { return m_model; }
+    SheetSummaryView *summary() const { return m_summary; }
+    QTabWidget *tabs() const { return m_tabs; }
     bool hasSavedGeometry() const { return m_hasSavedGeometry; }
-
-    // Test seam: stands in for QFileDialog::getSaveFileName; nothing restores it.
-    static void setSaveFileName(SaveFileName function);
-
-    static QString xlsxFilter();
-    static QString csvFilter();
 
 public Q_SLOTS:
     void copySelection();
     void exportSheet();
+    void printSheet();
     void deleteSelection();
     void clearSheet();
     void undo();
+    // Reads the project again if another running copy changed the store.
+    void refreshIfChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -51,29 +52,38 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createParts();
     void buildTable();
-    void sizeColumns();
     QLayout *buildButtons();
+    void layOut();
+    void connectSignals();
     void addShortcut(const QKeySequence &keys, void (SheetWindow::*slot)());
+    void sizeColumns();
+    void sizeQuantityColumn();
     void restoreSize();
     void saveSize();
-    void followNewRows();
     void updateState();
     void placeHint();
-    QVector<int> selectedRows() const;
+    QVector<qint64> selectedResults() const;
+    void keepUndo(qint64 batch);
     void say(const QString &text);
 
     SheetStore *m_store;
     QString m_programTitle;
-    SheetTableModel *m_model;
-    QTableView *m_table;
-    QLabel *m_hint;
-    QLabel *m_status;
-    QPushButton *m_copyButton;
-    QPushButton *m_exportButton;
-    QPushButton *m_deleteButton;
-    QPushButton *m_clearButton;
+    SheetTableModel *m_model = nullptr;
+    QTableView *m_table = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    SheetProjectBar *m_projects = nullptr;
+    SheetSignatureFields *m_signatures = nullptr;
+    SheetSummaryView *m_summary = nullptr;
+    SheetOutput *m_output = nullptr;
+    QLabel *m_hint = nullptr;
+    QLabel *m_status = nullptr;
+    QPushButton *m_copyButton = nullptr;
+    QPushButton *m_exportButton = nullptr;
+    QPushButton *m_printButton = nullptr;
+    QPushButton *m_deleteButton = nullptr;
+    QPushButton *m_clearButton = nullptr;
     QVector<qint64> m_undo;
     bool m_hasSavedGeometry = false;
-    bool m_atBottom = true;
 };

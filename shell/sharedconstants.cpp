@@ -34,6 +34,18 @@ const QString CountInputPattern = QStringLiteral("^([1-9][0-9]{0,8})$");
 
 const QString FeedbackUrl = QStringLiteral(CALC_FEEDBACK_URL);
 
+const QString SheetWindowStyle = QStringLiteral(
+    "QPushButton{color:rgb(0, 144, 250); background-color:rgb(255, 255, 255); "
+    "border:1px solid rgb(3, 149, 238); border-radius:2px; padding:4px 12px;}"
+    "QPushButton:hover{color:rgb(255, 255, 255); background-color:rgb(0, 144, 250);}"
+    "QPushButton:pressed{color:rgb(0, 144, 250); background-color:transparent;}"
+    "QPushButton:disabled{color:rgb(187, 187, 187); border:1px solid rgb(221, 221, 221);}"
+    "QHeaderView::section{color:rgb(255, 255, 255); background-color:rgb(0, 144, 250); "
+    "border:none; border-right:1px solid rgb(0, 133, 241); padding:4px 6px;}"
+    "QTableView{selection-color:rgb(255, 255, 255); selection-background-color:rgb(0, 144, 250); "
+    "gridline-color:rgb(221, 227, 234);}"
+    "QLineEdit{border:1px solid rgb(187, 187, 187); border-radius:2px; padding:1px 3px;}");
+
 const QString SeparatorStyle = QStringLiteral("color: #dfdfdf; background-color:#E5E5E5;");
 const QString SelectedBarStyle = QStringLiteral("background-color:rgb(0, 144, 250)");
 const QString UnselectedBarStyle = QStringLiteral("background-color:transparent");

@@ -14,6 +14,10 @@ extern const QString DecimalInputPattern;
 extern const QString CountInputPattern;
 extern const QString FeedbackUrl;
 
+// The 计算书 window in the calculators' look: the title bar's blue behind the
+// table's header and its selection, the buttons drawn as the calculate button.
+extern const QString SheetWindowStyle;
+
 // Style sheets of the separators and navigation entries.
 extern const QString SeparatorStyle;
 extern const QString SelectedBarStyle;
@@ -25,6 +29,12 @@ namespace Style {
 inline constexpr int AccentRed = 0;
 inline constexpr int AccentGreen = 144;
 inline constexpr int AccentBlue = 250;
+
+// Calculations that wait to be written to the 计算书: amber, legible on the
+// title bar's blue.
+inline constexpr int WarningRed = 255;
+inline constexpr int WarningGreen = 204;
+inline constexpr int WarningBlue = 0;
 
 // Frame window: the white face is inset by the shadow's three rings.
 inline constexpr int FrameWidth = 442;

@@ -32,8 +32,7 @@ TitleBar::TitleBar(const QString &title, QWidget *parent) : QWidget(parent)
     m_sheetLabel->setObjectName(QStringLiteral("sheetLabel"));
     font.setPixelSize(Style::TextPixelSize);
     m_sheetLabel->setFont(font);
-    m_sheetLabel->setText(QStringLiteral("计算书"));
-    m_sheetLabel->setTextColor(Qt::white);
+    refreshSheetLink();
     connect(m_sheetLabel, &VxClickLabel::clicked, this, &TitleBar::sheetRequested);
 
     auto *layout = new QHBoxLayout;
@@ -45,6 +44,39 @@ TitleBar::TitleBar(const QString &title, QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(15, 10, 15, 10);
     setLayout(layout);
     setFixedHeight(Style::TitleBarHeight);
+}
+
+void TitleBar::setSheetProject(const QString &name)
+{
+    m_sheetProject = name;
+    refreshSheetLink();
+}
+
+void TitleBar::setSheetPending(int count, const QString &reason)
+{
+    m_pendingCount = count;
+    m_pendingReason = reason;
+    refreshSheetLink();
+}
+
+void TitleBar::refreshSheetLink()
+{
+    QStringList tip;
+    if (!m_sheetProject.isEmpty())
+        tip << QStringLiteral("当前工程：%1").arg(m_sheetProject);
+    if (m_pendingCount > 0) {
+        m_sheetLabel->setText(QStringLiteral("计算书 (%1)").arg(m_pendingCount));
+        m_sheetLabel->setTextColor(
+            QColor(Style::WarningRed, Style::WarningGreen, Style::WarningBlue));
+        tip << QStringLiteral("有 %1 项计算结果尚未写入计算书，暂存在内存中：%2")
+                   .arg(m_pendingCount)
+                   .arg(m_pendingReason)
+            << QStringLiteral("打开计算书或再次计算时会重新写入。");
+    } else {
+        m_sheetLabel->setText(QStringLiteral("计算书"));
+        m_sheetLabel->setTextColor(Qt::white);
+    }
+    m_sheetLabel->setToolTip(tip.join(QLatin1Char('\n')));
 }
 
 void TitleBar::mousePressEvent(QMouseEvent *event)

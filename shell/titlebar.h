@@ -15,6 +15,12 @@ class TitleBar : public QWidget
 public:
     TitleBar(const QString &title, QWidget *parent);
 
+    // The 计算书 link names the current project in its tooltip; while
+    // calculations wait to be written it shows their count in the warning
+    // colour and says why.
+    void setSheetProject(const QString &name);
+    void setSheetPending(int count, const QString &reason);
+
 Q_SIGNALS:
     // Shares its name with QWidget::close(); connect with &TitleBar::close.
     void close();
@@ -28,8 +34,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void refreshSheetLink();
+
     bool m_pressed = false;
     QPoint m_pressPos;
     VxClickLabel *m_closeLabel = nullptr;
     VxClickLabel *m_sheetLabel = nullptr;
+    QString m_sheetProject;
+    QString m_pendingReason;
+    int m_pendingCount = 0;
 };

@@ -1,14 +1,21 @@
 #include "calcsheet.h"
 #include "modalcloser.h"
+#include "sharedconstants.h"
+#include "sheetattachment.h"
 #include "sheetfixtures.h"
 #include "sheettablemodel.h"
 #include "sheetwindow.h"
+#include "sheetwindowhelpers.h"
+#include "titlebar.h"
+#include "vxclicklabel.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class TestCalcSheet : public QObject
@@ -24,8 +31,16 @@ private Q_SLOTS:
     void windowGoesWithTheMainWindow();
     void fileProblemsAreToldOnce_data();
     void fileProblemsAreToldOnce();
+    void focusReturnsAfterANotice_data();
+    void focusReturnsAfterANotice();
+    void titleBarNamesTheProject();
+    void titleBarShowsWaitingCalculations();
+    void closingWithWaitingCalculationsAsks_data();
+    void closingWithWaitingCalculationsAsks();
 
 private:
+    // Leaves a file that opens into the given notice at start.
+    void prepareProblem(const QString &problem);
     QString databasePath() const
     {
         return m_home->path() + QStringLiteral("/data/Pilecalc/calcsheet.sqlite");
@@ -108,24 +123,8 @@ void TestCalcSheet::windowGoesWithTheMainWindow()
     QCOMPARE(sheet->window()->geometry(), placed);
 }
 
-void TestCalcSheet::fileProblemsAreToldOnce_data()
+void TestCalcSheet::prepareProblem(const QString &problem)
 {
-    QTest::addColumn<QString>("problem");
-    QTest::addColumn<QString>("told");
-    QTest::addColumn<bool>("memoryOnly");
-    QTest::newRow("damaged") << "damaged"
-                             << "计算书文件已损坏，已另存为 " << false;
-    QTest::newRow("newer") << "newer"
-                           << "由较新版本的程序建立" << true;
-    QTest::newRow("unwritable") << "unwritable"
-                                << "无法打开或建立计算书文件" << true;
-}
-
-void TestCalcSheet::fileProblemsAreToldOnce()
-{
-    QFETCH(QString, problem);
-    QFETCH(QString, told);
-    QFETCH(bool, memoryOnly);
     const QString folder = QFileInfo(databasePath()).absolutePath();
     if (problem == QLatin1String("unwritable")) {
         QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
@@ -144,6 +143,27 @@ void TestCalcSheet::fileProblemsAreToldOnce()
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase("newer");
     }
+}
+
+void TestCalcSheet::fileProblemsAreToldOnce_data()
+{
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("memoryOnly");
+    QTest::newRow("damaged") << "damaged"
+                             << "计算书文件已损坏，已另存为 " << false;
+    QTest::newRow("newer") << "newer"
+                           << "由较新版本的程序建立" << true;
+    QTest::newRow("unwritable") << "unwritable"
+                                << "无法打开或建立计算书文件" << true;
+}
+
+void TestCalcSheet::fileProblemsAreToldOnce()
+{
+    QFETCH(QString, problem);
+    QFETCH(QString, told);
+    QFETCH(bool, memoryOnly);
+    prepareProblem(problem);
 
     QWidget mainWindow;
     mainWindow.show();
@@ -170,6 +190,144 @@ void TestCalcSheet::fileProblemsAreToldOnce()
     QCOMPARE(sheet->window()->table()->model()->rowCount(), 10);
     QTest::qWait(100);
     QCOMPARE(closer.seen().size(), 1);
+}
+
+namespace {
+
+// A page as the calculators build it: a read-only result before the inputs
+// in the Tab order would be a trap, so there is one.
+struct FakeMainWindow
+{
+    FakeMainWindow()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        title = new TitleBar(QStringLiteral("桩基础"), &window);
+        layout->addWidget(title);
+        auto *result = new QLineEdit(&window);
+        result->setReadOnly(true);
+        first = new QLineEdit(&window);
+        first->setObjectName(QStringLiteral("first"));
+        layout->addWidget(result);
+        layout->addWidget(first);
+        layout->addWidget(new QLineEdit(&window));
+    }
+    QWidget window;
+    TitleBar *title;
+    QLineEdit *first;
+};
+
+VxClickLabel *sheetLink(const FakeMainWindow &main)
+{
+    return main.title->findChild<VxClickLabel *>(QStringLiteral("sheetLabel"));
+}
+
+} // namespace
+
+void TestCalcSheet::focusReturnsAfterANotice_data()
+{
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("damaged") << "damaged";
+    QTest::newRow("newer") << "newer";
+    QTest::newRow("unwritable") << "unwritable";
+}
+
+// Digits typed after closing the notice land in the first field.
+void TestCalcSheet::focusReturnsAfterANotice()
+{
+    QFETCH(QString, problem);
+    prepareProblem(problem);
+    FakeMainWindow main;
+    ModalCloser closer;
+    CalcSheet *sheet = attachCalcSheet(&main.window, main.title, QStringLiteral("桩基础"));
+    QVERIFY(sheet);
+    main.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main.window));
+    QTRY_COMPARE(closer.seen().size(), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), main.first);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    QCOMPARE(main.first->text(), QStringLiteral("12"));
+}
+
+void TestCalcSheet::titleBarNamesTheProject()
+{
+    FakeMainWindow main;
+    CalcSheet *sheet = attachCalcSheet(&main.window, main.title, QStringLiteral("桩基础"));
+    main.window.show();
+    QTRY_COMPARE(sheet->store()->state(), SheetStore::State::OnDisk);
+    QVERIFY(sheetLink(main)->toolTip().contains(QStringLiteral("当前工程：未命名工程")));
+    const qint64 id = sheet->store()->createProject(QStringLiteral("幸福小区"));
+    QVERIFY(sheet->store()->setCurrentProject(id));
+    QVERIFY(sheetLink(main)->toolTip().contains(QStringLiteral("当前工程：幸福小区")));
+    QVERIFY(sheet->store()->renameProject(id, QStringLiteral("幸福小区 二期")));
+    QVERIFY(sheetLink(main)->toolTip().contains(QStringLiteral("当前工程：幸福小区 二期")));
+    QCOMPARE(sheetLink(main)->text(), QStringLiteral("计算书"));
+}
+
+// A store that cannot be written keeps new calculations waiting: the link
+// counts them in the warning colour and says why, until they are written.
+void TestCalcSheet::titleBarShowsWaitingCalculations()
+{
+    {
+        SheetStore store(databasePath());
+        store.open();
+        QVERIFY(store.append(pipeCalculation()));
+    }
+    SheetStore::setFolderCheckForTesting([](const QString &) { return false; });
+    FakeMainWindow main;
+    ModalCloser closer;
+    CalcSheet *sheet = attachCalcSheet(&main.window, main.title, QStringLiteral("桩基础"));
+    main.window.show();
+    QTRY_COMPARE(sheet->store()->state(), SheetStore::State::ReadOnlyFolder);
+    QCOMPARE(sheetLink(main)->text(), QStringLiteral("计算书"));
+    sheet->record(pileCalculation());
+    sheet->record(pileCalculation(QStringLiteral("5")));
+    QCOMPARE(sheet->store()->pendingCount(), 2);
+    QCOMPARE(sheetLink(main)->text(), QStringLiteral("计算书 (2)"));
+    QVERIFY(sheetLink(main)->styleSheet().contains(
+        QColor(Style::WarningRed, Style::WarningGreen, Style::WarningBlue).name()));
+    const QString tip = sheetLink(main)->toolTip();
+    QVERIFY2(tip.contains(QStringLiteral("有 2 项计算结果尚未写入计算书")), qPrintable(tip));
+    QVERIFY2(tip.contains(sheet->store()->pendingReason()), qPrintable(tip));
+    // The rows already kept are still shown.
+    sheet->showWindow();
+    QCOMPARE(sheet->window()->model()->rowCount(), 3);
+    SheetStore::setFolderCheckForTesting(nullptr);
+}
+
+void TestCalcSheet::closingWithWaitingCalculationsAsks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("close anyway") << "仍然关闭" << true;
+    QTest::newRow("cancel") << "取消" << false;
+}
+
+void TestCalcSheet::closingWithWaitingCalculationsAsks()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, closed);
+    {
+        SheetStore store(databasePath());
+        store.open();
+        QVERIFY(store.append(pipeCalculation()));
+    }
+    SheetStore::setFolderCheckForTesting([](const QString &) { return false; });
+    FakeMainWindow main;
+    CalcSheet *sheet = nullptr;
+    {
+        ModalCloser closer;
+        sheet = attachCalcSheet(&main.window, main.title, QStringLiteral("桩基础"));
+        main.window.show();
+        QTRY_COMPARE(closer.seen().size(), 1);
+    }
+    sheet->record(pileCalculation());
+    QString question;
+    answerNextBox(answer, &question);
+    main.window.close();
+    QVERIFY2(question.contains(QStringLiteral("有 1 项计算结果未能写入计算书")),
+             qPrintable(question));
+    QCOMPARE(main.window.isVisible(), !closed);
+    SheetStore::setFolderCheckForTesting(nullptr);
 }
 
 QTEST_MAIN(TestCalcSheet)

@@ -1,9 +1,11 @@
 #include "modalcloser.h"
 #include "sheetexport.h"
 #include "sheetfixtures.h"
+#include "sheetoutput.h"
 #include "sheetstore.h"
 #include "sheettablemodel.h"
 #include "sheetwindow.h"
+#include "sheetwindowhelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -19,48 +22,17 @@
 
 namespace {
 
-QStringList column(const QAbstractItemModel *model, int column)
+// "item-result" pairs as the 计算书 writes its numbers.
+QStringList numbered(const QStringList &pairs)
 {
-    QStringList texts;
-    for (int r = 0; r < model->rowCount(); ++r)
-        texts << model->index(r, column).data().toString();
-    return texts;
-}
-
-QPushButton *button(const QWidget *window, const QString &text)
-{
-    for (QPushButton *button : window->findChildren<QPushButton *>()) {
-        if (button->text() == text)
-            return button;
+    QStringList numbers;
+    for (const QString &pair : pairs) {
+        SheetRow row;
+        row.itemNumber = pair.section(QLatin1Char('-'), 0, 0).toInt();
+        row.resultNumber = pair.section(QLatin1Char('-'), 1, 1).toInt();
+        numbers << row.number();
     }
-    return nullptr;
-}
-
-// Answers the next message box with the button of that text.
-void answerNextBox(const QString &answer, QString *question)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, question]() {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        *question = box->text();
-        for (QAbstractButton *b : box->buttons()) {
-            if (b->text() == answer)
-                b->click();
-        }
-        timer->deleteLater();
-    });
-    timer->start();
-}
-
-void selectRows(QTableView *table, const QList<int> &rows)
-{
-    table->clearSelection();
-    for (int row : rows)
-        table->selectionModel()->select(table->model()->index(row, 0),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    return numbers;
 }
 
 } // namespace
@@ -153,7 +125,11 @@ void TestSheetWindow::showsOneRowPerResult()
     for (int c = 0; c < model->columnCount(); ++c)
         headers << model->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(headers, (QStringList{"序号", "项目", "部位/备注", "计算式", "单位", "工程量"}));
-    QCOMPARE(column(model, 0), (QStringList{"1-1", "1-2", "1-3", "2-1", "2-2", "2-3", "2-4"}));
+    QStringList numbers;
+    for (const SheetRow &row : m_store->rows())
+        numbers << row.number();
+    QCOMPARE(column(model, 0), numbers);
+    QCOMPARE(numbers.size(), 7);
     QCOMPARE(column(model, 1),
              (QStringList{"管道刷油绝热 管道外表面积", "管道刷油绝热 绝热层外表面积",
                           "管道刷油绝热 绝热层体积", "矩形桩 桩长度", "矩形桩 桩体积",
@@ -190,10 +166,10 @@ void TestSheetWindow::emptySheetShowsAHint()
     QVERIFY(hint);
     QVERIFY(hint->isVisible());
     QVERIFY(window.table()->horizontalHeader()->isVisible());
-    QVERIFY(!button(&window, QStringLiteral("清空"))->isEnabled());
+    QVERIFY(!button(&window, QStringLiteral("sheetClearButton"))->isEnabled());
     m_store->append(pipeCalculation());
     QVERIFY(!hint->isVisible());
-    QVERIFY(button(&window, QStringLiteral("清空"))->isEnabled());
+    QVERIFY(button(&window, QStringLiteral("sheetClearButton"))->isEnabled());
 }
 
 void TestSheetWindow::followsNewCalculations()
@@ -202,7 +178,7 @@ void TestSheetWindow::followsNewCalculations()
     const QAbstractItemModel *model = m_window->table()->model();
     QVERIFY(m_store->append(pipeCalculation(QStringLiteral("120"))));
     QCOMPARE(model->rowCount(), 10);
-    QCOMPARE(model->index(7, 0).data().toString(), QStringLiteral("3-1"));
+    QCOMPARE(model->index(7, 0).data().toString(), numbered({"3-1"}).value(0));
     QCOMPARE(model->index(9, 3).data().toString(),
              QStringLiteral("3.1415926×(0.219+1.033×0.05)×1.033×0.05×120"));
     // Pressing 计算 again on the same inputs adds nothing.
@@ -277,6 +253,7 @@ void TestSheetWindow::deleteAndUndo()
     QFETCH(QList<int>, selected);
     QFETCH(QStringList, numbersAfter);
     QFETCH(QStringList, projectsAfter);
+    numbersAfter = numbered(numbersAfter);
     fill();
     QTableView *table = m_window->table();
     const QStringList numbersBefore = column(table->model(), 0);
@@ -303,7 +280,7 @@ void TestSheetWindow::undoEndsWithTheWindow()
 {
     fill();
     selectRows(m_window->table(), {0});
-    button(m_window.data(), QStringLiteral("删除"))->click();
+    button(m_window.data(), QStringLiteral("sheetDeleteButton"))->click();
     QCOMPARE(m_window->table()->model()->rowCount(), 6);
     m_window->close();
     m_window->show();
@@ -327,7 +304,7 @@ void TestSheetWindow::clearAsksFirst()
     fill();
     QString question;
     answerNextBox(answer, &question);
-    button(m_window.data(), QStringLiteral("清空"))->click();
+    button(m_window.data(), QStringLiteral("sheetClearButton"))->click();
     QVERIFY(question.contains(QStringLiteral("清空计算书中的全部 7 行")));
     QCOMPARE(m_window->table()->model()->rowCount(), rowsAfter);
     // A window manager gives the window back its focus when the box closes.
@@ -340,31 +317,37 @@ void TestSheetWindow::clearAsksFirst()
 void TestSheetWindow::copiesSelectedRowsForASpreadsheet_data()
 {
     QTest::addColumn<QList<int>>("selected");
-    QTest::addColumn<QString>("text");
-    const QString header = QStringLiteral("序号\t项目\t部位/备注\t计算式\t单位\t工程量\n");
-    QTest::newRow("one row") << QList<int>{4}
-                             << header + "2-2\t矩形桩 桩体积\t\t2*0.5*0.6*(10+0.5)\tm³\t6.30\n";
+    QTest::addColumn<QList<int>>("copied");
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("one row") << QList<int>{4} << QList<int>{4} << "2*0.5*0.6*(10+0.5)";
     // In table order, whatever order they were picked in.
     QTest::newRow("two rows picked backwards")
-        << QList<int>{3, 0}
-        << header + "1-1\t管道刷油绝热 管道外表面积\t\t3.1415926*0.219*100\tm²\t68.80\n" +
-               "2-1\t矩形桩 桩长度\t\t2*(10+0.5)\tm\t21.00\n";
+        << QList<int>{3, 0} << QList<int>{0, 3} << "3.1415926*0.219*100";
 }
 
+// Plain text and an HTML table, as the exports make them.
 void TestSheetWindow::copiesSelectedRowsForASpreadsheet()
 {
     QFETCH(QList<int>, selected);
-    QFETCH(QString, text);
+    QFETCH(QList<int>, copied);
+    QFETCH(QString, formula);
     fill();
+    QVector<SheetRow> rows;
+    for (int row : copied)
+        rows << m_window->model()->rows().at(row);
     QApplication::clipboard()->clear();
     QTableView *table = m_window->table();
     table->setFocus();
     selectRows(table, selected);
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), text);
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QCOMPARE(data->text(), SheetExport::tabSeparated(rows));
+    QVERIFY(data->text().contains(formula));
+    QVERIFY(data->hasHtml());
+    QCOMPARE(data->html(), SheetExport::html(rows));
     QApplication::clipboard()->clear();
-    button(m_window.data(), QStringLiteral("复制"))->click();
-    QCOMPARE(QApplication::clipboard()->text(), text);
+    button(m_window.data(), QStringLiteral("sheetCopyButton"))->click();
+    QCOMPARE(QApplication::clipboard()->text(), SheetExport::tabSeparated(rows));
 }
 
 void TestSheetWindow::exportsThroughTheDialog_data()
@@ -373,15 +356,15 @@ void TestSheetWindow::exportsThroughTheDialog_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("magic");
-    QTest::newRow("xlsx") << "a.xlsx" << SheetWindow::xlsxFilter() << "a.xlsx"
+    QTest::newRow("xlsx") << "a.xlsx" << SheetOutput::xlsxFilter() << "a.xlsx"
                           << QByteArray("PK\x03\x04");
     QTest::newRow("csv typed, xlsx filter")
-        << "a.CSV" << SheetWindow::xlsxFilter() << "a.CSV" << QByteArray("\xEF\xBB\xBF");
+        << "a.CSV" << SheetOutput::xlsxFilter() << "a.CSV" << QByteArray("\xEF\xBB\xBF");
     QTest::newRow("no extension, csv filter")
-        << "a" << SheetWindow::csvFilter() << "a.csv" << QByteArray("\xEF\xBB\xBF");
+        << "a" << SheetOutput::csvFilter() << "a.csv" << QByteArray("\xEF\xBB\xBF");
     QTest::newRow("other extension, xlsx filter")
-        << "a.v2" << SheetWindow::xlsxFilter() << "a.v2.xlsx" << QByteArray("PK\x03\x04");
-    QTest::newRow("cancelled") << "" << SheetWindow::xlsxFilter() << "" << QByteArray();
+        << "a.v2" << SheetOutput::xlsxFilter() << "a.v2.xlsx" << QByteArray("PK\x03\x04");
+    QTest::newRow("cancelled") << "" << SheetOutput::xlsxFilter() << "" << QByteArray();
 }
 
 void TestSheetWindow::exportsThroughTheDialog()
@@ -394,17 +377,18 @@ void TestSheetWindow::exportsThroughTheDialog()
     QTemporaryDir folder;
     QString offeredFile;
     QString offeredFilters;
-    SheetWindow::setSaveFileName([&](QWidget *, const QString &, const QString &file,
+    SheetOutput::setSaveFileName([&](QWidget *, const QString &, const QString &file,
                                      const QString &filters, QString *selected) {
         offeredFile = file;
         offeredFilters = filters;
         *selected = filter;
         return typed.isEmpty() ? QString() : folder.path() + QLatin1Char('/') + typed;
     });
-    button(m_window.data(), QStringLiteral("导出…"))->click();
-    SheetWindow::setSaveFileName(nullptr);
+    button(m_window.data(), QStringLiteral("sheetExportButton"))->click();
+    SheetOutput::setSaveFileName(nullptr);
 
-    QCOMPARE(offeredFilters, QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)"));
+    QCOMPARE(offeredFilters,
+             QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv);;PDF 文件 (*.pdf)"));
     QVERIFY(QFileInfo(offeredFile).fileName().startsWith(QStringLiteral("计算书-桩基础-")));
     const QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
     if (written.isEmpty()) {
@@ -424,11 +408,11 @@ void TestSheetWindow::failedExportIsExplained()
     fill();
     QTemporaryDir folder;
     const QString target = folder.path() + QStringLiteral("/gone/a.xlsx");
-    SheetWindow::setSaveFileName([&](QWidget *, const QString &, const QString &, const QString &,
+    SheetOutput::setSaveFileName([&](QWidget *, const QString &, const QString &, const QString &,
                                      QString *) { return target; });
     ModalCloser closer;
-    button(m_window.data(), QStringLiteral("导出…"))->click();
-    SheetWindow::setSaveFileName(nullptr);
+    button(m_window.data(), QStringLiteral("sheetExportButton"))->click();
+    SheetOutput::setSaveFileName(nullptr);
     QCOMPARE(closer.seen().size(), 1);
     QCOMPARE(closer.seen().at(0).title, QStringLiteral("导出失败"));
     QVERIFY(closer.seen().at(0).text.contains(QDir::toNativeSeparators(target)));

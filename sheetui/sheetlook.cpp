@@ -1,0 +1,39 @@
+#include "sheetlook.h"
+
+#include "fonthelper.h"
+#include "sharedconstants.h"
+
+#include <QScreen>
+#include <QWidget>
+
+QFont SheetLook::font()
+{
+    QFont font = FontHelper::createFont(Style::BasePointSize, -1, PreferredFontFamily);
+    font.setPixelSize(Style::EntryPixelSize);
+    return font;
+}
+
+void SheetLook::apply(QWidget *window)
+{
+    window->setFont(font());
+    window->setStyleSheet(SheetWindowStyle);
+}
+
+void SheetLook::fitIntoScreen(QWidget *window, QScreen *screen)
+{
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame's decoration, as far as the window system has told it.
+    const QSize decoration = window->frameGeometry().size() - window->geometry().size();
+    const QSize room = area.size() - decoration;
+    if (window->width() > room.width() || window->height() > room.height())
+        window->resize(window->size().boundedTo(room));
+    QRect frame = window->frameGeometry();
+    frame.setSize(window->size() + decoration);
+    frame.moveRight(qMin(frame.right(), area.right()));
+    frame.moveBottom(qMin(frame.bottom(), area.bottom()));
+    frame.moveLeft(qMax(frame.left(), area.left()));
+    frame.moveTop(qMax(frame.top(), area.top()));
+    window->move(frame.topLeft());
+}

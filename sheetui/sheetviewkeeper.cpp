@@ -1,0 +1,92 @@
+#include "sheetviewkeeper.h"
+
+#include "sheettablemodel.h"
+
+#include <QItemSelection>
+#include <QScrollBar>
+#include <QTableView>
+
+SheetViewKeeper::SheetViewKeeper(QTableView *table, SheetTableModel *model)
+    : QObject(table), m_table(table), m_model(model)
+{
+    m_project = m_model->project();
+    connect(m_model, &SheetTableModel::aboutToReload, this, &SheetViewKeeper::save);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            &SheetViewKeeper::noteBottom);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { restore(first, last); });
+    connect(m_model, &SheetTableModel::loaded, this, &SheetViewKeeper::finish);
+}
+
+void SheetViewKeeper::save()
+{
+    const QVector<SheetRow> &rows = m_model->rows();
+    m_selected.clear();
+    for (const QModelIndex &index : m_table->selectionModel()->selectedRows())
+        m_selected.insert(rows.at(index.row()).resultId);
+    const QModelIndex current = m_table->currentIndex();
+    m_current = current.isValid() ? rows.at(current.row()).resultId : 0;
+    m_currentColumn = current.isValid() ? current.column() : 0;
+    const int top = m_table->rowAt(0);
+    m_top = top >= 0 ? rows.at(top).resultId : 0;
+    const QScrollBar *bar = m_table->verticalScrollBar();
+    m_atBottom = bar->value() == bar->maximum();
+    m_project = m_model->project();
+    m_restoring = true;
+}
+
+void SheetViewKeeper::noteBottom()
+{
+    if (m_restoring)
+        return;
+    const QScrollBar *bar = m_table->verticalScrollBar();
+    m_atBottom = bar->value() == bar->maximum();
+}
+
+void SheetViewKeeper::restore(int first, int last)
+{
+    if (m_restoring && m_model->project() != m_project) {
+        m_selected.clear();
+        m_current = 0;
+        m_top = 0;
+        m_atBottom = true;
+        m_project = m_model->project();
+    }
+    if (m_restoring) {
+        const QVector<SheetRow> &rows = m_model->rows();
+        QItemSelection selection;
+        for (int r = first; r <= last; ++r) {
+            const qint64 id = rows.at(r).resultId;
+            if (m_selected.contains(id)) {
+                int end = r;
+                while (end < last && m_selected.contains(rows.at(end + 1).resultId))
+                    ++end;
+                selection.select(m_model->index(r, 0),
+                                 m_model->index(end, m_model->columnCount() - 1));
+                r = end;
+            }
+        }
+        for (int r = first; r <= last && (m_current || m_top); ++r) {
+            const qint64 id = rows.at(r).resultId;
+            if (id == m_current) {
+                m_table->selectionModel()->setCurrentIndex(m_model->index(r, m_currentColumn),
+                                                           QItemSelectionModel::NoUpdate);
+                m_current = 0;
+            }
+            if (id == m_top && !m_atBottom) {
+                m_table->scrollTo(m_model->index(r, 0), QAbstractItemView::PositionAtTop);
+                m_top = 0;
+            }
+        }
+        if (!selection.isEmpty())
+            m_table->selectionModel()->select(selection, QItemSelectionModel::Select);
+    }
+    if (m_atBottom)
+        m_table->scrollToBottom();
+}
+
+void SheetViewKeeper::finish()
+{
+    m_restoring = false;
+    m_selected.clear();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+
+class QTableView;
+class SheetTableModel;
+
+// Keeps what the user was looking at while the table is read again: the
+// selected rows, the current cell and the row at the top, found again by
+// their results as the slices come in (their numbers may have changed), and
+// follows new rows while the view is at the bottom. Another project starts
+// at its bottom, with nothing selected.
+class SheetViewKeeper : public QObject
+{
+    Q_OBJECT
+
+public:
+    SheetViewKeeper(QTableView *table, SheetTableModel *model);
+
+private:
+    void save();
+    void noteBottom();
+    void restore(int first, int last);
+    void finish();
+
+    QTableView *m_table;
+    SheetTableModel *m_model;
+    QSet<qint64> m_selected;
+    qint64 m_current = 0;
+    int m_currentColumn = 0;
+    qint64 m_top = 0;
+    qint64 m_project = 0;
+    bool m_atBottom = true;
+    bool m_restoring = false;
+};

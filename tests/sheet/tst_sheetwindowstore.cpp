@@ -1,0 +1,371 @@
+// The 计算书 window shows the store, not this process: rows other running
+// copies write, projects, their totals and the names for the printout.
+
+#include "modalcloser.h"
+#include "sheetfixtures.h"
+#include "sheetprojectbar.h"
+#include "sheetstore.h"
+#include "sheetsummary.h"
+#include "sheetsummarymodel.h"
+#include "sheetsummaryview.h"
+#include "sheettablemodel.h"
+#include "sheetwindow.h"
+#include "sheetwindowhelpers.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+QStringList projectNames(const QComboBox *selector)
+{
+    QStringList names;
+    for (int i = 0; i < selector->count(); ++i)
+        names << selector->itemText(i);
+    return names;
+}
+
+} // namespace
+
+class TestSheetWindowStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void showsWhatAnotherCopyWrote_data();
+    void showsWhatAnotherCopyWrote();
+    void keepsSelectionAndScrollWhenReading();
+    void clearDeletesExactlyTheRowsItNames();
+    void projects_data();
+    void projects();
+    void currentProjectSurvivesARestart();
+    void newCalculationsGoToTheCurrentProject();
+    void summaryEqualsTheDetail();
+    void signatureNamesAreKept();
+    void printPreviewShowsTheProject();
+
+private:
+    QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
+    void openWindow();
+    // Another window takes the focus and gives it back, as a user switching
+    // between programs does.
+    void refocus();
+    QComboBox *selector() const
+    {
+        return m_window->findChild<QComboBox *>(QStringLiteral("projectSelector"));
+    }
+
+    QScopedPointer<PrivateDataHome> m_home;
+    QScopedPointer<SheetStore> m_store;
+    QScopedPointer<SheetStore> m_other; // another running copy
+    QScopedPointer<SheetWindow> m_window;
+};
+
+void TestSheetWindowStore::init()
+{
+    m_home.reset(new PrivateDataHome);
+    m_store.reset(new SheetStore(databasePath()));
+    m_store->open();
+    m_other.reset(new SheetStore(databasePath()));
+    m_other->open();
+}
+
+void TestSheetWindowStore::cleanup()
+{
+    SheetProjectBar::setAskName(nullptr);
+    m_window.reset();
+    m_other.reset();
+    m_store.reset();
+    m_home.reset();
+}
+
+void TestSheetWindowStore::openWindow()
+{
+    m_window.reset(new SheetWindow(m_store.data(), QStringLiteral("桩基础")));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.data()));
+}
+
+void TestSheetWindowStore::refocus()
+{
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    elsewhere.close();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.data()));
+}
+
+void TestSheetWindowStore::showsWhatAnotherCopyWrote_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("on focus") << "focus";
+    QTest::newRow("before copying") << "copy";
+    QTest::newRow("before clearing") << "clear";
+}
+
+void TestSheetWindowStore::showsWhatAnotherCopyWrote()
+{
+    QFETCH(QString, when);
+    QVERIFY(m_store->append(pipeCalculation()));
+    openWindow();
+    QCOMPARE(m_window->model()->rowCount(), 3);
+    QVERIFY(m_other->append(pileCalculation()));
+    QCOMPARE(m_window->model()->rowCount(), 3);
+
+    if (when == QLatin1String("focus")) {
+        refocus();
+        QTRY_COMPARE(m_window->model()->rowCount(), 7);
+    } else if (when == QLatin1String("copy")) {
+        selectRows(m_window->table(), {0});
+        m_window->copySelection();
+        QCOMPARE(m_window->model()->rowCount(), 7);
+        QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("3.1415926*0.219*100")));
+    } else {
+        QString question;
+        answerNextBox(QStringLiteral("取消"), &question);
+        m_window->clearSheet();
+        QVERIFY2(question.contains(QStringLiteral("全部 7 行")), qPrintable(question));
+    }
+    // Numbered as the store numbers them.
+    QStringList numbers;
+    for (const SheetRow &row : m_store->rows())
+        numbers << row.number();
+    QCOMPARE(column(m_window->model(), SheetRow::Number), numbers);
+}
+
+void TestSheetWindowStore::keepsSelectionAndScrollWhenReading()
+{
+    for (int i = 1; i <= 40; ++i)
+        QVERIFY(m_store->append(pipeCalculation(QString::number(i))));
+    openWindow();
+    m_window->resize(700, 300);
+    QTableView *table = m_window->table();
+    table->scrollTo(table->model()->index(30, 0), QAbstractItemView::PositionAtTop);
+    selectRows(table, {30, 32});
+    const qint64 top = m_window->model()->rows().at(table->rowAt(0)).resultId;
+    const qint64 first = m_window->model()->rows().at(30).resultId;
+    const qint64 second = m_window->model()->rows().at(32).resultId;
+
+    QVERIFY(m_other->append(pileCalculation()));
+    refocus();
+    QTRY_COMPARE(m_window->model()->rowCount(), 124);
+    QCOMPARE(m_window->model()->rows().at(table->rowAt(0)).resultId, top);
+    QVector<qint64> selected;
+    for (const QModelIndex &index : table->selectionModel()->selectedRows())
+        selected << m_window->model()->rows().at(index.row()).resultId;
+    std::sort(selected.begin(), selected.end());
+    QCOMPARE(selected, (QVector<qint64>{first, second}));
+}
+
+// What another copy adds while the question is open is not deleted: 清空
+// deletes the rows it counted, and Ctrl+Z brings exactly them back.
+void TestSheetWindowStore::clearDeletesExactlyTheRowsItNames()
+{
+    QVERIFY(m_store->append(pipeCalculation()));
+    QVERIFY(m_other->append(pileCalculation()));
+    openWindow();
+    QString question;
+    bool added = false;
+    onNextModal<QMessageBox>([&](QMessageBox *box) {
+        question = box->text();
+        added = m_other->append(pipeCalculation(QStringLiteral("55")));
+        clickButton(box, QStringLiteral("清空"));
+    });
+    button(m_window.data(), QStringLiteral("sheetClearButton"))->click();
+    QVERIFY2(question.contains(QStringLiteral("全部 7 行")), qPrintable(question));
+    QVERIFY(added);
+    QTRY_COMPARE(m_store->rows().size(), 3);
+    QCOMPARE(m_store->rows().at(0).formula, QStringLiteral("3.1415926×0.219×55"));
+    // A window manager gives the window back its focus when the box closes.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.data()));
+    QTest::keyClick(m_window->table(), Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(m_window->model()->rowCount(), 10);
+    QCOMPARE(m_store->rows().size(), 10);
+}
+
+void TestSheetWindowStore::projects_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("create") << "create" << QStringList{"未命名工程", "幸福小区"} << "幸福小区";
+    QTest::newRow("rename") << "rename" << QStringList{"幸福小区 二期"} << "幸福小区 二期";
+    QTest::newRow("remove") << "remove" << QStringList{"未命名工程"} << "未命名工程";
+    QTest::newRow("remove and undo")
+        << "undo" << QStringList{"未命名工程", "幸福小区"} << "未命名工程";
+}
+
+void TestSheetWindowStore::projects()
+{
+    QFETCH(QString, step);
+    QFETCH(QStringList, names);
+    QFETCH(QString, current);
+    QVERIFY(m_store->append(pipeCalculation()));
+    openWindow();
+    QString answer = QStringLiteral("幸福小区");
+    SheetProjectBar::setAskName(
+        [&answer](QWidget *, const QString &, const QString &, const QString &) { return answer; });
+    auto click = [this](const char *name) {
+        m_window->findChild<QPushButton *>(QLatin1String(name))->click();
+    };
+    if (step == QLatin1String("rename")) {
+        answer = QStringLiteral("  幸福小区 二期 ");
+        click("renameProjectButton");
+    } else {
+        click("newProjectButton");
+        QCOMPARE(m_window->model()->rowCount(), 0);
+        QVERIFY(m_store->append(pileCalculation()));
+        QCOMPARE(m_window->model()->rowCount(), 4);
+    }
+    if (step == QLatin1String("remove") || step == QLatin1String("undo")) {
+        QString question;
+        answerNextBox(QStringLiteral("删除"), &question);
+        click("removeProjectButton");
+        QVERIFY2(question.contains(QStringLiteral("“幸福小区”")), qPrintable(question));
+        QCOMPARE(m_window->model()->rowCount(), 3);
+    }
+    if (step == QLatin1String("undo")) {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.data()));
+        QTest::keyClick(m_window->table(), Qt::Key_Z, Qt::ControlModifier);
+    }
+    QCOMPARE(projectNames(selector()), names);
+    QCOMPARE(selector()->currentText(), current);
+    QCOMPARE(m_store->currentProjectName(), current);
+    QStringList stored;
+    for (const SheetProject &project : m_other->projects())
+        stored << project.name;
+    QCOMPARE(stored, names);
+}
+
+void TestSheetWindowStore::currentProjectSurvivesARestart()
+{
+    openWindow();
+    SheetProjectBar::setAskName([](QWidget *, const QString &, const QString &, const QString &) {
+        return QStringLiteral("幸福小区");
+    });
+    m_window->findChild<QPushButton *>(QStringLiteral("newProjectButton"))->click();
+    m_window.reset();
+    m_other.reset();
+    m_store.reset(new SheetStore(databasePath()));
+    m_store->open();
+    openWindow();
+    QCOMPARE(selector()->currentText(), QStringLiteral("幸福小区"));
+}
+
+void TestSheetWindowStore::newCalculationsGoToTheCurrentProject()
+{
+    QVERIFY(m_store->append(pipeCalculation()));
+    const qint64 other = m_store->createProject(QStringLiteral("幸福小区"));
+    QVERIFY(other != 0);
+    openWindow();
+    QCOMPARE(projectNames(selector()), (QStringList{"未命名工程", "幸福小区"}));
+    selector()->setCurrentIndex(1);
+    Q_EMIT selector()->activated(1);
+    QCOMPARE(m_store->currentProject(), other);
+    QCOMPARE(m_window->model()->rowCount(), 0);
+    QVERIFY(m_store->append(pileCalculation()));
+    QCOMPARE(column(m_window->model(), SheetRow::Project).value(0),
+             QStringLiteral("矩形桩 桩长度"));
+    QCOMPARE(m_store->rows(other).size(), 4);
+}
+
+void TestSheetWindowStore::summaryEqualsTheDetail()
+{
+    for (const QString &length : {"100", "7.5", "12"})
+        QVERIFY(m_store->append(pipeCalculation(length)));
+    QVERIFY(m_store->append(pileCalculation()));
+    QVERIFY(m_store->append(pileCalculation(QStringLiteral("3"))));
+    openWindow();
+    m_window->tabs()->setCurrentWidget(m_window->summary());
+    QCOMPARE(m_window->tabs()->tabText(1), QStringLiteral("汇总"));
+    const QAbstractItemModel *summary = m_window->summary()->table()->model();
+
+    // The detail's figures added up here, apart from the code that shows them.
+    QStringList order;
+    QHash<QString, double> sums;
+    QHash<QString, int> counts;
+    for (const SheetRow &row : m_window->model()->rows()) {
+        const QString key = row.project() + QLatin1Char('\t') + row.unit;
+        if (!sums.contains(key))
+            order << key;
+        sums[key] += row.value;
+        ++counts[key];
+    }
+    QCOMPARE(summary->rowCount(), order.size());
+    for (int r = 0; r < order.size(); ++r) {
+        const QStringList key = order.at(r).split(QLatin1Char('\t'));
+        QCOMPARE(summary->index(r, SheetSummaryModel::Project).data().toString(), key.at(0));
+        QCOMPARE(summary->index(r, SheetSummaryModel::Unit).data().toString(), key.at(1));
+        QCOMPARE(summary->index(r, SheetSummaryModel::Total).data().toString(),
+                 QString::number(sums.value(order.at(r)), 'f', 2));
+        QCOMPARE(summary->index(r, SheetSummaryModel::RowCount).data().toInt(),
+                 counts.value(order.at(r)));
+    }
+    // Deleting a row shows in the totals.
+    const QString deleted = m_window->model()->rows().at(0).project();
+    auto countOf = [summary](const QString &project) {
+        for (int r = 0; r < summary->rowCount(); ++r) {
+            if (summary->index(r, SheetSummaryModel::Project).data().toString() == project)
+                return summary->index(r, SheetSummaryModel::RowCount).data().toInt();
+        }
+        return 0;
+    };
+    const int before = countOf(deleted);
+    selectRows(m_window->table(), {0});
+    m_window->deleteSelection();
+    QTRY_COMPARE(countOf(deleted), before - 1);
+}
+
+void TestSheetWindowStore::signatureNamesAreKept()
+{
+    openWindow();
+    auto *preparer = m_window->findChild<QLineEdit *>(QStringLiteral("preparerEdit"));
+    auto *checker = m_window->findChild<QLineEdit *>(QStringLiteral("checkerEdit"));
+    QVERIFY(preparer && checker);
+    // As an input method hands them over, then Enter or leaving the field.
+    preparer->setFocus();
+    preparer->insert(QStringLiteral("张工"));
+    QTest::keyClick(preparer, Qt::Key_Return);
+    checker->setFocus();
+    checker->insert(QStringLiteral("李工"));
+    preparer->setFocus();
+    QCOMPARE(m_other->preparer(), QStringLiteral("张工"));
+    QCOMPARE(m_other->checker(), QStringLiteral("李工"));
+    m_window.reset();
+    openWindow();
+    QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("preparerEdit"))->text(),
+             QStringLiteral("张工"));
+}
+
+void TestSheetWindowStore::printPreviewShowsTheProject()
+{
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(m_store->append(pileCalculation(QString::number(i))));
+    openWindow();
+    int pages = -1;
+    QString title;
+    onNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
+        title = preview->windowTitle();
+        pages = preview->findChild<QPrintPreviewWidget *>()->pageCount();
+        preview->reject();
+    });
+    button(m_window.data(), QStringLiteral("sheetPrintButton"))->click();
+    QCOMPARE(title, QStringLiteral("打印预览 - 未命名工程"));
+    QVERIFY(pages >= 1);
+}
+
+QTEST_MAIN(TestSheetWindowStore)
+#include "tst_sheetwindowstore.moc"
