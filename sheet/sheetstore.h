@@ -119,6 +119,7 @@ public:
     // Projects oldest first; deleted ones are not listed.
     QVector<SheetProject> projects() const;
     // Where new calculations go; kept in the store, so it survives a restart.
+    // There is always one once the store is open (0 before, like every read).
     qint64 currentProject() const;
     QString currentProjectName() const;
     bool setCurrentProject(qint64 id);

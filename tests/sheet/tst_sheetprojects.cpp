@@ -1,0 +1,359 @@
+// Projects (工程) in the store: the migration of a version-1 file, creating,
+// renaming, deleting and restoring projects, the current one across a
+// restart, rows numbered per project and read in slices, the 汇总.
+
+#include "sheetfixtures.h"
+#include "sheetgenerator.h"
+#include "sheetstore.h"
+#include "sheetsummary.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+// Runs statements on the file directly, beside the store; the last one's first value.
+QVariant onFile(const QString &path, const QStringList &statements)
+{
+    const QString name = QStringLiteral("test-direct");
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            for (const QString &sql : statements) {
+                QSqlQuery query(db);
+                value = query.exec(sql) && query.next() ? query.value(0) : QVariant();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return value;
+}
+
+QStringList numbered(const QVector<SheetRow> &rows)
+{
+    QStringList lines;
+    for (const SheetRow &row : rows)
+        lines << QStringLiteral("%1-%2 %3")
+                     .arg(row.itemNumber)
+                     .arg(row.resultNumber)
+                     .arg(row.quantity);
+    return lines;
+}
+
+QStringList names(const QVector<SheetProject> &projects)
+{
+    QStringList found;
+    for (const SheetProject &project : projects)
+        found << project.name + QLatin1Char('/') + QString::number(project.itemCount);
+    return found;
+}
+
+} // namespace
+
+class TestSheetProjects : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void migratesVersion1_data();
+    void migratesVersion1();
+    void createsAndRenames();
+    void removesAndRestores();
+    void removingTheLastProjectLeavesAnEmptyOne();
+    void currentProjectSurvivesARestart();
+    void numbersRowsPerProject();
+    void readsInSlices_data();
+    void readsInSlices();
+    void clearHidesOnlyTheNamedRows();
+    void seesOtherCopiesCommit();
+    void totalsAreTheDetailSums();
+
+private:
+    QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
+    QScopedPointer<PrivateDataHome> m_home;
+};
+
+void TestSheetProjects::init()
+{
+    m_home.reset(new PrivateDataHome);
+}
+
+void TestSheetProjects::cleanup()
+{
+    m_home.reset();
+}
+
+void TestSheetProjects::migratesVersion1_data()
+{
+    QTest::addColumn<bool>("copyNameTaken");
+    QTest::newRow("first migration") << false;
+    QTest::newRow("an earlier copy is there") << true;
+}
+
+void TestSheetProjects::migratesVersion1()
+{
+    QFETCH(bool, copyNameTaken);
+    const QString path = databasePath();
+    QVERIFY(generateSheet(path, 50, 1, 1));
+    onFile(path, {QStringLiteral("UPDATE result SET remark = '承台 A' WHERE id = 2"),
+                  QStringLiteral("UPDATE result SET deleted = 1 WHERE id = 3"),
+                  QStringLiteral("INSERT INTO meta (key, value) VALUES ('window-geometry', 'g')")});
+    const QString backup = SheetStore::migrationBackupPath(path);
+    if (copyNameTaken)
+        QVERIFY(writeBytes(backup, "an earlier copy"));
+
+    SheetStore store(path);
+    QSignalSpy notices(&store, &SheetStore::notice);
+    store.open();
+    QCOMPARE(store.state(), SheetStore::State::OnDisk);
+    QCOMPARE(notices.count(), 0);
+    QCOMPARE(onFile(path, {QStringLiteral("PRAGMA user_version")}).toInt(), 2);
+    QCOMPARE(names(store.projects()), QStringList{"未命名工程/50"});
+    QCOMPARE(store.currentProjectName(), QStringLiteral("未命名工程"));
+    const QVector<SheetRow> rows = store.rows();
+    QCOMPARE(rows.size(), 149);
+    QCOMPARE(rows.at(1).remark, QStringLiteral("承台 A"));
+    QCOMPARE(store.setting(QStringLiteral("window-geometry")), QByteArray("g"));
+
+    // The copy is the version-1 file as it was; an earlier copy stays.
+    const QString copy = store.migrationCopyPath();
+    QCOMPARE(copy, copyNameTaken ? backup + QStringLiteral("-2") : backup);
+    if (copyNameTaken)
+        QCOMPARE(fileBytes(backup), QByteArray("an earlier copy"));
+    QCOMPARE(onFile(copy, {QStringLiteral("PRAGMA user_version")}).toInt(), 1);
+    QCOMPARE(
+        onFile(copy, {QStringLiteral("SELECT count(*) FROM result WHERE deleted = 0")}).toInt(),
+        149);
+
+    // New items join the project; a second opening migrates nothing.
+    QVERIFY(store.append(pileCalculation()));
+    QCOMPARE(store.rows().size(), 153);
+    SheetStore again(path);
+    again.open();
+    QVERIFY(again.migrationCopyPath().isEmpty());
+    QCOMPARE(names(again.projects()), QStringList{"未命名工程/51"});
+}
+
+void TestSheetProjects::createsAndRenames()
+{
+    SheetStore store(databasePath());
+    QSignalSpy changed(&store, &SheetStore::projectsChanged);
+    const qint64 first = store.createProject(QStringLiteral(" 一号楼 "));
+    QVERIFY(first > 0);
+    QCOMPARE(store.projectId(QStringLiteral("一号楼")), first);
+    QCOMPARE(changed.count(), 1);
+    for (const QString &refused : {QStringLiteral("一号楼"), QStringLiteral("  "), QString()}) {
+        QCOMPARE(store.createProject(refused), qint64(0));
+        QVERIFY(!store.lastError().isEmpty());
+    }
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(store.renameProject(first, QStringLiteral("二号楼")));
+    QVERIFY(store.renameProject(first, QStringLiteral("二号楼")));
+    QVERIFY(!store.renameProject(first, QStringLiteral("未命名工程")));
+    QVERIFY(!store.renameProject(first + 100, QStringLiteral("无此工程")));
+    QCOMPARE(names(store.projects()), (QStringList{"未命名工程/0", "二号楼/0"}));
+    QCOMPARE(store.projectId(QStringLiteral("一号楼")), qint64(0));
+}
+
+void TestSheetProjects::removesAndRestores()
+{
+    SheetStore store(databasePath());
+    QVERIFY(store.append(pipeCalculation()));
+    const qint64 other = store.createProject(QStringLiteral("二号楼"));
+    QVERIFY(store.setCurrentProject(other));
+    QVERIFY(store.append(pileCalculation()));
+    QVERIFY(store.append(pileCalculation(QStringLiteral("3"))));
+    QSignalSpy projects(&store, &SheetStore::projectsChanged);
+    QSignalSpy current(&store, &SheetStore::currentProjectChanged);
+    QSignalSpy items(&store, &SheetStore::itemsChanged);
+
+    const qint64 batch = store.removeProject(other);
+    QVERIFY(batch > 0);
+    QCOMPARE(names(store.projects()), QStringList{"未命名工程/1"});
+    QCOMPARE(store.currentProjectName(), QStringLiteral("未命名工程"));
+    QCOMPARE(store.rows(other).size(), 0);
+    QCOMPARE(projects.count(), 1);
+    QCOMPARE(current.count(), 1);
+    QCOMPARE(items.count(), 1);
+    QCOMPARE(store.removeProject(other), qint64(0));
+
+    // A later deletion of rows is undone apart from the project's.
+    const qint64 rowsBatch = store.remove({store.rows().at(0).resultId});
+    QVERIFY(rowsBatch > batch);
+    QVERIFY(store.restore(batch));
+    QCOMPARE(names(store.projects()), (QStringList{"未命名工程/1", "二号楼/2"}));
+    QCOMPARE(store.rows(other).size(), 8);
+    QCOMPARE(store.rows().size(), 2);
+    QCOMPARE(store.currentProjectName(), QStringLiteral("未命名工程"));
+    QVERIFY(store.restore(rowsBatch));
+    QCOMPARE(store.rows().size(), 3);
+}
+
+void TestSheetProjects::removingTheLastProjectLeavesAnEmptyOne()
+{
+    SheetStore store(databasePath());
+    QVERIFY(store.append(pipeCalculation()));
+    const qint64 only = store.currentProject();
+    const qint64 batch = store.removeProject(only);
+    QVERIFY(batch > 0);
+    QCOMPARE(names(store.projects()), QStringList{"未命名工程/0"});
+    QVERIFY(store.currentProject() != only);
+    // Restored beside the new one under a name of its own.
+    QVERIFY(store.restore(batch));
+    QCOMPARE(names(store.projects()), (QStringList{"未命名工程 (2)/1", "未命名工程/0"}));
+}
+
+void TestSheetProjects::currentProjectSurvivesARestart()
+{
+    qint64 chosen = 0;
+    {
+        SheetStore store(databasePath());
+        chosen = store.createProject(QStringLiteral("三号楼"));
+        QSignalSpy current(&store, &SheetStore::currentProjectChanged);
+        QVERIFY(store.setCurrentProject(chosen));
+        QCOMPARE(current.count(), 1);
+        QVERIFY(!store.setCurrentProject(chosen + 100));
+        QVERIFY(store.setPreparer(QStringLiteral("张三")));
+        QVERIFY(store.setChecker(QStringLiteral("李四")));
+    }
+    SheetStore reopened(databasePath());
+    reopened.open();
+    QCOMPARE(reopened.currentProject(), chosen);
+    QCOMPARE(reopened.currentProjectName(), QStringLiteral("三号楼"));
+    QCOMPARE(reopened.preparer(), QStringLiteral("张三"));
+    QCOMPARE(reopened.checker(), QStringLiteral("李四"));
+}
+
+void TestSheetProjects::numbersRowsPerProject()
+{
+    SheetStore store(databasePath());
+    QCOMPARE(store.currentProject(), qint64(0)); // reading opens nothing
+    store.open();
+    const qint64 first = store.currentProject();
+    QSignalSpy added(&store, &SheetStore::itemAdded);
+    QVERIFY(store.append(pipeCalculation(QStringLiteral("1"))));
+    const qint64 second = store.createProject(QStringLiteral("二号楼"));
+    QVERIFY(store.setCurrentProject(second));
+    QVERIFY(store.append(pileCalculation()));
+    QVERIFY(store.setCurrentProject(first));
+    QVERIFY(store.append(pipeCalculation(QStringLiteral("2"))));
+    QCOMPARE(added.count(), 3);
+    QCOMPARE(added.at(1).at(0).value<SheetItem>().projectId, second);
+    QCOMPARE(numbered(store.rows(first)), (QStringList{"1-1 68.80", "1-2 104.30", "1-3 4.39",
+                                                       "2-1 68.80", "2-2 104.30", "2-3 4.39"}));
+    QCOMPARE(numbered(store.rows(second)),
+             (QStringList{"1-1 21.00", "1-2 6.30", "1-3 0.60", "1-4 6.30"}));
+    QCOMPARE(numbered(store.rows()), numbered(store.rows(first)));
+    QCOMPARE(store.items().size(), 3);
+}
+
+void TestSheetProjects::readsInSlices_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::newRow("one item at a time") << 1;
+    QTest::newRow("uneven slices") << 7;
+    QTest::newRow("all at once") << 1000;
+}
+
+void TestSheetProjects::readsInSlices()
+{
+    QFETCH(int, limit);
+    QVERIFY(generateSheet(databasePath(), 60, 2));
+    SheetStore store(databasePath());
+    store.open();
+    const qint64 project = store.projectId(QStringLiteral("工程2"));
+    const QVector<SheetRow> whole = store.rows(project);
+    QCOMPARE(whole.size(), 90);
+    QVector<SheetRow> sliced;
+    for (;;) {
+        const QVector<SheetRow> slice =
+            store.rows(project, sliced.isEmpty() ? 0 : sliced.constLast().itemId, limit,
+                       sliced.isEmpty() ? 1 : sliced.constLast().itemNumber + 1);
+        if (slice.isEmpty())
+            break;
+        QVERIFY(slice.constLast().itemNumber - slice.constFirst().itemNumber < limit);
+        sliced += slice;
+    }
+    QCOMPARE(numbered(sliced), numbered(whole));
+}
+
+// Another running copy adds to the same store: clear() with the rows this
+// copy's window shows leaves the other copy's row alone.
+void TestSheetProjects::clearHidesOnlyTheNamedRows()
+{
+    SheetStore mine(databasePath());
+    QVERIFY(mine.append(pipeCalculation()));
+    const QVector<SheetRow> shown = mine.rows();
+    SheetStore other(databasePath());
+    QVERIFY(other.append(pileCalculation()));
+    QVector<qint64> ids;
+    for (const SheetRow &row : shown)
+        ids << row.resultId;
+    const qint64 batch = mine.clear(ids);
+    QVERIFY(batch > 0);
+    QCOMPARE(numbered(mine.rows()), (QStringList{"1-1 21.00", "1-2 6.30", "1-3 0.60", "1-4 6.30"}));
+    QVERIFY(mine.restore(batch));
+    QCOMPARE(mine.rows().size(), 7);
+    QCOMPARE(mine.clear({}), qint64(0));
+}
+
+void TestSheetProjects::seesOtherCopiesCommit()
+{
+    SheetStore mine(databasePath());
+    QVERIFY(mine.append(pipeCalculation()));
+    QVERIFY(!mine.changedElsewhere());
+    QVERIFY(mine.append(pileCalculation()));
+    QVERIFY(!mine.changedElsewhere());
+    SheetStore other(databasePath());
+    QVERIFY(other.append(pipeCalculation(QStringLiteral("7"))));
+    QVERIFY(mine.changedElsewhere());
+    QVERIFY(!mine.changedElsewhere());
+    QVERIFY(other.setRemark(other.rows().at(0).resultId, QStringLiteral("东侧")));
+    QVERIFY(mine.changedElsewhere());
+}
+
+void TestSheetProjects::totalsAreTheDetailSums()
+{
+    SheetStore store(databasePath());
+    for (const QString &length : {QStringLiteral("10"), QStringLiteral("20.5")})
+        QVERIFY(store.append(pipeCalculation(length)));
+    QVERIFY(store.append(pileCalculation()));
+    QVERIFY(store.append(pipeCalculation(QStringLiteral("30"))));
+    const QVector<SheetRow> rows = store.rows();
+    const QVector<SheetTotal> totals = sheetTotals(rows);
+    QStringList seen;
+    for (const SheetRow &row : rows) {
+        if (!seen.contains(row.project() + row.unit))
+            seen << row.project() + row.unit;
+    }
+    QCOMPARE(totals.size(), seen.size());
+    for (int t = 0; t < totals.size(); ++t) {
+        const SheetTotal &total = totals.at(t);
+        QCOMPARE(total.project + total.unit, seen.at(t));
+        double sum = 0;
+        int count = 0;
+        for (const SheetRow &row : rows) {
+            if (row.project() == total.project && row.unit == total.unit) {
+                sum += row.value;
+                ++count;
+            }
+        }
+        QCOMPARE(total.total, sum);
+        QCOMPARE(total.rowCount, count);
+    }
+    // The unrounded values are summed: three times 68.8026 is 206.41, not 206.40.
+    QCOMPARE(totals.at(0).rowCount, 3);
+    QCOMPARE(totalText(totals.at(0).total), QStringLiteral("206.41"));
+    QCOMPARE(totalText(0.005), QStringLiteral("0.01"));
+}
+
+QTEST_GUILESS_MAIN(TestSheetProjects)
+#include "tst_sheetprojects.moc"
