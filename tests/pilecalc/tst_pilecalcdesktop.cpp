@@ -2,7 +2,9 @@
 // Where to click is learnt from a twin of the window built in this process
 // with the same code and fonts, so no pixel offsets are written down here.
 
+#include "kinddescription.h"
 #include "pcxmainwidget.h"
+#include "pilekinds.h"
 #include "vxclicklabel.h"
 #include "xsession.h"
 
@@ -40,6 +42,7 @@ public:
     }
 
     QWidget *page() { return m_window.findChild<QStackedWidget *>()->currentWidget(); }
+    QSize size() const { return m_window.size(); }
 
     QPoint inputField(int i)
     {
@@ -108,6 +111,8 @@ class TestPilecalcDesktop : public QObject
 private Q_SLOTS:
     void windowFollowsSelectedPage();
     void wellPile2ExampleReachesClipboard();
+    void everyKindComputesItsExample_data();
+    void everyKindComputesItsExample();
     void sheetHandsTwoPagesToTheClipboard();
 };
 
@@ -162,6 +167,58 @@ void TestPilecalcDesktop::wellPile2ExampleReachesClipboard()
     QVERIFY(clickAt(session, window, twin.resultField(1)));
     QVERIFY(xdotool(session, {"key", "ctrl+a", "ctrl+c"}));
     QTRY_COMPARE_WITH_TIMEOUT(session.clipboardText(), QStringLiteral("7.38"), 10000);
+}
+
+void TestPilecalcDesktop::everyKindComputesItsExample_data()
+{
+    QTest::addColumn<int>("entry");
+    for (size_t k = 0; k < PileKinds::all().size(); ++k)
+        QTest::newRow(qPrintable(PileKinds::all()[k]->id)) << int(k);
+}
+
+// Each kind's entry, its worked example typed and computed: the window takes
+// the page's height and stays on the screen, and every result field holds the
+// figure the kind's formula gives.
+void TestPilecalcDesktop::everyKindComputesItsExample()
+{
+    QFETCH(int, entry);
+    const KindDescription &kind = *PileKinds::all().at(size_t(entry));
+    XSession session;
+    QVERIFY2(session.isRunning(), qPrintable(session.errorText()));
+    QTemporaryDir data;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    AppProcess app(session, QStringLiteral(PILECALC_BIN), {}, env);
+    QVERIFY(app.started());
+    const QString window = session.waitForWindow(WindowTitle);
+    QVERIFY(!window.isEmpty());
+    Twin twin;
+    QVERIFY(twin.exposed());
+    QVERIFY(xdotool(session, {"windowfocus", "--sync", window}));
+
+    const QRect before = session.windowGeometry(window);
+    QVERIFY(clickAt(session, window, twin.entry(entry)));
+    twin.select(entry);
+    QRect geometry = before;
+    if (twin.size() != before.size())
+        geometry = session.waitForGeometryChange(window, before);
+    QCOMPARE(geometry.size(), twin.size());
+    const QRect screen(
+        QPoint(0, 0),
+        QSize(session.xdotool({"getdisplaygeometry"}).section(QLatin1Char(' '), 0, 0).toInt(),
+              session.xdotool({"getdisplaygeometry"}).section(QLatin1Char(' '), 1, 1).toInt()));
+    QVERIFY(screen.contains(geometry));
+
+    QVERIFY(typeInputs(session, window, twin, kind.example));
+    QVERIFY(clickAt(session, window, twin.calcButton()));
+    const CalcOutcome expected = calculate(kind, kind.example);
+    QCOMPARE(expected.status, CalcStatus::Done);
+    for (int index = 0; index < int(expected.calculation.results.size()); ++index) {
+        QVERIFY(clickAt(session, window, twin.resultField(index)));
+        QVERIFY(xdotool(session, {"key", "ctrl+a", "ctrl+c"}));
+        QTRY_COMPARE_WITH_TIMEOUT(session.clipboardText(),
+                                  expected.calculation.results.at(size_t(index)).text, 10000);
+    }
 }
 
 // Two calculations on two pages, the 计算书 opened from the title bar, every
