@@ -84,9 +84,18 @@ void drawBlock(QPainter &painter, const SheetPageLayout &layout, const Block &bl
                                 QStringLiteral("审核人：") + job.checker,
                                 QStringLiteral("日期：") + today()};
         const qreal third = width / parts.size();
-        for (int i = 0; i < parts.size(); ++i)
-            painter.drawText(QRectF(i * third, block.top, third, block.height),
-                             Qt::AlignLeft | Qt::AlignBottom, parts.at(i));
+        const QFontMetricsF metrics(painter.font(), painter.device());
+        for (int i = 0; i < parts.size(); ++i) {
+            const QRectF box(i * third, block.top, third, block.height - 2 * layout.padding());
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignBottom, parts.at(i));
+            // A line to sign on, under the name.
+            const qreal start =
+                box.left() +
+                metrics.horizontalAdvance(parts.at(i).left(parts.at(i).indexOf(QChar(0xFF1A)) + 1));
+            const qreal end = box.right() - 2 * layout.padding();
+            painter.drawLine(QPointF(start, box.bottom() + layout.padding()),
+                             QPointF(end, box.bottom() + layout.padding()));
+        }
         return;
     }
     case Block::DetailHeader:

@@ -112,19 +112,36 @@ SheetPageLayout::SheetPageLayout(const QVector<SheetRow> &rows, QPaintDevice *de
             first = i;
         }
     }
-    // The 汇总's caption and header stay with its first line.
-    Block start;
-    qreal needed = measure(start);
+    // The 汇总's caption and header stay with its first line at least.
+    qreal needed = 0;
     for (const Block::Kind kind : {Block::TotalsTitle, Block::TotalsHeader, Block::Total}) {
+        Block start;
         start.kind = kind;
-        needed += measure(start);
+        if (kind != Block::Total || !m_totals.isEmpty())
+            needed += measure(start);
     }
-    if (m_y + needed > m_height)
+    // The whole 汇总 with the signature goes on one page where it fits.
+    qreal whole = needed;
+    for (int i = 1; i < m_totals.size(); ++i)
+        whole += measure(Block{Block::Total, i});
+    whole += measure(Block{Block::Signature});
+    if (m_y + (whole <= m_height ? whole : needed) > m_height)
         newPage();
     place(Block::TotalsTitle, 0, false);
     place(Block::TotalsHeader, 0, false);
-    for (int i = 0; i < m_totals.size(); ++i)
+    Block signature;
+    signature.kind = Block::Signature;
+    for (int i = 0; i < m_totals.size(); ++i) {
+        // The signature block stays with the last total.
+        Block total;
+        total.kind = Block::Total;
+        total.index = i;
+        if (i == m_totals.size() - 1 && m_y + measure(total) + measure(signature) > m_height) {
+            newPage();
+            place(Block::TotalsHeader, 0, false);
+        }
         place(Block::Total, i, true);
+    }
     place(Block::Signature, 0, false);
 }
 
@@ -203,7 +220,7 @@ qreal SheetPageLayout::measure(const Block &block) const
     case Block::TotalsTitle:
         return GapMm * m_mm + QFontMetricsF(m_bold, m_device).height() + m_padding;
     case Block::Signature:
-        return 3 * GapMm * m_mm + body.height();
+        return 3 * GapMm * m_mm + body.height() + 2 * m_padding;
     case Block::DetailHeader:
     case Block::Detail:
     case Block::TotalsHeader:
