@@ -19,6 +19,7 @@ static constexpr QSize SelectLabelSize(105, 35);
 static constexpr QSize UnderlineBarSize(80, 2);
 static constexpr int SeparatorWidth = 400;
 static constexpr int PageStackHeight = 348;
+static constexpr int DuctPage = 1;
 
 static QFont bodyFont(int pixelSize)
 {
@@ -136,5 +137,6 @@ void InsulcoatBody::select(int index)
     applyEntryLook(selectLabel1, underlineBar1, index == 1);
     applyEntryLook(selectLabel2, underlineBar2, index == 2);
     pageStack->setCurrentIndex(index);
-    noteLabel->setVisible(index == 0);
+    // The pipes and the fittings are measured after the code the note names.
+    noteLabel->setVisible(index != DuctPage);
 }

@@ -12,7 +12,7 @@ class VxClickLabel;
 
 // The painting calculator's client area: pipe, air-duct and fittings entries
 // over the page of the selected object, and the standard's note under the
-// pipe page.
+// pipe and fittings pages.
 class InsulcoatBody : public QWidget
 {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegExpValidator>
+#include <QStyledItemDelegate>
 
 using namespace InsulcoatPage;
 
@@ -81,6 +82,10 @@ QComboBox *InsulcoatFittingWidget::createTypeSelector()
         selector->addItem(kind->title);
     selector->setFont(textFont());
     selector->setFixedHeight(Style::FieldHeight);
+    // The list draws its items through the style sheet only with a styled
+    // delegate; the default one paints the highlight in the inherited white.
+    selector->setItemDelegate(new QStyledItemDelegate(selector));
+    selector->setStyleSheet(SelectorStyle);
     return selector;
 }
 

@@ -49,3 +49,9 @@ const QString SheetWindowStyle = QStringLiteral(
 const QString SeparatorStyle = QStringLiteral("color: #dfdfdf; background-color:#E5E5E5;");
 const QString SelectedBarStyle = QStringLiteral("background-color:rgb(0, 144, 250)");
 const QString UnselectedBarStyle = QStringLiteral("background-color:transparent");
+const QString SelectorStyle = QStringLiteral(
+    "QComboBox QAbstractItemView{color:rgb(0, 0, 0); background-color:rgb(255, 255, 255); "
+    "outline:none;}"
+    "QComboBox QAbstractItemView::item{min-height:24px; padding:0px 4px;}"
+    "QComboBox QAbstractItemView::item:selected{color:rgb(255, 255, 255); "
+    "background-color:rgb(0, 144, 250);}");

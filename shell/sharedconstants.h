@@ -23,6 +23,11 @@ extern const QString SeparatorStyle;
 extern const QString SelectedBarStyle;
 extern const QString UnselectedBarStyle;
 
+// A selector on a page under a body with a white background: the background
+// reaches the opened list too, so the list names its text and highlight
+// colours, or its current item would show white on white.
+extern const QString SelectorStyle;
+
 namespace Style {
 
 // The one accent colour of both programs.

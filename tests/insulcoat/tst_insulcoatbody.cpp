@@ -5,6 +5,8 @@
 #include "insulcoatpipelinewidget.h"
 #include "vxclicklabel.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QtTest>
@@ -29,6 +31,8 @@ private Q_SLOTS:
     void directCallSelectsNothing_data();
     void directCallSelectsNothing();
     void pagesKeepInputsAcrossSwitches();
+    void fittingsSelectorShowsItsItems_data();
+    void fittingsSelectorShowsItsItems();
 
 private:
     QList<VxClickLabel *> entries() const;
@@ -97,7 +101,9 @@ void TestInsulcoatBody::verifySelected(int index)
         QVERIFY(qobject_cast<InsulcoatHavcWidget *>(stack()->currentWidget()));
     else
         QVERIFY(qobject_cast<InsulcoatFittingWidget *>(stack()->currentWidget()));
-    QCOMPARE(note()->isVisible(), index == 0);
+    // The pipes and the fittings follow the code the note names; the duct
+    // page keeps it hidden.
+    QCOMPARE(note()->isVisible(), index != 1);
     QCOMPARE(window->size(), QSize(442, 460));
     QCOMPARE(stack()->height(), 348);
 }
@@ -191,6 +197,81 @@ void TestInsulcoatBody::pagesKeepInputsAcrossSwitches()
     QCOMPARE(diameter->text(), QStringLiteral("219"));
     QCOMPARE(sideA->text(), QStringLiteral("1000"));
     QCOMPARE(fittingDiameter->text(), QStringLiteral("108"));
+}
+
+namespace {
+
+int colourDistance(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+}
+
+// Pixels of a row that stand out from the row's own background (its most
+// common colour), away from any frame drawn round it: the glyphs of its text,
+// when they can be read.
+int textPixels(QAbstractItemView *view, const QModelIndex &index)
+{
+    const QRect row = view->visualRect(index).adjusted(3, 3, -3, -3);
+    const QImage image = view->viewport()->grab(row).toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb ground = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(ground))
+            ground = it.key();
+    }
+    int pixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (colourDistance(image.pixel(x, y), ground) > 200)
+                ++pixels;
+        }
+    }
+    return pixels;
+}
+
+} // namespace
+
+void TestInsulcoatBody::fittingsSelectorShowsItsItems_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::newRow("first current") << 0;
+    QTest::newRow("last current") << 4;
+}
+
+// The body's white background must not reach the opened selector so far that
+// its current or highlighted item turns white on white: each item's text
+// shows about as much highlighted as plain (glyphs differ in how many pixels
+// they ink, so each item is compared with itself).
+void TestInsulcoatBody::fittingsSelectorShowsItsItems()
+{
+    QFETCH(int, current);
+    QTest::mouseClick(entries().at(2), Qt::LeftButton);
+    auto *selector = body->findChild<InsulcoatFittingWidget *>()->findChild<QComboBox *>();
+    QVERIFY(selector);
+    selector->setCurrentIndex(current);
+    selector->showPopup();
+    QAbstractItemView *view = selector->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const int rows = selector->count();
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex item = selector->model()->index(row, 0);
+        view->setCurrentIndex(selector->model()->index((row + 1) % rows, 0));
+        QCoreApplication::processEvents();
+        const int plain = textPixels(view, item);
+        view->setCurrentIndex(item);
+        QCoreApplication::processEvents();
+        const int highlighted = textPixels(view, item);
+        QVERIFY2(plain > 0 && highlighted * 2 > plain,
+                 qPrintable(QStringLiteral("%1: %2 text pixels highlighted, %3 plain")
+                                .arg(selector->itemText(row))
+                                .arg(highlighted)
+                                .arg(plain)));
+    }
+    selector->hidePopup();
 }
 
 QTEST_MAIN(TestInsulcoatBody)
