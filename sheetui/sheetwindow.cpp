@@ -1,11 +1,10 @@
 #include "sheetwindow.h"
 
 #include "remarkdelegate.h"
-#include "sheetdialogs.h"
-#include "sheetexport.h"
 #include "sheetlook.h"
 #include "sheetoutput.h"
 #include "sheetprojectbar.h"
+#include "sheetrowactions.h"
 #include "sheetsignaturefields.h"
 #include "sheetstore.h"
 #include "sheetsummaryview.h"
@@ -13,14 +12,11 @@
 #include "sheetviewkeeper.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -75,6 +71,7 @@ void SheetWindow::createParts()
     m_signatures = new SheetSignatureFields(m_store, this);
     m_summary = new SheetSummaryView(m_model, this);
     m_output = new SheetOutput(m_store, m_model, m_programTitle, this);
+    m_rows = new SheetRowActions(m_store, m_model, m_table, this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("sheetTabs"));
     m_tabs->setDocumentMode(true);
@@ -181,9 +178,12 @@ void SheetWindow::connectSignals()
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &SheetWindow::updateState);
     connect(m_model, &QAbstractItemModel::modelReset, this, &SheetWindow::updateState);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &SheetWindow::sizeQuantityColumn);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &SheetWindow::sizeQuantityColumn);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SheetWindow::updateState);
-    connect(m_projects, &SheetProjectBar::projectRemoved, this, &SheetWindow::keepUndo);
+    connect(m_projects, &SheetProjectBar::projectRemoved, m_rows, &SheetRowActions::keepUndo);
+    connect(m_rows, &SheetRowActions::aboutToAct, this, &SheetWindow::refreshIfChanged);
+    connect(m_rows, &SheetRowActions::message, this, &SheetWindow::say);
     connect(m_projects, &SheetProjectBar::message, this, &SheetWindow::say);
     connect(m_signatures, &SheetSignatureFields::message, this, &SheetWindow::say);
     connect(m_output, &SheetOutput::message, this, &SheetWindow::say);
@@ -217,7 +217,8 @@ void SheetWindow::sizeColumns()
     sizeQuantityColumn();
 }
 
-// 工程量 as wide as its widest figure (or its caption), so no figure is cut.
+// 工程量 as wide as its widest figure (or its caption), so no figure is cut;
+// it grows as rows come in and starts again with another project.
 void SheetWindow::sizeQuantityColumn()
 {
     const QFontMetrics metrics(font());
@@ -227,7 +228,7 @@ void SheetWindow::sizeQuantityColumn()
                            metrics.horizontalAdvance(caption)) +
                       pad;
     QHeaderView *columns = m_table->horizontalHeader();
-    if (columns->sectionSize(SheetRow::Quantity) < width)
+    if (m_model->rowCount() == 0 || columns->sectionSize(SheetRow::Quantity) < width)
         columns->resizeSection(SheetRow::Quantity, width);
 }
 
@@ -275,7 +276,7 @@ void SheetWindow::hideEvent(QHideEvent *event)
     if (event->spontaneous())
         return; // minimised: still open
     saveSize();
-    m_undo.clear();
+    m_rows->forgetUndo();
 }
 
 bool SheetWindow::eventFilter(QObject *watched, QEvent *event)
@@ -301,19 +302,6 @@ void SheetWindow::updateState()
     m_clearButton->setEnabled(!empty);
 }
 
-QVector<qint64> SheetWindow::selectedResults() const
-{
-    QVector<qint64> ids;
-    for (const QModelIndex &index : m_table->selectionModel()->selectedRows())
-        ids << m_model->rows().at(index.row()).resultId;
-    return ids;
-}
-
-void SheetWindow::keepUndo(qint64 batch)
-{
-    m_undo << batch;
-}
-
 void SheetWindow::say(const QString &text)
 {
     m_status->setText(text);
@@ -329,21 +317,6 @@ void SheetWindow::refreshIfChanged()
     }
 }
 
-void SheetWindow::copySelection()
-{
-    const QVector<qint64> ids = selectedResults();
-    if (ids.isEmpty()) {
-        say(QStringLiteral("请先选择要复制的行。"));
-        return;
-    }
-    refreshIfChanged();
-    if (!SheetDialogs::readAll(this, m_model, m_store))
-        return;
-    const QVector<SheetRow> rows = m_model->rowsOf(ids);
-    QGuiApplication::clipboard()->setMimeData(SheetExport::mimeData(rows));
-    say(QStringLiteral("已复制 %1 行，可直接粘贴到电子表格。").arg(rows.size()));
-}
-
 void SheetWindow::exportSheet()
 {
     refreshIfChanged();
@@ -356,63 +329,22 @@ void SheetWindow::printSheet()
     m_output->print();
 }
 
+void SheetWindow::copySelection()
+{
+    m_rows->copySelection();
+}
+
 void SheetWindow::deleteSelection()
 {
-    const QVector<qint64> ids = selectedResults();
-    if (ids.isEmpty())
-        return;
-    const QModelIndexList chosen = m_table->selectionModel()->selectedRows();
-    int first = m_model->rowCount();
-    for (const QModelIndex &index : chosen)
-        first = qMin(first, index.row());
-    refreshIfChanged();
-    const qint64 batch = m_store->remove(ids);
-    if (batch == 0) {
-        say(QStringLiteral("删除失败：%1").arg(m_store->lastError()));
-        return;
-    }
-    keepUndo(batch);
-    const int next = qMin(first, m_model->rowCount() - 1);
-    if (next >= 0)
-        m_table->selectRow(next);
-    say(QStringLiteral("已删除 %1 行。按 Ctrl+Z 可撤销。").arg(ids.size()));
+    m_rows->deleteSelection();
 }
 
 void SheetWindow::clearSheet()
 {
-    refreshIfChanged();
-    if (!SheetDialogs::readAll(this, m_model, m_store))
-        return;
-    QVector<qint64> ids;
-    ids.reserve(m_model->rowCount());
-    for (const SheetRow &row : m_model->rows())
-        ids << row.resultId;
-    if (ids.isEmpty())
-        return;
-    const QString question = QStringLiteral("要清空计算书中的全部 %1 行吗？（工程“%2”）\n"
-                                            "在关闭此窗口之前，可按 Ctrl+Z 撤销。")
-                                 .arg(ids.size())
-                                 .arg(m_store->currentProjectName());
-    if (!SheetDialogs::confirm(this, QStringLiteral("清空计算书"), question,
-                               QStringLiteral("清空")))
-        return;
-    const qint64 batch = m_store->clear(ids);
-    if (batch == 0) {
-        say(QStringLiteral("清空失败：%1").arg(m_store->lastError()));
-        return;
-    }
-    keepUndo(batch);
-    say(QStringLiteral("已清空 %1 行。按 Ctrl+Z 可撤销。").arg(ids.size()));
+    m_rows->clearSheet();
 }
 
 void SheetWindow::undo()
 {
-    if (m_undo.isEmpty()) {
-        say(QStringLiteral("没有可撤销的删除。"));
-        return;
-    }
-    if (m_store->restore(m_undo.takeLast()))
-        say(QStringLiteral("已恢复删除的内容。"));
-    else
-        say(QStringLiteral("无法撤销：%1").arg(m_store->lastError()));
+    m_rows->undo();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QVector>
 #include <QWidget>
 
 class QLabel;
@@ -9,6 +8,7 @@ class QTabWidget;
 class QTableView;
 class SheetOutput;
 class SheetProjectBar;
+class SheetRowActions;
 class SheetSignatureFields;
 class SheetStore;
 class SheetSummaryView;
@@ -64,8 +64,6 @@ private:
     void saveSize();
     void updateState();
     void placeHint();
-    QVector<qint64> selectedResults() const;
-    void keepUndo(qint64 batch);
     void say(const QString &text);
 
     SheetStore *m_store;
@@ -77,6 +75,7 @@ private:
     SheetSignatureFields *m_signatures = nullptr;
     SheetSummaryView *m_summary = nullptr;
     SheetOutput *m_output = nullptr;
+    SheetRowActions *m_rows = nullptr;
     QLabel *m_hint = nullptr;
     QLabel *m_status = nullptr;
     QPushButton *m_copyButton = nullptr;
@@ -84,6 +83,5 @@ private:
     QPushButton *m_printButton = nullptr;
     QPushButton *m_deleteButton = nullptr;
     QPushButton *m_clearButton = nullptr;
-    QVector<qint64> m_undo;
     bool m_hasSavedGeometry = false;
 };

@@ -1,17 +1,22 @@
 // What the user waits for with a large 计算书: adding a calculation, opening
-// the window on 10,000 items and exporting them. Prints figures; never fails
-// on a time.
+// the window on 100,000 items, taking back a delete-all, switching projects
+// and exporting. Prints figures; never fails on a time.
 
 #include "sheetexport.h"
 #include "sheetfixtures.h"
+#include "sheetgenerator.h"
 #include "sheetstore.h"
+#include "sheetsummarymodel.h"
+#include "sheetsummaryview.h"
 #include "sheettablemodel.h"
 #include "sheetwindow.h"
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -19,7 +24,8 @@
 
 namespace {
 
-const int LargeSheet = 10000;
+const int LargeSheet = 100000; // items, three rows each
+const int ProjectItems = 10000;
 
 // Processor time, which other work on a shared machine does not inflate.
 double cpuMs()
@@ -27,54 +33,73 @@ double cpuMs()
     return std::clock() * 1000.0 / CLOCKS_PER_SEC;
 }
 
-// Writes the items straight into the file in one transaction: appending them
-// one commit at a time would take most of a minute.
-bool fillLarge(const QString &path)
+// The longest time the event loop went without turning, as a user feels it:
+// a timer that should fire every millisecond notes the largest gap.
+class StallMeter : public QObject
 {
+public:
+    StallMeter()
     {
-        SheetStore store(path);
-        store.open();
-        if (store.state() != SheetStore::State::OnDisk)
-            return false;
+        m_clock.start();
+        m_timer.setInterval(1);
+        connect(&m_timer, &QTimer::timeout, this, [this]() {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = qMax(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_last = m_clock.nsecsElapsed();
+        m_timer.start();
     }
-    bool ok = true;
+    double longestMs() const { return m_longest / 1e6; }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// Until the window's table has read its project; false after a minute.
+bool waitLoaded(const SheetWindow &window)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (window.model()->isLoading() && timer.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return !window.model()->isLoading();
+}
+
+// From nothing to the window shown with its first rows: ms.
+struct Opening
+{
+    double shown = 0;
+    double loaded = 0;
+    double stall = 0;
+    double cpu = 0;
+    int rows = 0;
+};
+
+Opening openWindow(const QString &path)
+{
+    Opening result;
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuStart = cpuMs();
+    SheetStore store(path);
+    store.open();
+    SheetWindow window(&store, QStringLiteral("桩基础"));
+    window.show();
+    QCoreApplication::processEvents();
+    result.shown = timer.nsecsElapsed() / 1e6;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "fill");
-        db.setDatabaseName(path);
-        ok = db.open() && db.transaction();
-        QSqlQuery item(db);
-        QSqlQuery result(db);
-        ok = ok &&
-             item.prepare("INSERT INTO item (created, kind_id, kind_title, input_symbols,"
-                          " input_texts) VALUES (?, ?, ?, ?, ?)") &&
-             result.prepare("INSERT INTO result (item_id, position, caption, unit, value, text,"
-                            " symbolic, substituted, spreadsheet) VALUES (?,?,?,?,?,?,?,?,?)");
-        const qint64 created = QDateTime::currentMSecsSinceEpoch();
-        for (int i = 0; ok && i < LargeSheet; ++i) {
-            const Calculation c =
-                i % 2 ? pipeCalculation(QString::number(i)) : pileCalculation(QString::number(i));
-            item.addBindValue(created);
-            item.addBindValue(c.kindId);
-            item.addBindValue(c.kindTitle);
-            item.addBindValue(c.inputSymbols.join(QChar(0x1f)));
-            item.addBindValue(c.inputTexts.join(QChar(0x1f)));
-            ok = item.exec();
-            const qint64 id = item.lastInsertId().toLongLong();
-            int position = 0;
-            for (const ResultLine &line : c.results) {
-                for (const QVariant &value :
-                     {QVariant(id), QVariant(position++), QVariant(line.caption),
-                      QVariant(line.unit), QVariant(line.value), QVariant(line.text),
-                      QVariant(line.symbolic), QVariant(line.substituted),
-                      QVariant(line.spreadsheet)})
-                    result.addBindValue(value);
-                ok = ok && result.exec();
-            }
-        }
-        ok = ok && db.commit();
+        StallMeter meter;
+        waitLoaded(window);
+        result.stall = meter.longestMs();
     }
-    QSqlDatabase::removeDatabase("fill");
-    return ok;
+    result.loaded = timer.nsecsElapsed() / 1e6;
+    result.cpu = cpuMs() - cpuStart;
+    result.rows = window.model()->rowCount();
+    return result;
 }
 
 } // namespace
@@ -88,6 +113,8 @@ private Q_SLOTS:
     void cleanup();
     void addingACalculation();
     void openingALargeSheet();
+    void undoingADeleteAll();
+    void switchingProjects();
     void exportingALargeSheet();
 
 private:
@@ -126,33 +153,101 @@ void TestSheetBench::addingACalculation()
 
 void TestSheetBench::openingALargeSheet()
 {
-    QVERIFY(fillLarge(databasePath()));
     {
         // The fonts and styles a main window has loaded before this opens.
         QWidget warmUp;
         warmUp.show();
         QCoreApplication::processEvents();
     }
-    QElapsedTimer timer;
-    timer.start();
-    const double cpuStart = cpuMs();
+    const QString empty = m_home->path() + QStringLiteral("/empty.sqlite");
+    openWindow(empty); // once to warm up what the first window loads
+    const Opening bare = openWindow(empty);
+    QVERIFY(generateSheet(databasePath(), LargeSheet));
+    const Opening large = openWindow(databasePath());
+    QCOMPARE(large.rows, LargeSheet * 3);
+    qInfo("opening the window: empty 计算书 shown in %.1f ms; %d items (%d rows) shown in %.1f ms "
+          "(%.1f x, target: within 3 x), all rows read after %.0f ms, processor time %.0f ms, "
+          "longest the interface stood still while reading %.1f ms (target: under 200 ms)",
+          bare.shown, LargeSheet, large.rows, large.shown, large.shown / qMax(bare.shown, 0.1),
+          large.loaded, large.cpu, large.stall);
+}
+
+// Everything deleted and taken back, the view where it was.
+void TestSheetBench::undoingADeleteAll()
+{
+    QVERIFY(generateSheet(databasePath(), LargeSheet));
     SheetStore store(databasePath());
     store.open();
-    const qint64 opened = timer.nsecsElapsed();
     SheetWindow window(&store, QStringLiteral("桩基础"));
     window.show();
-    QCoreApplication::processEvents();
-    const qint64 shown = timer.nsecsElapsed();
-    const double cpu = cpuMs() - cpuStart;
-    QCOMPARE(window.table()->model()->rowCount(), LargeSheet / 2 * 7);
-    qInfo("opening a 计算书 of %d items (%d rows): store %.1f ms, with the window shown %.1f ms, "
-          "processor time %.0f ms (target: under 300 ms)",
-          LargeSheet, window.table()->model()->rowCount(), opened / 1e6, shown / 1e6, cpu);
+    QVERIFY(waitLoaded(window));
+    QTableView *table = window.table();
+    table->scrollTo(window.model()->index(LargeSheet * 3 / 2, 0), QAbstractItemView::PositionAtTop);
+    const qint64 top = window.model()->rows().at(table->rowAt(0)).resultId;
+    QVector<qint64> ids;
+    for (const SheetRow &row : window.model()->rows())
+        ids << row.resultId;
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 batch = store.clear(ids);
+    QVERIFY(batch != 0);
+    const double cleared = timer.nsecsElapsed() / 1e6;
+    QVERIFY(waitLoaded(window));
+    QCOMPARE(window.model()->rowCount(), 0);
+    timer.restart();
+    StallMeter meter;
+    QVERIFY(store.restore(batch));
+    const double restored = timer.nsecsElapsed() / 1e6;
+    while (window.model()->rows().value(table->rowAt(0)).resultId != top && timer.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double inView = timer.nsecsElapsed() / 1e6;
+    QVERIFY(waitLoaded(window));
+    const double loaded = timer.nsecsElapsed() / 1e6;
+    QCOMPARE(window.model()->rows().at(table->rowAt(0)).resultId, top);
+    qInfo("%d rows: deleting them all %.0f ms; undoing it %.0f ms in the store, the view back "
+          "where it was after %.0f ms (target: under 1 s), every row read after %.0f ms, longest "
+          "stand-still %.1f ms",
+          int(ids.size()), cleared, restored, inView, loaded, meter.longestMs());
+}
+
+// An empty project and one of 10,000 items, each with its 汇总 in view.
+void TestSheetBench::switchingProjects()
+{
+    QVERIFY(generateSheet(databasePath(), ProjectItems * 2, 2));
+    SheetStore store(databasePath());
+    store.open();
+    const qint64 large = store.currentProject();
+    const qint64 empty = store.createProject(QStringLiteral("空工程"));
+    QVERIFY(empty != 0);
+    SheetWindow window(&store, QStringLiteral("桩基础"));
+    window.tabs()->setCurrentWidget(window.summary());
+    window.show();
+    QVERIFY(waitLoaded(window));
+    auto switchTo = [&](qint64 project) {
+        QElapsedTimer timer;
+        timer.start();
+        store.setCurrentProject(project);
+        QCoreApplication::processEvents();
+        const double shown = timer.nsecsElapsed() / 1e6;
+        waitLoaded(window);
+        QCoreApplication::processEvents();
+        return qMakePair(shown, timer.nsecsElapsed() / 1e6);
+    };
+    switchTo(empty); // warm-up
+    switchTo(large);
+    const auto toEmpty = switchTo(empty);
+    const auto toLarge = switchTo(large);
+    QCOMPARE(window.model()->rowCount(), ProjectItems * 3);
+    QVERIFY(window.summary()->model()->rowCount() > 0);
+    qInfo("switching projects with the 汇总 in view: empty project %.1f ms; %d items shown in "
+          "%.1f ms, its 汇总 after %.1f ms (%.1f x the empty one, target: within 3 x)",
+          toEmpty.second, ProjectItems, toLarge.first, toLarge.second,
+          toLarge.second / qMax(toEmpty.second, 0.1));
 }
 
 void TestSheetBench::exportingALargeSheet()
 {
-    QVERIFY(fillLarge(databasePath()));
+    QVERIFY(generateSheet(databasePath(), ProjectItems));
     SheetStore store(databasePath());
     store.open();
     const QVector<SheetRow> rows = store.rows();

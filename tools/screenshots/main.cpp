@@ -4,10 +4,15 @@
 // server, so the PNG shows exactly what a user sees (including the shadow,
 // where a compositor runs).
 
+#include "calcsheet.h"
 #include "insulcoatkinds.h"
 #include "insulcoatmainwindow.h"
 #include "pcxmainwidget.h"
 #include "pilekinds.h"
+#include "sheetstore.h"
+#include "sheetsummaryview.h"
+#include "sheettablemodel.h"
+#include "sheetwindow.h"
 #include "startup.h"
 #include "vxclicklabel.h"
 
@@ -18,6 +23,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -92,7 +99,8 @@ bool take(const Program &program, const QDir &out, const QString &suffix)
 }
 
 // The pile calculator's 计算书 after the worked examples above, opened from
-// its title bar.
+// its title bar at the size it picks for itself, with a project named and
+// the signature names typed; its 明细 and its 汇总.
 bool takeSheet(const QDir &out, const QString &suffix)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Pilecalc"));
@@ -102,14 +110,20 @@ bool takeSheet(const QDir &out, const QString &suffix)
     if (!QTest::qWaitForWindowExposed(&window))
         return false;
     Q_EMIT window.findChild<VxClickLabel *>(QStringLiteral("sheetLabel"))->clicked();
-    for (QWidget *sheet : QApplication::topLevelWidgets()) {
-        if (sheet->isVisible() && sheet->windowTitle().startsWith(QStringLiteral("计算书"))) {
-            sheet->setGeometry(QRect(QPoint(40, 40), QSize(760, 460)));
-            return QTest::qWaitForWindowExposed(sheet) &&
-                   grab(sheet, out, QStringLiteral("sheet-window") + suffix);
-        }
-    }
-    return false;
+    auto *calcSheet = window.findChild<CalcSheet *>();
+    SheetWindow *sheet = calcSheet ? calcSheet->window() : nullptr;
+    if (!sheet || !QTest::qWaitForWindowExposed(sheet))
+        return false;
+    SheetStore *store = calcSheet->store();
+    store->renameProject(store->currentProject(), QStringLiteral("幸福小区 3#楼"));
+    sheet->findChild<QLineEdit *>(QStringLiteral("preparerEdit"))->setText(QStringLiteral("张工"));
+    sheet->findChild<QLineEdit *>(QStringLiteral("checkerEdit"))->setText(QStringLiteral("李工"));
+    sheet->move(40, 40);
+    sheet->table()->selectRow(sheet->model()->rowCount() - 2);
+    if (!grab(sheet, out, QStringLiteral("sheet-window") + suffix))
+        return false;
+    sheet->tabs()->setCurrentWidget(sheet->summary());
+    return grab(sheet, out, QStringLiteral("sheet-window-summary") + suffix);
 }
 
 } // namespace
