@@ -50,3 +50,6 @@ struct SheetRow
     // The rows of the items in order, numbered from firstItemNumber.
     static QVector<SheetRow> fromItems(const QVector<SheetItem> &items, int firstItemNumber = 1);
 };
+// Moved in memory as a whole when a large sheet's vector grows.
+Q_DECLARE_TYPEINFO(SheetRow, Q_MOVABLE_TYPE);
+

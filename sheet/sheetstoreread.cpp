@@ -67,14 +67,16 @@ void SheetStore::readShown(const ReadScope &scope, const ItemVisit &item,
     if (scope.itemLimit >= 0)
         itemSql += QStringLiteral(" LIMIT %1").arg(scope.itemLimit);
     // Driven by the project's items, so a small project in a large store
-    // reads only its own results.
+    // reads only its own results. The "+" keeps SQLite from carrying the
+    // range on i.id over to r.item_id, which made it scan every later result
+    // for each item.
     const QString resultSql =
         byProject
             ? QStringLiteral(
                   "SELECT r.item_id, r.id, r.position, r.caption, r.unit, r.value, r.text,"
                   " r.symbolic, r.substituted, r.spreadsheet, r.remark"
                   " FROM item i CROSS JOIN result r ON r.item_id = i.id AND r.deleted = 0"
-                  " WHERE i.project_id = :project AND i.id > :after ORDER BY i.id, r.position")
+                  " WHERE i.project_id = :project AND +i.id > :after ORDER BY i.id, r.position")
             : QStringLiteral("SELECT item_id, id, position, caption, unit, value, text, symbolic,"
                              " substituted, spreadsheet, remark FROM result"
                              " WHERE deleted = 0 AND item_id > :after ORDER BY item_id, position");

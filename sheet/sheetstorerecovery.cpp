@@ -115,8 +115,11 @@ void SheetStore::salvage(const QString &damagedPath)
     if (!begin(db))
         return;
     QSqlQuery query(db);
+    QString prepared; // each statement is prepared once for all its rows
     auto insert = [&](const QString &sql, const QVector<QVariant> &values) {
-        query.prepare(sql);
+        if (sql != prepared && !query.prepare(sql))
+            return false;
+        prepared = sql;
         for (const QVariant &value : values)
             query.addBindValue(value);
         return query.exec();

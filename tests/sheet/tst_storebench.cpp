@@ -1,0 +1,170 @@
+// Figures of the 计算书's store on large files, printed, never asserted:
+// reading 100 000 items (300 000 rows) whole and by slices, deleting them all
+// and undoing it, a project of 10 000 items against an empty one, migrating a
+// version-1 file of 10 000 items, carrying a damaged file over.
+
+#include "sheetfixtures.h"
+#include "sheetgenerator.h"
+#include "sheetstore.h"
+#include "sheetsummary.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Resident memory of this process in kB, from /proc (0 elsewhere).
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+template <typename Work> double milliseconds(Work work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// more: a remark made after the work was timed.
+void print(const char *what, double ms, const std::function<QString()> &more = {})
+{
+    qInfo("%-58s %9.1f ms %s", what, ms, more ? qPrintable(more()) : "");
+}
+
+} // namespace
+
+class TestStoreBench : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void largeStore();
+    void projects();
+    void migration();
+    void damagedLargeStore();
+
+private:
+    QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
+    QScopedPointer<PrivateDataHome> m_home;
+};
+
+void TestStoreBench::init()
+{
+    m_home.reset(new PrivateDataHome);
+}
+
+void TestStoreBench::cleanup()
+{
+    m_home.reset();
+}
+
+void TestStoreBench::largeStore()
+{
+    const int items = 100000;
+    bool generated = false;
+    print("generate 100 000 items (300 000 rows)",
+          milliseconds([&] { generated = generateSheet(databasePath(), items); }));
+    QVERIFY(generated);
+    SheetStore store(databasePath());
+    print("open (lock, inspection with quick_check)", milliseconds([&] { store.open(); }));
+    QCOMPARE(store.state(), SheetStore::State::OnDisk);
+
+    QVector<SheetRow> rows;
+    const qint64 before = residentKb();
+    print("rows() of the project", milliseconds([&] { rows = store.rows(); }), [&] {
+        return QStringLiteral("%1 rows, +%2 MB resident")
+            .arg(rows.size())
+            .arg((residentKb() - before) / 1024.0, 0, 'f', 1);
+    });
+    QCOMPARE(rows.size(), 3 * items);
+    QVector<SheetRow> slice;
+    print("first slice of 500 items",
+          milliseconds([&] { slice = store.rows(store.currentProject(), 0, 500, 1); }));
+    print("a slice of 500 items from the middle", milliseconds([&] {
+              slice = store.rows(store.currentProject(), rows.at(rows.size() / 2).itemId, 500,
+                                 items / 2);
+          }));
+    QVector<SheetTotal> totals;
+    print("汇总 of 300 000 rows", milliseconds([&] { totals = sheetTotals(rows); }));
+    QVector<SheetItem> all;
+    print("items() (exact local times)", milliseconds([&] { all = store.items(); }));
+    all.clear();
+    print("changedElsewhere()", milliseconds([&] { store.changedElsewhere(); }));
+
+    QVector<qint64> ids;
+    ids.reserve(rows.size());
+    for (const SheetRow &row : qAsConst(rows))
+        ids << row.resultId;
+    rows.clear();
+    qint64 batch = 0;
+    print("清空 of 300 000 named rows", milliseconds([&] { batch = store.clear(ids); }));
+    QVERIFY(batch > 0);
+    bool restored = false;
+    print("undo of it (restore)", milliseconds([&] { restored = store.restore(batch); }));
+    QVERIFY(restored);
+    print("清空 of the whole project", milliseconds([&] { batch = store.clear(); }));
+    print("undo of it (restore)", milliseconds([&] { restored = store.restore(batch); }));
+    QVERIFY(restored);
+}
+
+void TestStoreBench::projects()
+{
+    QVERIFY(generateSheet(databasePath(), 100000, 10));
+    SheetStore store(databasePath());
+    store.open();
+    const qint64 empty = store.createProject(QStringLiteral("空工程"));
+    const qint64 full = store.projectId(QStringLiteral("工程2"));
+    QVector<SheetRow> rows;
+    print("rows() of an empty project in a store of 100 000 items",
+          milliseconds([&] { rows = store.rows(empty); }));
+    print("rows() of a project of 10 000 items in it",
+          milliseconds([&] { rows = store.rows(full); }),
+          [&] { return QStringLiteral("%1 rows").arg(rows.size()); });
+    QVector<SheetProject> projects;
+    print("projects() with their item counts", milliseconds([&] { projects = store.projects(); }),
+          [&] { return QStringLiteral("%1 projects").arg(projects.size()); });
+    qint64 batch = 0;
+    print("delete a project of 10 000 items",
+          milliseconds([&] { batch = store.removeProject(full); }));
+    print("undo of it", milliseconds([&] { store.restore(batch); }));
+}
+
+void TestStoreBench::migration()
+{
+    QVERIFY(generateSheet(databasePath(), 10000, 1, 1));
+    SheetStore store(databasePath());
+    print("open a version-1 file of 10 000 items (copy + migration)",
+          milliseconds([&] { store.open(); }));
+    QCOMPARE(store.state(), SheetStore::State::OnDisk);
+    QVERIFY(!store.migrationCopyPath().isEmpty());
+    QCOMPARE(store.rows().size(), 30000);
+}
+
+void TestStoreBench::damagedLargeStore()
+{
+    QVERIFY(generateSheet(databasePath(), 100000));
+    QByteArray bytes = fileBytes(databasePath());
+    bytes.replace(bytes.size() / 2, 8192, QByteArray(8192, '\0'));
+    QVERIFY(writeBytes(databasePath(), bytes));
+    SheetStore store(databasePath());
+    print("open a damaged file of 100 000 items (moved aside, carried over)",
+          milliseconds([&] { store.open(); }),
+          [&] { return QStringLiteral("%1 items saved").arg(store.salvagedCount()); });
+}
+
+QTEST_GUILESS_MAIN(TestStoreBench)
+#include "tst_storebench.moc"
