@@ -52,4 +52,3 @@ struct SheetRow
 };
 // Moved in memory as a whole when a large sheet's vector grows.
 Q_DECLARE_TYPEINFO(SheetRow, Q_MOVABLE_TYPE);
-
