@@ -173,3 +173,7 @@ spread "yardstick (Insulcoat pairs)" yard-insulcoat
 spread "Insulcoat" insulcoat
 spread "bare window, OpenGL" bare
 spread "bare window, raster" bare-raster
+
+# The exports against the tools a user would otherwise pick (scripts/bench-export.sh).
+echo "== export benchmark" >&2
+"$ROOT/scripts/bench-export.sh"

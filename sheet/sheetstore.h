@@ -175,6 +175,7 @@ private:
 
     // opening (sheetstoreopen.cpp, sheetstorerecovery.cpp)
     void openInReadOnlyFolder();
+    void reopenIfWritable();
     void settle(Outcome outcome, State ready);
     Outcome inspect(const QString &path);
     Outcome openReading(QSqlDatabase &db, const QString &path, bool withLog = true);

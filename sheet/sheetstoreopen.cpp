@@ -44,6 +44,17 @@ bool folderWritable(const QString &folder)
 
 } // namespace
 
+// A folder that could not be written may be writable now (remounted, space
+// made): then the store is opened again, as at the start.
+void SheetStore::reopenIfWritable()
+{
+    if (m_state != State::ReadOnlyFolder || !folderWritable(QFileInfo(m_path).absolutePath()))
+        return;
+    closeConnection();
+    m_state = State::Closed;
+    open();
+}
+
 void SheetStore::setFolderCheckForTesting(std::function<bool(const QString &)> check)
 {
     folderCheck() = std::move(check);
@@ -140,6 +151,10 @@ bool SheetStore::openForReading(QString *error)
         m_path = defaultPath();
     if (!QFileInfo::exists(m_path))
         return true;
+    // Not while another copy is still making the file, which would look
+    // damaged; where no lock can be made (a read-only folder) nobody makes it.
+    SheetLock lock(m_path);
+    lock.lock(LockWaitMs);
     Outcome outcome = inspect(m_path);
     if (outcome == Outcome::Ready)
         outcome = openConnection(m_path, true);

@@ -38,6 +38,7 @@ bool SheetStore::retryPending()
     if (m_pending.isEmpty())
         return true;
     open();
+    reopenIfWritable();
     return writePending(pendingCount());
 }
 

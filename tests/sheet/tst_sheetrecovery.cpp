@@ -249,6 +249,22 @@ void TestSheetRecovery::readOnlyFolderShowsTheStore()
     QVERIFY2(reader.openForReading(&error), qPrintable(error));
     QVERIFY(!reader.isPartial());
     QCOMPARE(reader.rows().size(), 600);
+
+    // Writable again: what waited is written, in order, when asked.
+    if (mount)
+        QCOMPARE(
+            QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-o"), QStringLiteral("remount,bind,rw"), folder}),
+            0);
+    SheetStore::setFolderCheckForTesting(nullptr);
+    QVERIFY(store.retryPending());
+    QCOMPARE(store.state(), SheetStore::State::OnDisk);
+    QCOMPARE(store.pendingCount(), 0);
+    QCOMPARE(pending.constLast().at(0).toInt(), 0);
+    const QVector<SheetItem> items = store.items();
+    QCOMPARE(items.size(), 202);
+    QCOMPARE(items.at(200).inputTexts.at(2), QStringLiteral("1000"));
+    QCOMPARE(items.at(201).kindId, QStringLiteral("rectangular-pile"));
 }
 
 QTEST_GUILESS_MAIN(TestSheetRecovery)
