@@ -216,20 +216,30 @@ int exportSheet(int argc, char *argv[], const SheetProgram &program, const Optio
     if (!openStore(store, program))
         return Failure;
     SheetExportJob job;
+    qint64 project = store.currentProject();
+    job.projectName = store.currentProjectName();
     if (options.projectWanted) {
-        const qint64 id = store.projectId(options.project);
-        if (id == 0) {
+        project = store.projectId(options.project);
+        if (project == 0) {
             complain(program, QStringLiteral("计算书中没有工程“%1” (no project named \"%1\"; "
                                              "--list-projects lists them)")
                                   .arg(options.project));
             return UsageError;
         }
-        job.rows = store.rows(id);
         job.projectName = options.project;
-    } else {
-        job.rows = store.rows();
-        job.projectName = store.currentProjectName();
     }
+    // Read a slice at a time: a sheet of 100 000 items is never in memory whole.
+    qint64 afterItem = 0;
+    int nextNumber = 1;
+    job.nextRows = [&store, project, &afterItem, &nextNumber]() {
+        const QVector<SheetRow> slice =
+            project == 0 ? QVector<SheetRow>() : store.rows(project, afterItem, 2000, nextNumber);
+        if (!slice.isEmpty()) {
+            afterItem = slice.last().itemId;
+            nextNumber = slice.last().itemNumber + 1;
+        }
+        return slice;
+    };
     job.preparer = store.preparer();
     job.checker = store.checker();
     job.path = options.target;

@@ -3,11 +3,11 @@
 #include "sheetdocument.h"
 #include "sheetexportfile.h"
 #include "sheetexportprogress.h"
+#include "sheetrowfeed.h"
 #include "sheetworkbook.h"
 
 #include <QFileInfo>
 #include <QMimeData>
-#include <QRegularExpression>
 
 namespace {
 
@@ -35,15 +35,31 @@ bool startsLikeFormula(const QString &text)
 
 // Digits with only the signs of numbers, dates and times around them, in ASCII
 // or full width: "0012", "1E5", "1/2", "3-4", "12:30", "50%", "(5)", "3月4日".
-// Brackets count only around the whole, as in "(5)": "2(1)" stays text.
+// Brackets count only around the whole, as in "(5)": "2(1)" stays text. A
+// scan, not a pattern: it runs on every cell of a large export.
 bool readsAsValue(const QString &text)
 {
-    static const QRegularExpression valueLike(
-        QStringLiteral("^\\s*[(（]?[\\s.,:/%$¥€£eE+\\-年月日时分秒点号．，：／％－＋]*[0-9０-９]"
-                       "[\\s0-9０-９.,:/%$¥€£eE+\\-年月日时分秒点号．，：／％－＋]*[)）]?\\s*$"));
-    static const QRegularExpression truthValue(QStringLiteral("^\\s*(?:true|false)\\s*$"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    return valueLike.match(text).hasMatch() || truthValue.match(text).hasMatch();
+    static const QString signs = QStringLiteral(".,:/%$¥€£eE+-年月日时分秒点号．，：／％－＋");
+    const QString trimmed = text.trimmed();
+    if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+        trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool digit = false;
+    for (int i = 0; i < trimmed.size(); ++i) {
+        const QChar c = trimmed.at(i);
+        const bool opening = c == QLatin1Char('(') || c == QChar(0xFF08);
+        const bool closing = c == QLatin1Char(')') || c == QChar(0xFF09);
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+            (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19)) {
+            digit = true;
+        } else if (opening || closing) {
+            if ((opening && i != 0) || (closing && i != trimmed.size() - 1))
+                return false;
+        } else if (!c.isSpace() && !signs.contains(c)) {
+            return false;
+        }
+    }
+    return digit;
 }
 
 // Quoted as a spreadsheet quotes when it copies: the whole field, its quotes doubled.
@@ -120,19 +136,21 @@ SheetExportReport writeCsv(const SheetExportJob &job)
     SheetExportFile file(job.path);
     if (!file.open(&report.error))
         return report;
-    SheetExportProgress progress(job.progress, job.rows.size());
+    SheetRowFeed feed(job);
+    SheetExportProgress progress(job.progress, feed.total());
     QFile &out = file.file();
     // Written a row at a time: a large sheet never sits in memory twice.
     bool written = out.write(CsvStart) == CsvStart.size();
     const QByteArray header = csvLine(SheetRow::columnTitles(), false);
     written = written && out.write(header) == header.size();
-    for (const SheetRow &row : job.rows) {
-        if (!written)
-            break;
-        const QByteArray line = csvLine(rowFields(row), true);
-        written = out.write(line) == line.size();
-        if (!progress.advance())
-            return progress.cancelled();
+    for (const QVector<SheetRow> *slice = &feed.next(); written && !slice->isEmpty();
+         slice = &feed.next()) {
+        for (const SheetRow &row : *slice) {
+            const QByteArray line = csvLine(rowFields(row), true);
+            written = written && out.write(line) == line.size();
+            if (!progress.advance())
+                return progress.cancelled();
+        }
     }
     if (!written) {
         report.error = out.errorString();
@@ -141,17 +159,20 @@ SheetExportReport writeCsv(const SheetExportJob &job)
     if (!file.commit(&report.error))
         return report;
     report.ok = true;
-    report.rows = job.rows.size();
+    report.rows = int(feed.given());
     return report;
 }
 
 SheetExportReport writePdf(const SheetExportJob &job)
 {
     SheetExportReport report;
-    SheetDocument document(job);
+    SheetExportJob whole = job;
+    whole.rows = SheetRowFeed::all(job);
+    whole.nextRows = nullptr;
+    SheetDocument document(whole);
     report.ok = document.writePdf(job.path, &report.error);
     report.warnings = document.warnings();
-    report.rows = report.ok ? job.rows.size() : 0;
+    report.rows = report.ok ? whole.rows.size() : 0;
     return report;
 }
 

@@ -61,6 +61,11 @@ struct SheetExportJob
     SheetExport::Format format = SheetExport::Format::Xlsx;
     // Called now and then; returning false cancels (the target is left untouched).
     std::function<bool(qint64 done, qint64 total)> progress;
+    // Instead of rows, for a large sheet: the rows a slice at a time, an empty
+    // slice at the end, so that they never all sit in memory (CSV and XLSX;
+    // a PDF takes them all). rowCount is then their number, for progress.
+    std::function<QVector<SheetRow>()> nextRows;
+    qint64 rowCount = 0;
 };
 
 struct SheetExportReport

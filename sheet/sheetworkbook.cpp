@@ -2,6 +2,7 @@
 
 #include "sheetexportfile.h"
 #include "sheetexportprogress.h"
+#include "sheetrowfeed.h"
 #include "sheetsummary.h"
 #include "xlsxwriterlibrary.h"
 
@@ -43,7 +44,7 @@ QByteArray totalFormula(const char *function, int row)
 } // namespace
 
 SheetWorkbook::SheetWorkbook(const SheetExportJob &job)
-    : m_job(job), m_lxw(XlsxWriterLibrary::instance())
+    : m_job(job), m_lxw(XlsxWriterLibrary::instance()), m_feed(job)
 {
 }
 
@@ -78,25 +79,28 @@ bool SheetWorkbook::writeDetail(lxw_worksheet *sheet)
     for (int c = 0; c < titles.size(); ++c)
         check(m_lxw->worksheetWriteString(sheet, 0, lxw_col_t(c), titles.at(c).toUtf8().constData(),
                                           m_bold));
-    SheetExportProgress progress(m_job.progress, m_job.rows.size());
+    SheetExportProgress progress(m_job.progress, m_feed.total());
     lxw_row_t r = 1;
-    for (const SheetRow &row : m_job.rows) {
-        const QString texts[SheetRow::Quantity] = {row.number(), row.project(), cutToCell(row),
-                                                   row.spreadsheetFormula, row.unit};
-        for (int c = 0; c < SheetRow::Quantity; ++c) {
-            // Written as strings: never read as formulas, whatever they start with.
-            check(m_lxw->worksheetWriteString(sheet, r, lxw_col_t(c), texts[c].toUtf8().constData(),
-                                              nullptr));
-            widths[c] = std::max(widths[c], displayWidth(texts[c]) + 2);
-        }
-        // The full value: a sum in the spreadsheet adds what the 汇总 adds.
-        check(m_lxw->worksheetWriteNumber(sheet, r, SheetRow::Quantity, row.value, m_figure));
-        ++r;
-        if (m_failure != LXW_NO_ERROR)
-            return false;
-        if (!progress.advance()) {
-            m_cancelled = true;
-            return false;
+    for (const QVector<SheetRow> *slice = &m_feed.next(); !slice->isEmpty();
+         slice = &m_feed.next()) {
+        for (const SheetRow &row : *slice) {
+            const QString texts[SheetRow::Quantity] = {row.number(), row.project(), cutToCell(row),
+                                                       row.spreadsheetFormula, row.unit};
+            for (int c = 0; c < SheetRow::Quantity; ++c) {
+                // Written as strings: never read as formulas, whatever they start with.
+                check(m_lxw->worksheetWriteString(sheet, r, lxw_col_t(c),
+                                                  texts[c].toUtf8().constData(), nullptr));
+                widths[c] = std::max(widths[c], displayWidth(texts[c]) + 2);
+            }
+            // The full value: a sum in the spreadsheet adds what the 汇总 adds.
+            check(m_lxw->worksheetWriteNumber(sheet, r, SheetRow::Quantity, row.value, m_figure));
+            ++r;
+            if (m_failure != LXW_NO_ERROR)
+                return false;
+            if (!progress.advance()) {
+                m_cancelled = true;
+                return false;
+            }
         }
     }
     for (int c = 0; c < SheetRow::ColumnCount; ++c)
@@ -114,7 +118,7 @@ bool SheetWorkbook::writeTotals(lxw_worksheet *sheet)
         check(m_lxw->worksheetWriteString(sheet, 0, lxw_col_t(c), titles.at(c).toUtf8().constData(),
                                           m_bold));
     lxw_row_t r = 1;
-    for (const SheetTotal &total : sheetTotals(m_job.rows)) {
+    for (const SheetTotal &total : m_feed.totals()) {
         check(
             m_lxw->worksheetWriteString(sheet, r, 0, total.project.toUtf8().constData(), nullptr));
         check(m_lxw->worksheetWriteString(sheet, r, 1, total.unit.toUtf8().constData(), nullptr));
@@ -174,6 +178,6 @@ SheetExportReport SheetWorkbook::write()
     if (!file.commit(&m_report.error))
         return m_report;
     m_report.ok = true;
-    m_report.rows = m_job.rows.size();
+    m_report.rows = int(m_feed.given());
     return m_report;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheetexport.h"
+#include "sheetrowfeed.h"
 
 #include <QByteArray>
 
@@ -32,6 +33,7 @@ private:
 
     const SheetExportJob &m_job;
     const XlsxWriterLibrary *m_lxw = nullptr;
+    SheetRowFeed m_feed;
     lxw_workbook *m_workbook = nullptr;
     lxw_format *m_bold = nullptr;
     lxw_format *m_figure = nullptr;

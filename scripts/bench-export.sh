@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Export benchmark: a generated 计算书 of 100 000 items (300 000 rows) written by
+# --export-sheet to CSV and XLSX, side by side with what a user would otherwise
+# pick (the sqlite3 shell writing the same rows as CSV, openpyxl's write-only mode
+# writing them as XLSX), and the PDF of a 2000-item project beside LibreOffice
+# turning that project's CSV into a PDF. Prints medians and the targets; figures
+# never fail the run, only a failing build or tool does.
+#
+# BENCH_EXPORT_RUNS  runs per measurement (default 3)
+# JOBS               build parallelism (default: all cores)
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+RUNS=${BENCH_EXPORT_RUNS:-3}
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+BUILD=$ROOT/build-bench-export
+ITEMS=100000
+PROJECT_ITEMS=2000
+
+for tool in cmake ninja sqlite3 soffice /usr/bin/python3; do
+    command -v "$tool" >/dev/null || { echo "bench: $tool is not installed (make deps)" >&2; exit 2; }
+done
+/usr/bin/python3 -c "import openpyxl" 2>/dev/null || { echo "bench: python3-openpyxl is not installed (make deps)" >&2; exit 2; }
+
+echo "== building the export benchmark" >&2
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >&2
+cmake --build "$BUILD" -j "$JOBS" --target sheetcli sheetgen >&2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+measure() { /usr/bin/python3 "$ROOT/scripts/bench-measure.py" "$RUNS" "$@"; }
+
+echo "== generating $ITEMS items and a project of $PROJECT_ITEMS" >&2
+mkdir -p "$work/large/Pilecalc" "$work/project/Pilecalc"
+LARGE=$work/large/Pilecalc/calcsheet.sqlite
+"$BUILD/bin/sheetgen" "$LARGE" "$ITEMS"
+"$BUILD/bin/sheetgen" "$work/project/Pilecalc/calcsheet.sqlite" "$PROJECT_ITEMS"
+ROWS="SELECT i.id || '(' || r.position || ')' AS 序号, i.kind_title || ' ' || r.caption AS 项目,
+ r.remark AS 部位备注, r.spreadsheet AS 计算式, r.unit AS 单位, r.text AS 工程量
+ FROM item i JOIN result r ON r.item_id = i.id
+ WHERE r.deleted = 0 AND i.project_id = 1 ORDER BY i.id, r.position"
+
+echo "== measuring, $RUNS runs each" >&2
+export XDG_DATA_HOME=$work/large
+sqlite_csv=$(measure sqlite3 -csv -header -cmd ".output $work/sqlite.csv" "$LARGE" "$ROWS")
+our_csv=$(measure "$BUILD/bin/sheetcli" --export-sheet "$work/large.csv")
+openpyxl_xlsx=$(measure /usr/bin/python3 "$ROOT/scripts/bench-openpyxl.py" "$LARGE" "$work/openpyxl.xlsx")
+our_xlsx=$(measure "$BUILD/bin/sheetcli" --export-sheet "$work/large.xlsx")
+
+export XDG_DATA_HOME=$work/project
+"$BUILD/bin/sheetcli" --export-sheet "$work/project.csv" >/dev/null
+lo() {
+    soffice "-env:UserInstallation=file://$work/lo-profile" --headless --norestore \
+        --convert-to pdf --outdir "$work/lo" "$work/project.csv"
+}
+lo >/dev/null 2>&1 # the first run sets up the profile; not counted
+lo_pdf=$(measure soffice "-env:UserInstallation=file://$work/lo-profile" --headless --norestore \
+    --convert-to pdf --outdir "$work/lo" "$work/project.csv")
+our_pdf=$(measure "$BUILD/bin/sheetcli" --export-sheet "$work/project.pdf")
+pages=$(pdfinfo "$work/project.pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
+lo_pages=$(pdfinfo "$work/lo/project.pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
+
+row() { # label "seconds kB"
+    set -- "$1" $2
+    printf '%-46s %9.2f %9.1f\n' "$1" "$2" "$(awk -v k="$3" 'BEGIN {print k / 1024}')"
+}
+ratio() { awk -v a="${1%% *}" -v b="${2%% *}" 'BEGIN {printf "%.2f", a / b}'; }
+verdict() { awk -v r="$1" -v t="$2" 'BEGIN {print (r <= t) ? "within target" : "over target"}'; }
+memory() { awk -v k="${1##* }" 'BEGIN {print (k < 100 * 1024) ? "under 100 MB" : "OVER 100 MB"}'; }
+
+cpu=$(sed -n 's/^model name[[:space:]]*:[[:space:]]*//p' /proc/cpuinfo | head -n 1)
+echo "Export benchmark on ${cpu:-$(uname -m)}, $(nproc) cores; medians of $RUNS runs"
+printf '%-46s %9s %9s\n' "" "seconds" "peak MB"
+echo "$ITEMS items, $((ITEMS * 3)) rows:"
+row "  sqlite3 shell, the same rows as CSV" "$sqlite_csv"
+row "  --export-sheet FILE.csv" "$our_csv"
+row "  openpyxl write-only, the same rows as XLSX" "$openpyxl_xlsx"
+row "  --export-sheet FILE.xlsx" "$our_xlsx"
+echo "A project of $PROJECT_ITEMS items ($pages pages; LibreOffice's ${lo_pages:-?}):"
+row "  LibreOffice headless, its CSV to PDF" "$lo_pdf"
+row "  --export-sheet FILE.pdf" "$our_pdf"
+r=$(ratio "$our_csv" "$sqlite_csv")
+echo "CSV:  $r x the sqlite3 shell (target at most 2 x): $(verdict "$r" 2); $(memory "$our_csv")"
+r=$(ratio "$our_xlsx" "$openpyxl_xlsx")
+echo "XLSX: $r x openpyxl write-only (target at most 0.6 x): $(verdict "$r" 0.6); $(memory "$our_xlsx")"
+r=$(ratio "$our_pdf" "$lo_pdf")
+echo "PDF:  $r x LibreOffice (target at most 1 x): $(verdict "$r" 1)"
