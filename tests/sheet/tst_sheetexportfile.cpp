@@ -107,6 +107,8 @@ private Q_SLOTS:
     void stalePartialFilesGo();
     void progressCanCancel_data();
     void progressCanCancel();
+    void slicesGiveTheSameFile_data();
+    void slicesGiveTheSameFile();
 };
 
 void TestSheetExportFile::replacesTheTargetWhole_data()
@@ -294,6 +296,41 @@ void TestSheetExportFile::progressCanCancel()
     QVERIFY2(report.error.contains(QStringLiteral("cancelled")), qPrintable(report.error));
     QCOMPARE(fileBytes(path), QByteArray("kept"));
     QCOMPARE(entries(folder.path()), QStringList{fileName(format)});
+}
+
+void TestSheetExportFile::slicesGiveTheSameFile_data()
+{
+    addFormatRows();
+}
+
+void TestSheetExportFile::slicesGiveTheSameFile()
+{
+    QFETCH(SheetExport::Format, format);
+    QTemporaryDir folder;
+    QVector<SheetRow> rows = manyRows(2500);
+    rows[7].unit = QStringLiteral("m²"); // a second line in the 汇总
+    SheetExportJob whole;
+    whole.rows = rows;
+    whole.path = folder.path() + QStringLiteral("/whole.") + fileName(format).section('.', -1);
+    whole.format = format;
+    SheetExportJob sliced = whole;
+    sliced.rows.clear();
+    sliced.path = folder.path() + QStringLiteral("/sliced.") + fileName(format).section('.', -1);
+    sliced.rowCount = rows.size();
+    int at = 0;
+    sliced.nextRows = [&rows, &at]() {
+        const QVector<SheetRow> slice = rows.mid(at, 999);
+        at += slice.size();
+        return slice;
+    };
+    const SheetExportReport first = SheetExport::write(whole);
+    const SheetExportReport second = SheetExport::write(sliced);
+    QVERIFY2(first.ok && second.ok, qPrintable(first.error + second.error));
+    QCOMPARE(second.rows, rows.size());
+    if (format == SheetExport::Format::Csv)
+        QCOMPARE(fileBytes(sliced.path), fileBytes(whole.path));
+    else
+        QCOMPARE(QFileInfo(sliced.path).size(), QFileInfo(whole.path).size());
 }
 
 QTEST_MAIN(TestSheetExportFile)
