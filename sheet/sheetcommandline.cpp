@@ -176,6 +176,19 @@ bool openStore(SheetStore &store, const SheetProgram &program)
     return false;
 }
 
+// Success, or Failure with the damage named when only part of the store could be read.
+int statusAfterReading(const SheetStore &store, const SheetProgram &program, const QString &done,
+                       const QString &doneInEnglish)
+{
+    if (!store.isPartial())
+        return Success;
+    complain(program,
+             QStringLiteral("计算书已损坏，只%1了可读的部分 (the calculation sheet is damaged; "
+                            "%2 what could be read: %3)")
+                 .arg(done, doneInEnglish, store.lastError()));
+    return Failure;
+}
+
 int listProjects(int argc, char *argv[], const SheetProgram &program)
 {
     const std::unique_ptr<QCoreApplication> app = application(argc, argv, false);
@@ -190,13 +203,7 @@ int listProjects(int argc, char *argv[], const SheetProgram &program)
                 project.name + QLatin1Char('\t') + QString::number(project.itemCount) +
                 QLatin1Char('\n');
     print(stdout, text);
-    if (store.isPartial()) {
-        complain(program, QStringLiteral("计算书已损坏，只列出了可读的部分 (the calculation sheet "
-                                         "is damaged; listed what could be read: %1)")
-                              .arg(store.lastError()));
-        return Failure;
-    }
-    return Success;
+    return statusAfterReading(store, program, QStringLiteral("列出"), QStringLiteral("listed"));
 }
 
 int exportSheet(int argc, char *argv[], const SheetProgram &program, const Options &options)
@@ -256,13 +263,7 @@ int exportSheet(int argc, char *argv[], const SheetProgram &program, const Optio
     print(stdout, QStringLiteral("已导出 %1 行到 %2 (exported %1 rows to %2)\n")
                       .arg(report.rows)
                       .arg(options.target));
-    if (store.isPartial()) {
-        complain(program, QStringLiteral("计算书已损坏，只导出了可读的部分 (the calculation sheet "
-                                         "is damaged; exported what could be read: %1)")
-                              .arg(store.lastError()));
-        return Failure;
-    }
-    return Success;
+    return statusAfterReading(store, program, QStringLiteral("导出"), QStringLiteral("exported"));
 }
 
 } // namespace
