@@ -1,8 +1,14 @@
 // How long the user waits: one calculation from the button press to the
-// result texts, and one page switch with the window's resize.
+// result texts, one page switch with the window's resize, and what building
+// each pile page adds to the start-up (a page built from its description
+// alone should cost no more than a page class of its own).
 
 #include "insulcoatmainwindow.h"
+#include "kinddescription.h"
 #include "pcxmainwidget.h"
+#include "pfxkindstakewidget.h"
+#include "pilekinds.h"
+#include "pilepagefactory.h"
 #include "vxclicklabel.h"
 
 #include <QLineEdit>
@@ -46,6 +52,8 @@ private Q_SLOTS:
     void calculation_data();
     void calculation();
     void pageSwitchWithResize();
+    void pilePageBuilt_data();
+    void pilePageBuilt();
 };
 
 void TestInteractionBench::calculation_data()
@@ -95,6 +103,34 @@ void TestInteractionBench::pageSwitchWithResize()
         QCoreApplication::processEvents();
     }
     QCOMPARE(window.size(), QSize(442, 460));
+}
+
+void TestInteractionBench::pilePageBuilt_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("generic");
+    for (size_t k = 0; k < PileKinds::all().size(); ++k) {
+        const QString id = PileKinds::all()[k]->id;
+        QTest::newRow(qPrintable(id)) << int(k) << false;
+        // The same kind on the page that a kind without a class of its own gets.
+        QTest::newRow(qPrintable(id + QStringLiteral(", generic page"))) << int(k) << true;
+    }
+}
+
+void TestInteractionBench::pilePageBuilt()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, generic);
+    const KindDescription &description = *PileKinds::all().at(size_t(kind));
+    QWidget parent;
+    QBENCHMARK
+    {
+        // Built, polished and laid out as the first paint needs it.
+        QScopedPointer<QWidget> page(generic ? new PfxKindStakeWidget(description, &parent)
+                                             : createPilePage(description, &parent));
+        page->ensurePolished();
+        page->adjustSize();
+    }
 }
 
 QTEST_MAIN(TestInteractionBench)

@@ -12,6 +12,7 @@ const KindDescription &boxKind()
         QStringLiteral("box"),
         QStringLiteral(" 方箱"),
         QStringLiteral(":/Resource/Box"),
+        QSize(140, 140),
         {{QStringLiteral("N"), QStringLiteral("数量N(个):"), InputUnit::Count},
          {QStringLiteral("a"), QStringLiteral("边长a(mm):"), InputUnit::Millimetre},
          {QStringLiteral("L"), QStringLiteral("长度L(m):"), InputUnit::Metre}},
