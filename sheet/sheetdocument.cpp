@@ -5,6 +5,8 @@
 #include "sheetpagelayout.h"
 
 #include <QDate>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -128,6 +130,12 @@ bool SheetDocument::print(QPagedPaintDevice *device)
     device->setPageLayout(a4Portrait());
     const SheetPageLayout layout(m_job.rows, device);
     m_warnings = layout.warnings();
+    // Without a Chinese face the document would print empty boxes: say so.
+    const QString family = QFontInfo(layout.font(Block{Block::Detail})).family();
+    if (!QFontDatabase().writingSystems(family).contains(QFontDatabase::SimplifiedChinese))
+        m_warnings << QStringLiteral("找不到中文字体，PDF 中的汉字可能显示为方框（Debian: 安装 "
+                                     "fonts-wqy-microhei） (no Chinese font found, got %1)")
+                          .arg(family);
     const QVector<SheetPageLayout::Page> pages = layout.pages();
     QPainter painter;
     if (!painter.begin(device))

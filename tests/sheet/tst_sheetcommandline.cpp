@@ -23,6 +23,7 @@ private Q_SLOTS:
     void damagedSheetIsReportedAndLeftAlone_data();
     void damagedSheetIsReportedAndLeftAlone();
     void projects();
+    void pdfWithoutAChineseFontSaysSo();
 
 private:
     struct Run
@@ -31,7 +32,8 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    Run run(const QStringList &arguments) const;
+    // extra: more VARIABLE=value settings for the program.
+    Run run(const QStringList &arguments, const QStringList &extra = {}) const;
     QString databasePath() const
     {
         return m_home->path() + QStringLiteral("/data/Pilecalc/calcsheet.sqlite");
@@ -50,13 +52,17 @@ void TestSheetCommandLine::cleanup()
     m_home.reset();
 }
 
-TestSheetCommandLine::Run TestSheetCommandLine::run(const QStringList &arguments) const
+TestSheetCommandLine::Run TestSheetCommandLine::run(const QStringList &arguments,
+                                                    const QStringList &extra) const
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // No display either way: the command line must not need one.
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    for (const QString &setting : extra)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0),
+                           setting.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_home->path());
     process.start(QStringLiteral(SHEET_CLI_BIN), arguments);
@@ -308,6 +314,19 @@ void TestSheetCommandLine::projects()
     QCOMPARE(result.exitCode, 2);
     QVERIFY2(result.err.contains("三号楼"), result.err.constData());
     QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/none.csv")));
+}
+
+void TestSheetCommandLine::pdfWithoutAChineseFontSaysSo()
+{
+    // Fontconfig that knows one Latin face at most.
+    const QString config = m_home->path() + QStringLiteral("/fonts.conf");
+    QVERIFY(writeBytes(config, "<?xml version=\"1.0\"?>\n<fontconfig>"
+                               "<dir>/usr/share/fonts/truetype/dejavu</dir></fontconfig>\n"));
+    const Run result = run({QStringLiteral("--export-sheet"), QStringLiteral("a.pdf")},
+                           {QStringLiteral("FONTCONFIG_FILE=") + config});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.err.contains("no Chinese font found"), result.err.constData());
+    QVERIFY(fileBytes(m_home->path() + QStringLiteral("/a.pdf")).startsWith("%PDF-"));
 }
 
 QTEST_GUILESS_MAIN(TestSheetCommandLine)
