@@ -173,7 +173,9 @@ void TestInputFuzz::everyField()
         // Guards against a run that never gets to calculate from valid fields.
         bool computed = false;
 
-        for (int round = 0; round < 300; ++round) {
+        // A page of more fields needs more rounds to have all of them filled.
+        const int rounds = std::max(300, 60 * int(inputs.size()));
+        for (int round = 0; round < rounds; ++round) {
             QLineEdit *edit = inputs.at(int(rng.bounded(inputs.size())));
             edit->setFocus();
             const int action = int(rng.bounded(selector ? 5 : 4));

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QtTest>
 
 // Runs as on a 200 % screen: the scale factor is set before the application.
@@ -65,7 +66,7 @@ void TestHiDpi::everyDrawingIsTwiceSize()
         ++drawings;
     }
     // The close cross and one drawing per page, the fittings page's included.
-    QCOMPARE(drawings, pile ? 6 : 4);
+    QCOMPARE(drawings, 1 + window->findChild<QStackedWidget *>()->count());
 }
 
 void TestHiDpi::everyFittingDrawingIsTwiceSize()
