@@ -40,20 +40,26 @@ bool startsLikeFormula(const QString &text)
 bool readsAsValue(const QString &text)
 {
     static const QString signs = QStringLiteral(".,:/%$¥€£eE+-年月日时分秒点号．，：／％－＋");
-    const QString trimmed = text.trimmed();
+    int first = 0;
+    int last = text.size() - 1;
+    while (first <= last && text.at(first).isSpace())
+        ++first;
+    while (last >= first && text.at(last).isSpace())
+        --last;
+    const QStringRef trimmed = text.midRef(first, last - first + 1);
     if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
         trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return true;
     bool digit = false;
-    for (int i = 0; i < trimmed.size(); ++i) {
-        const QChar c = trimmed.at(i);
+    for (int i = first; i <= last; ++i) {
+        const QChar c = text.at(i);
         const bool opening = c == QLatin1Char('(') || c == QChar(0xFF08);
         const bool closing = c == QLatin1Char(')') || c == QChar(0xFF09);
         if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
             (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19)) {
             digit = true;
         } else if (opening || closing) {
-            if ((opening && i != 0) || (closing && i != trimmed.size() - 1))
+            if ((opening && i != first) || (closing && i != last))
                 return false;
         } else if (!c.isSpace() && !signs.contains(c)) {
             return false;
@@ -62,11 +68,19 @@ bool readsAsValue(const QString &text)
     return digit;
 }
 
+enum class Separator
+{
+    Comma, // CSV: a comma or a semicolon in a field quotes it too
+    Tab    // the clipboard's text
+};
+
 // Quoted as a spreadsheet quotes when it copies: the whole field, its quotes doubled.
-QString quotedIfNeeded(const QString &text, const QString &specials)
+QString quotedIfNeeded(const QString &text, Separator separator)
 {
     for (const QChar c : text) {
-        if (specials.contains(c)) {
+        const char16_t u = c.unicode();
+        if (u == '"' || u == '\t' || u == '\r' || u == '\n' ||
+            (separator == Separator::Comma && (u == ',' || u == ';'))) {
             QString quoted = text;
             quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
             return QLatin1Char('"') + quoted + QLatin1Char('"');
@@ -75,29 +89,24 @@ QString quotedIfNeeded(const QString &text, const QString &specials)
     return text;
 }
 
-const QString CsvSpecials = QStringLiteral(",;\"\t\r\n");
-const QString PasteSpecials = QStringLiteral("\"\t\r\n");
-
 // Every text column is guarded, not only the remark: a 计算式 or a title that
 // happened to look like a number would otherwise land as one.
-QString textLine(const QStringList &fields, const QString &specials, QChar separator,
-                 bool lastIsNumber)
+QString textLine(const QStringList &fields, Separator separator, bool lastIsNumber)
 {
     QString line;
     for (int i = 0; i < fields.size(); ++i) {
         if (i > 0)
-            line += separator;
+            line += separator == Separator::Comma ? QLatin1Char(',') : QLatin1Char('\t');
         const bool number = lastIsNumber && i == fields.size() - 1;
         line +=
-            number ? fields.at(i) : quotedIfNeeded(SheetExport::guarded(fields.at(i)), specials);
+            number ? fields.at(i) : quotedIfNeeded(SheetExport::guarded(fields.at(i)), separator);
     }
     return line;
 }
 
 QByteArray csvLine(const QStringList &fields, bool lastIsNumber)
 {
-    return (textLine(fields, CsvSpecials, QLatin1Char(','), lastIsNumber) + QStringLiteral("\r\n"))
-        .toUtf8();
+    return (textLine(fields, Separator::Comma, lastIsNumber) + QStringLiteral("\r\n")).toUtf8();
 }
 
 const QByteArray CsvStart("\xEF\xBB\xBF");
@@ -207,11 +216,9 @@ QByteArray SheetExport::csv(const QVector<SheetRow> &rows)
 
 QString SheetExport::tabSeparated(const QVector<SheetRow> &rows)
 {
-    QString text = textLine(SheetRow::columnTitles(), PasteSpecials, QLatin1Char('\t'), false) +
-                   QLatin1Char('\n');
+    QString text = textLine(SheetRow::columnTitles(), Separator::Tab, false) + QLatin1Char('\n');
     for (const SheetRow &row : rows)
-        text +=
-            textLine(rowFields(row), PasteSpecials, QLatin1Char('\t'), true) + QLatin1Char('\n');
+        text += textLine(rowFields(row), Separator::Tab, true) + QLatin1Char('\n');
     return text;
 }
 
