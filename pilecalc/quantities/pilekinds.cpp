@@ -52,6 +52,50 @@ std::vector<InputDescription> wellPileInputs()
             length("H4"), diameter("D1"), diameter("D2")};
 }
 
+// The earthwork is dug at the lining's outer diameter D = d+2×t1; each ring's
+// inner face runs from d to d2 = D−2×t2. The core is what the lining leaves.
+// The 计算式 write d²+d×d2+d2² as 3×d²+6×d×(t1-t2)+4×(t1-t2)², which keeps
+// the spreadsheet form of the largest inputs within a cell's 255 characters.
+const KindDescription &linedPile()
+{
+    static const KindDescription kind{
+        QStringLiteral("lined-pile"),
+        QStringLiteral("挖孔桩(护壁)"),
+        QStringLiteral(":/Resource/LinedPileStake"),
+        QSize(140, 222),
+        {count(),
+         {QStringLiteral("H1"), QStringLiteral("护壁段长H1(m):"), InputUnit::Metre},
+         length("H2"),
+         length("H3"),
+         length("H4"),
+         {QStringLiteral("d"), QStringLiteral("桩芯直径d(m):"), InputUnit::Metre},
+         {QStringLiteral("D2"), QStringLiteral("扩底直径D2(m):"), InputUnit::Metre},
+         {QStringLiteral("t1"), QStringLiteral("护壁上口厚t1(m):"), InputUnit::Metre},
+         {QStringLiteral("t2"), QStringLiteral("护壁下口厚t2(m):"), InputUnit::Metre}},
+        {{QStringLiteral("桩长度:"), QStringLiteral("L"), QStringLiteral("m"),
+          QStringLiteral("N×(H1+H2+H3+H4)")},
+         {QStringLiteral("桩芯体积:"), QStringLiteral("V"), QStringLiteral("m³"),
+          QStringLiteral("N×π×[(3×d²+6×d×(t1-t2)+4×(t1-t2)²)/12×H1+H2/12×(d²+d×D2+D2²)+"
+                         "D2²/4×H3+H4/6×(3×D2²/4+H4²)]")},
+         {QStringLiteral("护壁体积:"), QStringLiteral("V"), QStringLiteral("m³"),
+          QStringLiteral("N×π×[(d+2×t1)²/4-(3×d²+6×d×(t1-t2)+4×(t1-t2)²)/12]×H1")},
+         {QStringLiteral("土方体积"), QStringLiteral("V"), QStringLiteral("m³"),
+          QStringLiteral("N×π×[(d+2×t1)²/4×H1+H2/12×(d²+d×D2+D2²)+D2²/4×H3+H4/6×(3×D2²/4+H4²)]")}},
+        [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
+            const std::optional<LinedPileQuantities> q =
+                calcLinedPile(int(v[0]), v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+            if (!q)
+                return std::nullopt;
+            return std::vector<double>{q->pileLength, q->coreVolume, q->liningVolume,
+                                       q->earthworkVolume};
+        },
+        QStringLiteral("请输入正确参数，t2不能大于d/2+t1"),
+        // The fields take two decimals: the other worked example has a t1 of 0.175.
+        QStringList{"4", "12", "0", "0", "0", "1", "1", "0.15", "0.1"},
+    };
+    return kind;
+}
+
 } // namespace
 
 namespace PileKinds {
@@ -150,50 +194,6 @@ const KindDescription &wellPile2()
         },
         QStringLiteral("请输入正确参数，D2不能等于D1"),
         QStringList{"2", "8", "1.2", "0.6", "0.5", "1.2", "2"},
-    };
-    return kind;
-}
-
-// The earthwork is dug at the lining's outer diameter D = d+2×t1; each ring's
-// inner face runs from d to d2 = D−2×t2. The core is what the lining leaves.
-// The 计算式 write d²+d×d2+d2² as 3×d²+6×d×(t1-t2)+4×(t1-t2)², which keeps
-// the spreadsheet form of the largest inputs within a cell's 255 characters.
-const KindDescription &linedPile()
-{
-    static const KindDescription kind{
-        QStringLiteral("lined-pile"),
-        QStringLiteral("挖孔桩(护壁)"),
-        QStringLiteral(":/Resource/LinedPileStake"),
-        QSize(140, 222),
-        {count(),
-         {QStringLiteral("H1"), QStringLiteral("护壁段长H1(m):"), InputUnit::Metre},
-         length("H2"),
-         length("H3"),
-         length("H4"),
-         {QStringLiteral("d"), QStringLiteral("桩芯直径d(m):"), InputUnit::Metre},
-         {QStringLiteral("D2"), QStringLiteral("扩底直径D2(m):"), InputUnit::Metre},
-         {QStringLiteral("t1"), QStringLiteral("护壁上口厚t1(m):"), InputUnit::Metre},
-         {QStringLiteral("t2"), QStringLiteral("护壁下口厚t2(m):"), InputUnit::Metre}},
-        {{QStringLiteral("桩长度:"), QStringLiteral("L"), QStringLiteral("m"),
-          QStringLiteral("N×(H1+H2+H3+H4)")},
-         {QStringLiteral("桩芯体积:"), QStringLiteral("V"), QStringLiteral("m³"),
-          QStringLiteral("N×π×[(3×d²+6×d×(t1-t2)+4×(t1-t2)²)/12×H1+H2/12×(d²+d×D2+D2²)+"
-                         "D2²/4×H3+H4/6×(3×D2²/4+H4²)]")},
-         {QStringLiteral("护壁体积:"), QStringLiteral("V"), QStringLiteral("m³"),
-          QStringLiteral("N×π×[(d+2×t1)²/4-(3×d²+6×d×(t1-t2)+4×(t1-t2)²)/12]×H1")},
-         {QStringLiteral("土方体积"), QStringLiteral("V"), QStringLiteral("m³"),
-          QStringLiteral("N×π×[(d+2×t1)²/4×H1+H2/12×(d²+d×D2+D2²)+D2²/4×H3+H4/6×(3×D2²/4+H4²)]")}},
-        [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
-            const std::optional<LinedPileQuantities> q =
-                calcLinedPile(int(v[0]), v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
-            if (!q)
-                return std::nullopt;
-            return std::vector<double>{q->pileLength, q->coreVolume, q->liningVolume,
-                                       q->earthworkVolume};
-        },
-        QStringLiteral("请输入正确参数，t2不能大于d/2+t1"),
-        // The fields take two decimals: the other worked example has a t1 of 0.175.
-        QStringList{"4", "12", "0", "0", "0", "1", "1", "0.15", "0.1"},
     };
     return kind;
 }

@@ -12,7 +12,6 @@ const KindDescription &circular();
 const KindDescription &ballBottom();
 const KindDescription &wellPile1();
 const KindDescription &wellPile2();
-const KindDescription &linedPile();
 
 // In the order of the navigation row.
 const std::vector<const KindDescription *> &all();

@@ -49,14 +49,22 @@ private:
 
 namespace {
 
-enum Fitting
+// A fitting is named by its index in the selector, which shows the list of
+// fittings in order; the tables find the fittings they name by id.
+int fittingIndex(const char *id)
 {
-    Valve,
-    Flange,
-    Elbow90,
-    Elbow45,
-    Head
-};
+    for (size_t k = 0; k < InsulcoatKinds::fittings().size(); ++k) {
+        if (InsulcoatKinds::fittings()[k]->id == QLatin1String(id))
+            return int(k);
+    }
+    return -1;
+}
+
+const int Valve = fittingIndex("valve");
+const int Flange = fittingIndex("flange");
+const int Elbow90 = fittingIndex("elbow-90");
+const int Elbow45 = fittingIndex("elbow-45");
+const int Head = fittingIndex("head");
 
 const QStringList ValveExample{QStringLiteral("108"), QStringLiteral("50"), QStringLiteral("10")};
 const QStringList ValveExampleResults{QStringLiteral("0.96"), QStringLiteral("1.90"),
