@@ -143,6 +143,22 @@ qint64 SheetStore::clear(const QVector<qint64> &resultIds)
     if (resultIds.isEmpty())
         return 0;
     return markDeleted([&resultIds](QSqlQuery &query, qint64 batch, int *changed) {
+        // All ids in one statement, as a JSON array: a large sheet's 清空
+        // names hundreds of thousands of rows.
+        QByteArray ids = "[";
+        for (qint64 id : resultIds)
+            ids += QByteArray::number(id) + ',';
+        ids[ids.size() - 1] = ']';
+        if (query.prepare(QStringLiteral("UPDATE result SET deleted = ? WHERE deleted = 0 AND id"
+                                         " IN (SELECT value FROM json_each(?))"))) {
+            query.addBindValue(batch);
+            query.addBindValue(QString::fromLatin1(ids));
+            if (!query.exec())
+                return false;
+            *changed = query.numRowsAffected();
+            return true;
+        }
+        // An SQLite without JSON: one statement a row.
         query.prepare(QStringLiteral("UPDATE result SET deleted = ? WHERE id = ? AND deleted = 0"));
         for (qint64 id : resultIds) {
             query.addBindValue(batch);
