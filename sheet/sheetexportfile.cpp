@@ -29,6 +29,26 @@ bool fail(QString *error, const QString &message)
 }
 
 #ifndef Q_OS_WIN
+// Read where the system says it (Linux), so that no other thread ever sees the
+// umask changed; elsewhere set and restored.
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 // The mode a file created here would get: the target's own when it is
 // replaced, else what the umask leaves of 0666.
 mode_t wantedMode(const QString &target)
@@ -36,9 +56,7 @@ mode_t wantedMode(const QString &target)
     struct stat status = {};
     if (::stat(QFile::encodeName(target).constData(), &status) == 0)
         return status.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return 0666 & ~currentUmask();
 }
 #endif
 
