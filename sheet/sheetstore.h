@@ -68,7 +68,8 @@ public:
     // The copy of a version-1 file kept before it was migrated; empty otherwise.
     QString migrationCopyPath() const { return m_migrationCopy; }
     QString lastError() const { return m_error; }
-    // The rows saved from a damaged file into the fresh one (MovedAside); 0 otherwise.
+    // The items saved from a damaged file into the fresh one (MovedAside), or
+    // read from it (isPartial()); 0 otherwise.
     int salvagedCount() const { return m_salvaged; }
     // After openForReading(): the file is damaged and only its readable rows
     // are offered; lastError() names the damage.
@@ -104,7 +105,7 @@ public:
                            int firstItemNumber) const;
 
     // Deleting marks the rows with a new batch number, which restore() takes
-    // back; 0 when nothing was deleted or it failed.
+    // back (a project's batch too); 0 when nothing was deleted or it failed.
     qint64 remove(const QVector<qint64> &resultIds);
     // Hides exactly the rows named (the ones the window shows).
     qint64 clear(const QVector<qint64> &resultIds);
