@@ -196,18 +196,27 @@ void TestPilecalcDesktop::everyKindComputesItsExample()
     QVERIFY(twin.exposed());
     QVERIFY(xdotool(session, {"windowfocus", "--sync", window}));
 
-    const QRect before = session.windowGeometry(window);
+    // The window low on the screen, its bottom 10 pixels above the edge: a
+    // taller page must lift it rather than push its bottom off the screen.
+    const QStringList size = session.xdotool({"getdisplaygeometry"}).split(QLatin1Char(' '));
+    const QRect screen(0, 0, size.value(0).toInt(), size.value(1).toInt());
+    const QRect start = session.windowGeometry(window);
+    QVERIFY(xdotool(session, {"windowmove", window, "40",
+                              QString::number(screen.height() - start.height() - 10)}));
+    const QRect before = session.waitForGeometryChange(window, start);
+    QVERIFY(screen.contains(before));
+
     QVERIFY(clickAt(session, window, twin.entry(entry)));
     twin.select(entry);
     QRect geometry = before;
     if (twin.size() != before.size())
         geometry = session.waitForGeometryChange(window, before);
     QCOMPARE(geometry.size(), twin.size());
-    const QRect screen(
-        QPoint(0, 0),
-        QSize(session.xdotool({"getdisplaygeometry"}).section(QLatin1Char(' '), 0, 0).toInt(),
-              session.xdotool({"getdisplaygeometry"}).section(QLatin1Char(' '), 1, 1).toInt()));
-    QVERIFY(screen.contains(geometry));
+    QVERIFY2(screen.contains(geometry), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                       .arg(geometry.x())
+                                                       .arg(geometry.y())
+                                                       .arg(geometry.width())
+                                                       .arg(geometry.height())));
 
     QVERIFY(typeInputs(session, window, twin, kind.example));
     QVERIFY(clickAt(session, window, twin.calcButton()));
