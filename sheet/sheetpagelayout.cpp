@@ -72,6 +72,7 @@ QStringList SheetPageLayout::wrap(const QString &text, const QFont &font, qreal 
             qreal advance = 0;
             int end = start;
             int lastBreak = -1;
+            int lastBlank = -1;
             while (end < paragraph.size()) {
                 advance += metrics.horizontalAdvance(paragraph.at(end));
                 if (advance > width && end > start)
@@ -79,9 +80,15 @@ QStringList SheetPageLayout::wrap(const QString &text, const QFont &font, qreal 
                 if (end + 1 < paragraph.size() &&
                     breaksAfter(paragraph.at(end), paragraph.at(end + 1)))
                     lastBreak = end + 1;
+                if (paragraph.at(end) == QLatin1Char(' '))
+                    lastBlank = end + 1;
                 ++end;
             }
-            if (end < paragraph.size() && lastBreak > start)
+            // A blank in the second half of the line beats a later break
+            // between two characters: "管道刷油绝热 / 管道外表面积".
+            if (end < paragraph.size() && lastBlank > start + (end - start) / 2)
+                end = lastBlank;
+            else if (end < paragraph.size() && lastBreak > start)
                 end = lastBreak;
             lines << paragraph.mid(start, end - start);
             start = end;
