@@ -156,7 +156,9 @@ SheetExportReport writeCsv(const SheetExportJob &job)
          slice = &feed.next()) {
         for (const SheetRow &row : *slice) {
             const QByteArray line = csvLine(rowFields(row), true);
-            written = written && out.write(line) == line.size();
+            written = out.write(line) == line.size();
+            if (!written)
+                break;
             if (!progress.advance())
                 return progress.cancelled();
         }
