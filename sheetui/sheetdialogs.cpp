@@ -3,9 +3,20 @@
 #include "sheetstore.h"
 #include "sheettablemodel.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+
+SheetDialogs::BusyCursor::BusyCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+SheetDialogs::BusyCursor::~BusyCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
 
 bool SheetDialogs::confirm(QWidget *parent, const QString &title, const QString &text,
                            const QString &action)

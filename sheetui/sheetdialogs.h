@@ -7,6 +7,23 @@ class SheetTableModel;
 
 namespace SheetDialogs {
 
+// The wait cursor while the store deletes or restores many rows in one
+// statement, which reports no progress a dialog could show.
+class BusyCursor
+{
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+template <class Work> auto busy(Work work)
+{
+    const BusyCursor cursor;
+    return work();
+}
+
 // Asks before something is deleted or discarded: the action's own button
 // and 取消, with 取消 the default, so that Enter never destroys anything.
 bool confirm(QWidget *parent, const QString &title, const QString &text, const QString &action);

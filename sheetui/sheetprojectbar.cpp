@@ -160,7 +160,7 @@ void SheetProjectBar::removeProject()
                                  .arg(items);
     if (!SheetDialogs::confirm(this, QStringLiteral("删除工程"), question, QStringLiteral("删除")))
         return;
-    const qint64 batch = m_store->removeProject(id);
+    const qint64 batch = SheetDialogs::busy([&] { return m_store->removeProject(id); });
     if (batch == 0) {
         tellFailure(QStringLiteral("无法删除工程"));
         return;

@@ -59,7 +59,7 @@ void SheetRowActions::deleteSelection()
     for (const QModelIndex &index : chosen)
         first = qMin(first, index.row());
     Q_EMIT aboutToAct();
-    const qint64 batch = m_store->remove(ids);
+    const qint64 batch = SheetDialogs::busy([&] { return m_store->remove(ids); });
     if (batch == 0) {
         Q_EMIT message(QStringLiteral("删除失败：%1").arg(m_store->lastError()));
         return;
@@ -89,7 +89,7 @@ void SheetRowActions::clearSheet()
     if (!SheetDialogs::confirm(m_window, QStringLiteral("清空计算书"), question,
                                QStringLiteral("清空")))
         return;
-    const qint64 batch = m_store->clear(ids);
+    const qint64 batch = SheetDialogs::busy([&] { return m_store->clear(ids); });
     if (batch == 0) {
         Q_EMIT message(QStringLiteral("清空失败：%1").arg(m_store->lastError()));
         return;
@@ -104,7 +104,7 @@ void SheetRowActions::undo()
         Q_EMIT message(QStringLiteral("没有可撤销的删除。"));
         return;
     }
-    if (m_store->restore(m_undo.takeLast()))
+    if (SheetDialogs::busy([&] { return m_store->restore(m_undo.takeLast()); }))
         Q_EMIT message(QStringLiteral("已恢复删除的内容。"));
     else
         Q_EMIT message(QStringLiteral("无法撤销：%1").arg(m_store->lastError()));

@@ -57,6 +57,7 @@ Q_SIGNALS:
 
 private:
     bool readSlice(qint64 budgetMs);
+    void reserveRoom();
     void continueLoading();
     void append(const QVector<SheetRow> &rows);
     void addItem(const SheetItem &item);
@@ -69,5 +70,6 @@ private:
     qint64 m_lastItemId = 0;
     int m_nextItemNumber = 1;
     bool m_loading = false;
+    bool m_reserved = false;
     int m_generation = 0;
 };

@@ -20,6 +20,12 @@ SheetViewKeeper::SheetViewKeeper(QTableView *table, SheetTableModel *model)
 
 void SheetViewKeeper::save()
 {
+    // Nothing shown (all deleted, about to be taken back): what was shown
+    // before stays the thing to return to.
+    if (m_model->rowCount() == 0 && m_model->project() == m_project) {
+        m_restoring = true;
+        return;
+    }
     const QVector<SheetRow> &rows = m_model->rows();
     m_selected.clear();
     for (const QModelIndex &index : m_table->selectionModel()->selectedRows())
@@ -29,6 +35,7 @@ void SheetViewKeeper::save()
     m_currentColumn = current.isValid() ? current.column() : 0;
     const int top = m_table->rowAt(0);
     m_top = top >= 0 ? rows.at(top).resultId : 0;
+    m_topRow = -1;
     const QScrollBar *bar = m_table->verticalScrollBar();
     m_atBottom = bar->value() == bar->maximum();
     m_project = m_model->project();
@@ -49,6 +56,7 @@ void SheetViewKeeper::restore(int first, int last)
         m_selected.clear();
         m_current = 0;
         m_top = 0;
+        m_topRow = -1;
         m_atBottom = true;
         m_project = m_model->project();
     }
@@ -74,12 +82,19 @@ void SheetViewKeeper::restore(int first, int last)
                 m_current = 0;
             }
             if (id == m_top && !m_atBottom) {
-                m_table->scrollTo(m_model->index(r, 0), QAbstractItemView::PositionAtTop);
+                m_topRow = r;
                 m_top = 0;
             }
         }
         if (!selection.isEmpty())
             m_table->selectionModel()->select(selection, QItemSelectionModel::Select);
+        // Until the rows below it are in, the row cannot reach the top: tried
+        // again with every slice.
+        if (m_topRow >= 0) {
+            m_table->scrollTo(m_model->index(m_topRow, 0), QAbstractItemView::PositionAtTop);
+            if (m_table->rowAt(0) == m_topRow)
+                m_topRow = -1;
+        }
     }
     if (m_atBottom)
         m_table->scrollToBottom();
@@ -88,5 +103,4 @@ void SheetViewKeeper::restore(int first, int last)
 void SheetViewKeeper::finish()
 {
     m_restoring = false;
-    m_selected.clear();
 }

@@ -54,6 +54,8 @@ SheetWindow::SheetWindow(SheetStore *store, const QString &programTitle, QWidget
     addShortcut(QKeySequence::Undo, &SheetWindow::undo);
     restoreSize();
     updateState();
+    if (m_store->state() == SheetStore::State::ReadOnlyFolder)
+        say(QStringLiteral("计算书所在的文件夹不能写入：这里只能查看，新的计算结果暂存在内存中。"));
 }
 
 SheetWindow::~SheetWindow()
@@ -292,14 +294,18 @@ void SheetWindow::placeHint()
     m_hint->setGeometry(area.adjusted(16, 16, -16, -16));
 }
 
+// A store that can only be read offers nothing that would change it.
 void SheetWindow::updateState()
 {
     const bool empty = m_model->rowCount() == 0;
     const bool selected = m_table->selectionModel()->hasSelection();
+    const bool writable = m_store->state() != SheetStore::State::ReadOnlyFolder;
     m_hint->setVisible(empty);
     m_copyButton->setEnabled(selected);
-    m_deleteButton->setEnabled(selected);
-    m_clearButton->setEnabled(!empty);
+    m_deleteButton->setEnabled(selected && writable);
+    m_clearButton->setEnabled(!empty && writable);
+    m_projects->setEnabled(writable);
+    m_signatures->setEnabled(writable);
 }
 
 void SheetWindow::say(const QString &text)

@@ -288,9 +288,11 @@ void TestCalcSheet::titleBarShowsWaitingCalculations()
     const QString tip = sheetLink(main)->toolTip();
     QVERIFY2(tip.contains(QStringLiteral("有 2 项计算结果尚未写入计算书")), qPrintable(tip));
     QVERIFY2(tip.contains(sheet->store()->pendingReason()), qPrintable(tip));
-    // The rows already kept are still shown.
+    // The rows already kept are still shown, and nothing offers to change them.
     sheet->showWindow();
     QCOMPARE(sheet->window()->model()->rowCount(), 3);
+    QVERIFY(!button(sheet->window(), QStringLiteral("sheetClearButton"))->isEnabled());
+    QVERIFY(!button(sheet->window(), QStringLiteral("newProjectButton"))->isEnabled());
     SheetStore::setFolderCheckForTesting(nullptr);
 }
 

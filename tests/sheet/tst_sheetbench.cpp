@@ -72,7 +72,8 @@ bool waitLoaded(const SheetWindow &window)
 // From nothing to the window shown with its first rows: ms.
 struct Opening
 {
-    double shown = 0;
+    double opened = 0; // the store
+    double shown = 0;  // the window, after the store was open
     double loaded = 0;
     double stall = 0;
     double cpu = 0;
@@ -87,10 +88,11 @@ Opening openWindow(const QString &path)
     const double cpuStart = cpuMs();
     SheetStore store(path);
     store.open();
+    result.opened = timer.nsecsElapsed() / 1e6;
     SheetWindow window(&store, QStringLiteral("桩基础"));
     window.show();
     QCoreApplication::processEvents();
-    result.shown = timer.nsecsElapsed() / 1e6;
+    result.shown = timer.nsecsElapsed() / 1e6 - result.opened;
     {
         StallMeter meter;
         waitLoaded(window);
@@ -165,11 +167,22 @@ void TestSheetBench::openingALargeSheet()
     QVERIFY(generateSheet(databasePath(), LargeSheet));
     const Opening large = openWindow(databasePath());
     QCOMPARE(large.rows, LargeSheet * 3);
-    qInfo("opening the window: empty 计算书 shown in %.1f ms; %d items (%d rows) shown in %.1f ms "
-          "(%.1f x, target: within 3 x), all rows read after %.0f ms, processor time %.0f ms, "
-          "longest the interface stood still while reading %.1f ms (target: under 200 ms)",
-          bare.shown, LargeSheet, large.rows, large.shown, large.shown / qMax(bare.shown, 0.1),
-          large.loaded, large.cpu, large.stall);
+    double listing = 0;
+    {
+        SheetStore store(databasePath());
+        store.open();
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(store.projects().value(0).itemCount, LargeSheet);
+        listing = timer.nsecsElapsed() / 1e6;
+    }
+    qInfo("listing the projects with their items: %.1f ms on %d items", listing, LargeSheet);
+    qInfo("opening the window: on an empty 计算书 shown in %.1f ms (store opened in %.1f ms); on "
+          "%d items (%d rows) shown in %.1f ms (%.1f x, target: within 3 x; store opened in "
+          "%.1f ms), all rows read after %.0f ms, processor time %.0f ms, longest the interface "
+          "stood still while reading %.1f ms (target: under 200 ms)",
+          bare.shown, bare.opened, LargeSheet, large.rows, large.shown,
+          large.shown / qMax(bare.shown, 0.1), large.opened, large.loaded, large.cpu, large.stall);
 }
 
 // Everything deleted and taken back, the view where it was.
