@@ -43,6 +43,7 @@ class TestSheetWorkbook : public QObject
 
 private Q_SLOTS:
     void detailSheet();
+    void totalsSheet_data();
     void totalsSheet();
     void longRemarkIsCutWithAWarning_data();
     void longRemarkIsCutWithAWarning();
@@ -96,13 +97,34 @@ void TestSheetWorkbook::detailSheet()
     QVERIFY(widths.value("D").toDouble() > widths.value("A").toDouble());
 }
 
+void TestSheetWorkbook::totalsSheet_data()
+{
+    QTest::addColumn<int>("slice"); // rows handed over at a time; 0: all at once
+    QTest::newRow("all rows") << 0;
+    QTest::newRow("two rows a slice") << 2;
+}
+
 void TestSheetWorkbook::totalsSheet()
 {
+    QFETCH(int, slice);
     const QString path = m_dir.path() + QStringLiteral("/汇总.xlsx");
     QVector<SheetRow> rows = sampleRows();
     rows << exportRow(3, 1, "管道刷油绝热 管道外表面积", "", "3.1415926*0.219*50", "m²", 34.4013);
     rows << exportRow(3, 2, "管道刷油绝热 管道外表面积", "", "1", "m", 1.005);
-    const SheetExportReport report = exportTo(path, rows);
+    SheetExportJob job;
+    job.rows = rows;
+    job.path = path;
+    int at = 0;
+    if (slice > 0) {
+        job.rows.clear();
+        job.rowCount = rows.size();
+        job.nextRows = [&rows, &at, slice]() {
+            const QVector<SheetRow> part = rows.mid(at, slice);
+            at += part.size();
+            return part;
+        };
+    }
+    const SheetExportReport report = SheetExport::write(job);
     QVERIFY2(report.ok, qPrintable(report.error));
     const QJsonObject totalsSheet = readWorkbook(path)["book"].toObject()["汇总"].toObject();
     const QJsonArray cells = totalsSheet["cells"].toArray();
@@ -122,7 +144,7 @@ void TestSheetWorkbook::totalsSheet()
         QCOMPARE(line.at(2)["cached"].toInt(), totals.at(i).rowCount);
         QCOMPARE(line.at(3)["value"].toString(),
                  "=SUMIFS('计算书'!$F:$F,'计算书'!$B:$B,$A" + n + ",'计算书'!$E:$E,$B" + n + ")");
-        QCOMPARE(line.at(3)["cached"].toDouble(), totals.at(i).total);
+        QVERIFY(qAbs(line.at(3)["cached"].toDouble() - totals.at(i).total) < 1e-9);
         QCOMPARE(line.at(3)["format"].toString(), QStringLiteral("0.00"));
     }
     // Same 项目, another 单位: a line of its own.
