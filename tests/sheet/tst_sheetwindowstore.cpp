@@ -2,7 +2,9 @@
 // copies write, projects, their totals and the names for the printout.
 
 #include "modalcloser.h"
+#include "sheetexport.h"
 #include "sheetfixtures.h"
+#include "sheetoutput.h"
 #include "sheetprojectbar.h"
 #include "sheetstore.h"
 #include "sheetsummary.h"
@@ -112,6 +114,7 @@ void TestSheetWindowStore::showsWhatAnotherCopyWrote_data()
     QTest::newRow("on focus") << "focus";
     QTest::newRow("before copying") << "copy";
     QTest::newRow("before clearing") << "clear";
+    QTest::newRow("before exporting") << "export";
 }
 
 void TestSheetWindowStore::showsWhatAnotherCopyWrote()
@@ -131,6 +134,15 @@ void TestSheetWindowStore::showsWhatAnotherCopyWrote()
         m_window->copySelection();
         QCOMPARE(m_window->model()->rowCount(), 7);
         QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("3.1415926*0.219*100")));
+    } else if (when == QLatin1String("export")) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("a.csv"));
+        SheetOutput::setSaveFileName([&path](QWidget *, const QString &, const QString &,
+                                             const QString &, QString *) { return path; });
+        m_window->exportSheet();
+        SheetOutput::setSaveFileName(nullptr);
+        QCOMPARE(fileBytes(path), SheetExport::csv(m_store->rows()));
+        QCOMPARE(m_window->model()->rowCount(), 7);
     } else {
         QString question;
         answerNextBox(QStringLiteral("取消"), &question);
