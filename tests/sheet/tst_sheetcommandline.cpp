@@ -1,6 +1,7 @@
 // The command line as a program runs it, in a process of its own.
 
 #include "sheetfixtures.h"
+#include "sheetgenerator.h"
 #include "sheetstore.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void damagedSheetIsReportedAndLeftAlone();
     void projects();
     void pdfWithoutAChineseFontSaysSo();
+    void exportsAStoreOfTheFirstSchema();
 
 private:
     struct Run
@@ -327,6 +329,23 @@ void TestSheetCommandLine::pdfWithoutAChineseFontSaysSo()
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.err.contains("no Chinese font found"), result.err.constData());
     QVERIFY(fileBytes(m_home->path() + QStringLiteral("/a.pdf")).startsWith("%PDF-"));
+}
+
+void TestSheetCommandLine::exportsAStoreOfTheFirstSchema()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(databasePath()).absolutePath()));
+    QVERIFY(generateSheet(databasePath(), 10, 1, 1));
+    Run result = run({QStringLiteral("--list-projects")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QByteArray("* 未命名工程\t10\n"));
+    result = run({QStringLiteral("--export-sheet"), QStringLiteral("old.xlsx")});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains("exported 30 rows"), result.out.constData());
+    // Read, not migrated (no copy kept beside it): that is the window's business.
+    QStringList files = QDir(QFileInfo(databasePath()).absolutePath()).entryList(QDir::Files);
+    files.removeAll(QStringLiteral("calcsheet.sqlite-wal"));
+    files.removeAll(QStringLiteral("calcsheet.sqlite-shm"));
+    QCOMPARE(files, QStringList{QStringLiteral("calcsheet.sqlite")});
 }
 
 QTEST_GUILESS_MAIN(TestSheetCommandLine)
