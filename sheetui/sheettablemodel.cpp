@@ -47,8 +47,11 @@ constexpr qint64 TurnMs = 60;
 } // namespace
 
 SheetTableModel::SheetTableModel(SheetStore *store, QObject *parent)
-    : QAbstractTableModel(parent), m_store(store)
+    : QAbstractTableModel(parent), m_store(store), m_turns(new QTimer(this))
 {
+    m_turns->setSingleShot(true);
+    m_turns->setInterval(0);
+    connect(m_turns, &QTimer::timeout, this, &SheetTableModel::readTurn);
     connect(m_store, &SheetStore::itemAdded, this, &SheetTableModel::addItem);
     connect(m_store, &SheetStore::itemsChanged, this, &SheetTableModel::reload);
     connect(m_store, &SheetStore::remarkChanged, this, &SheetTableModel::updateRemark);
@@ -141,7 +144,7 @@ bool SheetTableModel::setData(const QModelIndex &index, const QVariant &value, i
 void SheetTableModel::reload()
 {
     Q_EMIT aboutToReload();
-    ++m_generation;
+    m_turns->stop();
     beginResetModel();
     m_rows.clear();
     m_widestQuantity.clear();
@@ -218,19 +221,23 @@ bool SheetTableModel::readSlice(qint64 budgetMs)
     return m_loading;
 }
 
+// A zero timer, not a posted call: the event loop paints and takes input
+// before each turn, so the window shows its first rows at once.
 void SheetTableModel::continueLoading()
 {
-    const int generation = m_generation;
-    QTimer::singleShot(0, this, [this, generation]() {
-        if (generation != m_generation || !m_loading)
-            return;
-        if (!m_reserved)
-            reserveRoom();
-        if (readSlice(TurnMs))
-            continueLoading();
-        else
-            Q_EMIT loaded();
-    });
+    m_turns->start();
+}
+
+void SheetTableModel::readTurn()
+{
+    if (!m_loading)
+        return;
+    if (!m_reserved)
+        reserveRoom();
+    if (readSlice(TurnMs))
+        continueLoading();
+    else
+        Q_EMIT loaded();
 }
 
 void SheetTableModel::append(const QVector<SheetRow> &rows)

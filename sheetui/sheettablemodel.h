@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QTimer;
 class SheetStore;
 struct SheetItem;
 
@@ -59,6 +60,7 @@ private:
     bool readSlice(qint64 budgetMs);
     void reserveRoom();
     void continueLoading();
+    void readTurn();
     void append(const QVector<SheetRow> &rows);
     void addItem(const SheetItem &item);
     void updateRemark(qint64 resultId, const QString &remark);
@@ -71,5 +73,5 @@ private:
     int m_nextItemNumber = 1;
     bool m_loading = false;
     bool m_reserved = false;
-    int m_generation = 0;
+    QTimer *m_turns;
 };

@@ -59,6 +59,30 @@ private:
     qint64 m_longest = 0;
 };
 
+// When a widget first painted itself, on the clock given.
+class FirstPaint : public QObject
+{
+public:
+    FirstPaint(QWidget *widget, const QElapsedTimer &clock) : m_clock(clock)
+    {
+        widget->installEventFilter(this);
+    }
+    bool painted() const { return m_at >= 0; }
+    double atMs() const { return m_at / 1e6; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_at < 0)
+            m_at = m_clock.nsecsElapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+    qint64 m_at = -1;
+};
+
 // Until the window's table has read its project; false after a minute.
 bool waitLoaded(const SheetWindow &window)
 {
@@ -69,10 +93,11 @@ bool waitLoaded(const SheetWindow &window)
     return !window.model()->isLoading();
 }
 
-// From nothing to the window shown with its first rows: ms.
+// From nothing to the window's table first painted with its first rows: ms.
 struct Opening
 {
     double opened = 0; // the store
+    double built = 0;  // the window's parts, after the store was open
     double shown = 0;  // the window, after the store was open
     double loaded = 0;
     double stall = 0;
@@ -90,9 +115,12 @@ Opening openWindow(const QString &path)
     store.open();
     result.opened = timer.nsecsElapsed() / 1e6;
     SheetWindow window(&store, QStringLiteral("桩基础"));
+    result.built = timer.nsecsElapsed() / 1e6 - result.opened;
+    FirstPaint paint(window.table()->viewport(), timer);
     window.show();
-    QCoreApplication::processEvents();
-    result.shown = timer.nsecsElapsed() / 1e6 - result.opened;
+    while (!paint.painted() && timer.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    result.shown = paint.atMs() - result.opened;
     {
         StallMeter meter;
         waitLoaded(window);
@@ -178,10 +206,11 @@ void TestSheetBench::openingALargeSheet()
     }
     qInfo("listing the projects with their items: %.1f ms on %d items", listing, LargeSheet);
     qInfo("opening the window: on an empty 计算书 shown in %.1f ms (store opened in %.1f ms); on "
-          "%d items (%d rows) shown in %.1f ms (%.1f x, target: within 3 x; store opened in "
+          "%d items (%d rows) built in %.1f ms and shown in %.1f ms (%.1f x, target: within 3 x; "
+          "store opened in "
           "%.1f ms), all rows read after %.0f ms, processor time %.0f ms, longest the interface "
           "stood still while reading %.1f ms (target: under 200 ms)",
-          bare.shown, bare.opened, LargeSheet, large.rows, large.shown,
+          bare.shown, bare.opened, LargeSheet, large.rows, large.built, large.shown,
           large.shown / qMax(bare.shown, 0.1), large.opened, large.loaded, large.cpu, large.stall);
 }
 
