@@ -267,9 +267,9 @@ void TestPilecalcDesktop::sheetHandsTwoPagesToTheClipboard()
     const QStringList lines = session.clipboardText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 9);
     QCOMPARE(lines[0], QStringLiteral("序号\t项目\t部位/备注\t计算式\t单位\t工程量"));
-    QCOMPARE(lines[2], QStringLiteral("1-2\t矩形桩 桩体积\t\t2*0.4*0.5*(10+0.5)\tm³\t4.20"));
+    QCOMPARE(lines[2], QStringLiteral("1(2)\t矩形桩 桩体积\t\t2*0.4*0.5*(10+0.5)\tm³\t4.20"));
     QCOMPARE(lines[6],
-             QStringLiteral("2-2\t圆形柱 桩体积\t\t3*3.1415926*0.8^2/4*(12+0.5)\tm³\t18.85"));
+             QStringLiteral("2(2)\t圆形柱 桩体积\t\t3*3.1415926*0.8^2/4*(12+0.5)\tm³\t18.85"));
 }
 
 QTEST_MAIN(TestPilecalcDesktop)
