@@ -43,6 +43,7 @@ QString itemToolTip(const SheetRow &row)
 constexpr int SliceItems = 400;
 constexpr qint64 FirstTurnMs = 40;
 constexpr qint64 TurnMs = 60;
+constexpr int FirstPauseMs = 30;
 
 } // namespace
 
@@ -50,7 +51,6 @@ SheetTableModel::SheetTableModel(SheetStore *store, QObject *parent)
     : QAbstractTableModel(parent), m_store(store), m_turns(new QTimer(this))
 {
     m_turns->setSingleShot(true);
-    m_turns->setInterval(0);
     connect(m_turns, &QTimer::timeout, this, &SheetTableModel::readTurn);
     connect(m_store, &SheetStore::itemAdded, this, &SheetTableModel::addItem);
     connect(m_store, &SheetStore::itemsChanged, this, &SheetTableModel::reload);
@@ -154,8 +154,9 @@ void SheetTableModel::reload()
     m_loading = true;
     m_reserved = false;
     endResetModel();
+    // A pause before the rest, long enough for the first rows to be painted.
     if (readSlice(FirstTurnMs))
-        continueLoading();
+        m_turns->start(FirstPauseMs);
     else
         Q_EMIT loaded();
 }
@@ -225,7 +226,7 @@ bool SheetTableModel::readSlice(qint64 budgetMs)
 // before each turn, so the window shows its first rows at once.
 void SheetTableModel::continueLoading()
 {
-    m_turns->start();
+    m_turns->start(0);
 }
 
 void SheetTableModel::readTurn()
