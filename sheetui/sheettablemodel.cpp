@@ -43,7 +43,6 @@ QString itemToolTip(const SheetRow &row)
 constexpr int SliceItems = 400;
 constexpr qint64 FirstTurnMs = 40;
 constexpr qint64 TurnMs = 60;
-constexpr int FirstPauseMs = 30;
 
 } // namespace
 
@@ -154,11 +153,17 @@ void SheetTableModel::reload()
     m_loading = true;
     m_reserved = false;
     endResetModel();
-    // A pause before the rest, long enough for the first rows to be painted.
     if (readSlice(FirstTurnMs))
-        m_turns->start(FirstPauseMs);
+        continueLoading();
     else
         Q_EMIT loaded();
+}
+
+void SheetTableModel::setHeld(bool held)
+{
+    m_held = held;
+    if (!m_held && m_loading)
+        continueLoading();
 }
 
 // Room for the whole project at once, judged from the first slice: growing
@@ -226,7 +231,8 @@ bool SheetTableModel::readSlice(qint64 budgetMs)
 // before each turn, so the window shows its first rows at once.
 void SheetTableModel::continueLoading()
 {
-    m_turns->start(0);
+    if (!m_held)
+        m_turns->start(0);
 }
 
 void SheetTableModel::readTurn()

@@ -45,6 +45,10 @@ public:
     // Reads the current project again: a first slice now, the rest from the
     // event loop.
     void reload();
+    // While held, the rest of a project waits (the window has not painted
+    // its first rows yet); releasing goes on where it stopped.
+    void setHeld(bool held);
+    bool isHeld() const { return m_held; }
     // Reads what is still to come now, for an action that needs every row;
     // false when the progress function stopped it.
     bool finishLoading(const Progress &progress = Progress());
@@ -73,5 +77,6 @@ private:
     int m_nextItemNumber = 1;
     bool m_loading = false;
     bool m_reserved = false;
+    bool m_held = false;
     QTimer *m_turns;
 };

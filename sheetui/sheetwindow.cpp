@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,6 +68,8 @@ SheetWindow::~SheetWindow()
 void SheetWindow::createParts()
 {
     m_model = new SheetTableModel(m_store, this);
+    // The first rows are painted before the rest is read (eventFilter).
+    m_model->setHeld(true);
     buildTable();
     new SheetViewKeeper(m_table, m_model);
     m_projects = new SheetProjectBar(m_store, this);
@@ -285,6 +288,8 @@ bool SheetWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_table->viewport() && event->type() == QEvent::Resize)
         placeHint();
+    if (watched == m_table->viewport() && event->type() == QEvent::Paint && m_model->isHeld())
+        QTimer::singleShot(0, m_model, [this]() { m_model->setHeld(false); });
     return QWidget::eventFilter(watched, event);
 }
 
