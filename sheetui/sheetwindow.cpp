@@ -68,7 +68,7 @@ SheetWindow::~SheetWindow()
 void SheetWindow::createParts()
 {
     m_model = new SheetTableModel(m_store, this);
-    // The first rows are painted before the rest is read (eventFilter).
+    // The first rows are painted before the rest is read (paintEvent).
     m_model->setHeld(true);
     buildTable();
     new SheetViewKeeper(m_table, m_model);
@@ -284,12 +284,18 @@ void SheetWindow::hideEvent(QHideEvent *event)
     m_rows->forgetUndo();
 }
 
+void SheetWindow::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // The children are painted in the same pass, whichever tab is in view.
+    if (m_model->isHeld())
+        QTimer::singleShot(0, m_model, [this]() { m_model->setHeld(false); });
+}
+
 bool SheetWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_table->viewport() && event->type() == QEvent::Resize)
         placeHint();
-    if (watched == m_table->viewport() && event->type() == QEvent::Paint && m_model->isHeld())
-        QTimer::singleShot(0, m_model, [this]() { m_model->setHeld(false); });
     return QWidget::eventFilter(watched, event);
 }
 

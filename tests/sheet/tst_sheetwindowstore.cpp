@@ -4,6 +4,7 @@
 #include "modalcloser.h"
 #include "sheetexport.h"
 #include "sheetfixtures.h"
+#include "sheetgenerator.h"
 #include "sheetoutput.h"
 #include "sheetprojectbar.h"
 #include "sheetstore.h"
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void currentProjectSurvivesARestart();
     void newCalculationsGoToTheCurrentProject();
     void summaryEqualsTheDetail();
+    void largeProjectIsReadWithTheSummaryInView();
     void signatureNamesAreKept();
     void printPreviewShowsTheProject();
 
@@ -339,6 +341,23 @@ void TestSheetWindowStore::summaryEqualsTheDetail()
     selectRows(m_window->table(), {0});
     m_window->deleteSelection();
     QTRY_COMPARE(countOf(deleted), before - 1);
+}
+
+// Read in slices after the first paint, whichever tab is in view.
+void TestSheetWindowStore::largeProjectIsReadWithTheSummaryInView()
+{
+    const QString path = m_home->path() + QStringLiteral("/large.sqlite");
+    QVERIFY(generateSheet(path, 3000));
+    SheetStore store(path);
+    store.open();
+    SheetWindow window(&store, QStringLiteral("桩基础"));
+    window.tabs()->setCurrentWidget(window.summary());
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.model()->isLoading(), 20000);
+    QCOMPARE(window.model()->rowCount(), 9000);
+    const QAbstractItemModel *summary = window.summary()->table()->model();
+    QTRY_COMPARE(summary->rowCount(), 3);
+    QCOMPARE(summary->index(0, SheetSummaryModel::RowCount).data().toInt(), 3000);
 }
 
 void TestSheetWindowStore::signatureNamesAreKept()
