@@ -24,6 +24,7 @@ fonts-dejavu-core
 clang-format
 pkg-config
 libqt5sql5-sqlite
+libsqlite3-dev
 libxlsxwriter-dev
 qttranslations5-l10n
 python3

@@ -34,7 +34,7 @@ void SheetRowBuilder::addResult(const SheetResult &result)
     row.symbolic = shared(result.symbolic);
     row.quantity = result.text;
     row.value = result.value;
-    m_rows << row;
+    m_rows.append(std::move(row));
 }
 
 void SheetRowBuilder::addItem(const SheetItem &item)

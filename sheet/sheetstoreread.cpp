@@ -6,10 +6,61 @@
 #include "sheetstoresql.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 namespace {
+
+// One statement on the connection's own SQLite handle. The rows are read
+// here rather than through QSqlQuery, which turns every text into UTF-16
+// inside SQLite and wraps each value in a QVariant: for a sheet of 300 000
+// rows that was most of the time of an export.
+class Statement
+{
+public:
+    Statement(sqlite3 *db, const QString &sql)
+    {
+        if (db &&
+            sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool isValid() const { return m_stmt != nullptr; }
+    void bind(const char *name, qint64 value)
+    {
+        const int index = sqlite3_bind_parameter_index(m_stmt, name);
+        if (index > 0)
+            sqlite3_bind_int64(m_stmt, index, value);
+    }
+    bool next() { return sqlite3_step(m_stmt) == SQLITE_ROW; }
+    qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    double real(int column) const { return sqlite3_column_double(m_stmt, column); }
+    QString text(int column) const
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(m_stmt, column)) : QString();
+    }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+// The SQLite handle under a QSQLITE connection; null for any other driver.
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
 
 // A local time for each of many creation times without asking the time zone
 // each time (which reads /etc/localtime): the offset is asked once a quarter
@@ -52,11 +103,7 @@ void SheetStore::readShown(const ReadScope &scope, const ItemVisit &item,
             return;
         byProject = false;
     }
-    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery items(db);
-    items.setForwardOnly(true);
-    QSqlQuery results(db);
-    results.setForwardOnly(true);
+    sqlite3 *const db = sqliteHandle(QSqlDatabase::database(m_connection, false));
     QString itemSql = QStringLiteral(
         "SELECT id, created, kind_id, kind_title, input_symbols, input_texts, %1 FROM item"
         " WHERE id > :after%2"
@@ -67,63 +114,64 @@ void SheetStore::readShown(const ReadScope &scope, const ItemVisit &item,
     if (scope.itemLimit >= 0)
         itemSql += QStringLiteral(" LIMIT %1").arg(scope.itemLimit);
     // Driven by the project's items, so a small project in a large store
-    // reads only its own results. The "+" keeps SQLite from carrying the
-    // range on i.id over to r.item_id, which made it scan every later result
-    // for each item.
+    // reads only its own results. The "+" on the join keeps SQLite from
+    // carrying the range on i.id over to r.item_id, which made it scan every
+    // later result for each item; the range itself stays on i.id so that a
+    // slice starts at its first item instead of walking every earlier one.
     const QString resultSql =
         byProject
             ? QStringLiteral(
                   "SELECT r.item_id, r.id, r.position, r.caption, r.unit, r.value, r.text,"
                   " r.symbolic, r.substituted, r.spreadsheet, r.remark"
-                  " FROM item i CROSS JOIN result r ON r.item_id = i.id AND r.deleted = 0"
-                  " WHERE i.project_id = :project AND +i.id > :after ORDER BY i.id, r.position")
+                  " FROM item i CROSS JOIN result r ON r.item_id = +i.id AND r.deleted = 0"
+                  " WHERE i.project_id = :project AND i.id > :after ORDER BY i.id, r.position")
             : QStringLiteral("SELECT item_id, id, position, caption, unit, value, text, symbolic,"
                              " substituted, spreadsheet, remark FROM result"
                              " WHERE deleted = 0 AND item_id > :after ORDER BY item_id, position");
-    items.prepare(itemSql);
-    results.prepare(resultSql);
-    for (QSqlQuery *query : {&items, &results}) {
-        query->bindValue(QStringLiteral(":after"), scope.afterItemId);
-        if (byProject)
-            query->bindValue(QStringLiteral(":project"), scope.projectId);
-    }
-    if (!items.exec() || !results.exec())
+    Statement items(db, itemSql);
+    Statement results(db, resultSql);
+    if (!items.isValid() || !results.isValid())
         return;
+    for (Statement *query : {&items, &results}) {
+        query->bind(":after", scope.afterItemId);
+        if (byProject)
+            query->bind(":project", scope.projectId);
+    }
     LocalTimes times;
     SheetItem head;
     SheetResult shown;
     qint64 currentItem = -1;
     while (results.next()) {
-        const qint64 itemId = results.value(0).toLongLong();
+        const qint64 itemId = results.integer(0);
         while (currentItem < itemId) {
             if (!items.next())
                 return;
-            currentItem = items.value(0).toLongLong();
+            currentItem = items.integer(0);
             if (currentItem != itemId)
                 continue;
-            const qint64 created = items.value(1).toLongLong();
+            const qint64 created = items.integer(1);
             head.id = currentItem;
             head.created =
                 scope.exactTimes ? QDateTime::fromMSecsSinceEpoch(created) : times.at(created);
-            head.kindId = items.value(2).toString();
-            head.kindTitle = items.value(3).toString();
-            head.inputSymbols = SheetSql::splitInputs(items.value(4).toString());
-            head.inputTexts = SheetSql::splitInputs(items.value(5).toString());
-            head.projectId = items.value(6).toLongLong();
+            head.kindId = items.text(2);
+            head.kindTitle = items.text(3);
+            head.inputSymbols = SheetSql::splitInputs(items.text(4));
+            head.inputTexts = SheetSql::splitInputs(items.text(5));
+            head.projectId = items.integer(6);
             item(head);
         }
         if (currentItem != itemId)
             continue;
-        shown.id = results.value(1).toLongLong();
-        shown.position = results.value(2).toInt();
-        shown.caption = results.value(3).toString();
-        shown.unit = results.value(4).toString();
-        shown.value = results.value(5).toDouble();
-        shown.text = results.value(6).toString();
-        shown.symbolic = results.value(7).toString();
-        shown.substituted = results.value(8).toString();
-        shown.spreadsheet = results.value(9).toString();
-        shown.remark = results.value(10).toString();
+        shown.id = results.integer(1);
+        shown.position = int(results.integer(2));
+        shown.caption = results.text(3);
+        shown.unit = results.text(4);
+        shown.value = results.real(5);
+        shown.text = results.text(6);
+        shown.symbolic = results.text(7);
+        shown.substituted = results.text(8);
+        shown.spreadsheet = results.text(9);
+        shown.remark = results.text(10);
         result(shown);
     }
 }
