@@ -14,6 +14,7 @@
 
 class QSqlDatabase;
 class QSqlQuery;
+struct SheetTotal;
 
 // The 计算书's storage: one SQLite file per program, every change its own
 // committed transaction, so a killed program loses nothing it reported as
@@ -119,6 +120,8 @@ public:
 
     // Projects oldest first; deleted ones are not listed.
     QVector<SheetProject> projects() const;
+    // The same without itemCount (left 0): counting visits every item.
+    QVector<SheetProject> projects(bool withCounts) const;
     // Where new calculations go; kept in the store, so it survives a restart.
     // There is always one once the store is open (0 before, like every read).
     qint64 currentProject() const;
@@ -130,6 +133,9 @@ public:
     // Hides the project and its rows under a new batch that restore() takes
     // back; if it was current, another becomes current.
     qint64 removeProject(qint64 id);
+    // The 汇总 of a project as sheetTotals(rows(projectId)) gives it, from one
+    // grouped read instead of every row.
+    QVector<SheetTotal> totals(qint64 projectId) const;
 
     // Names for the printed document's signature block.
     QString preparer() const; // 编制人

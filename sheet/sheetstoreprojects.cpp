@@ -4,13 +4,20 @@
 #include "sheetstore.h"
 
 #include "sheetstoresql.h"
+#include "sheetsummary.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
 
 QVector<SheetProject> SheetStore::projects() const
+{
+    return projects(true);
+}
+
+QVector<SheetProject> SheetStore::projects(bool withCounts) const
 {
     QVector<SheetProject> projects;
     if (!QSqlDatabase::contains(m_connection))
@@ -19,16 +26,19 @@ QVector<SheetProject> SheetStore::projects() const
     const QString shownItems = QStringLiteral(
         "SELECT count(*) FROM item i WHERE %1"
         " AND EXISTS (SELECT 1 FROM result r WHERE r.item_id = i.id AND r.deleted = 0)");
+    auto count = [&](const QString &which) {
+        return withCounts ? shownItems.arg(which) : QStringLiteral("SELECT 0");
+    };
     if (m_schema < 2) {
         // A version-1 file read as it is: one project.
-        if (!query.exec(shownItems.arg(QStringLiteral("1"))) || !query.next())
+        if (!query.exec(count(QStringLiteral("1"))) || !query.next())
             return projects;
         projects << SheetProject{1, SheetSql::defaultProjectName(), query.value(0).toInt()};
         return projects;
     }
     if (!query.exec(QStringLiteral("SELECT p.id, p.name, (%1) FROM project p"
                                    " WHERE p.deleted = 0 ORDER BY p.id")
-                        .arg(shownItems.arg(QStringLiteral("i.project_id = p.id")))))
+                        .arg(count(QStringLiteral("i.project_id = p.id")))))
         return projects;
     while (query.next())
         projects << SheetProject{query.value(0).toLongLong(), query.value(1).toString(),
@@ -56,7 +66,7 @@ qint64 SheetStore::currentProject() const
 QString SheetStore::currentProjectName() const
 {
     const qint64 current = currentProject();
-    for (const SheetProject &project : projects()) {
+    for (const SheetProject &project : projects(false)) {
         if (project.id == current)
             return project.name;
     }
@@ -252,4 +262,50 @@ bool SheetStore::restoreProjects(QSqlQuery &query, qint64 batch, int *restored)
         ++*restored;
     }
     return true;
+}
+
+QVector<SheetTotal> SheetStore::totals(qint64 projectId) const
+{
+    QVector<SheetTotal> totals;
+    if (projectId <= 0 || !QSqlDatabase::contains(m_connection))
+        return totals;
+    // A version-1 file read as it is: all of it is project 1.
+    const bool byProject = m_schema >= 2;
+    if (!byProject && projectId != 1)
+        return totals;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    // Driven by the project's items as the row reader is ("+" as there);
+    // "first" orders the groups as their first rows come (item, position).
+    query.prepare(
+        QStringLiteral("SELECT i.kind_title, r.caption, r.unit, sum(r.value), count(*),"
+                       " min(i.id * 65536 + r.position) AS first"
+                       " FROM item i CROSS JOIN result r"
+                       " ON r.item_id = +i.id AND r.deleted = 0%1"
+                       " GROUP BY i.kind_title, r.caption, r.unit ORDER BY first")
+            .arg(byProject ? QStringLiteral(" WHERE i.project_id = :project") : QString()));
+    if (byProject)
+        query.bindValue(QStringLiteral(":project"), projectId);
+    if (!query.exec())
+        return totals;
+    // Captions that clean to the same 项目 and 单位 make one line, as in sheetTotals().
+    QHash<QString, int> index;
+    while (query.next()) {
+        const QString unit = query.value(2).toString();
+        const QString project = query.value(0).toString() + QLatin1Char(' ') +
+                                SheetRow::plainCaption(query.value(1).toString(), unit);
+        const QString key = project + QChar(0x1f) + unit;
+        auto found = index.find(key);
+        if (found == index.end()) {
+            found = index.insert(key, totals.size());
+            SheetTotal total;
+            total.project = project;
+            total.unit = unit;
+            totals << total;
+        }
+        SheetTotal &total = totals[*found];
+        total.total += query.value(3).toDouble();
+        total.rowCount += query.value(4).toInt();
+    }
+    return totals;
 }

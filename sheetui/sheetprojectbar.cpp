@@ -91,7 +91,8 @@ void SheetProjectBar::refresh()
     const qint64 current = m_store->currentProject();
     const QSignalBlocker quiet(m_selector);
     m_selector->clear();
-    for (const SheetProject &project : m_store->projects()) {
+    // Names only: counting a large store's items would hold up the window.
+    for (const SheetProject &project : m_store->projects(false)) {
         m_selector->addItem(project.name, project.id);
         if (project.id == current)
             m_selector->setCurrentIndex(m_selector->count() - 1);

@@ -60,9 +60,9 @@ QVariant SheetSummaryModel::headerData(int section, Qt::Orientation orientation,
     return titles.value(section);
 }
 
-void SheetSummaryModel::setRows(const QVector<SheetRow> &rows)
+void SheetSummaryModel::setTotals(const QVector<SheetTotal> &totals)
 {
     beginResetModel();
-    m_totals = sheetTotals(rows);
+    m_totals = totals;
     endResetModel();
 }

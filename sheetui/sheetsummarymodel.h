@@ -30,7 +30,7 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     const QVector<SheetTotal> &totals() const { return m_totals; }
-    void setRows(const QVector<SheetRow> &rows);
+    void setTotals(const QVector<SheetTotal> &totals);
 
 private:
     QVector<SheetTotal> m_totals;

@@ -1,5 +1,7 @@
 #include "sheetsummaryview.h"
 
+#include "sheetstore.h"
+#include "sheetsummary.h"
 #include "sheetsummarymodel.h"
 #include "sheettablemodel.h"
 
@@ -19,9 +21,10 @@ SheetSummaryView::SheetSummaryView(SheetTableModel *detail, QWidget *parent)
     layout->addWidget(m_table, 1);
     layout->addWidget(m_note);
     setLayout(layout);
-    // Remarks do not count; rows coming and going do.
+    // Remarks do not count; rows coming and going do. Once more when every row
+    // is read, for an item kept while the project was being read.
     connect(m_detail, &QAbstractItemModel::modelReset, this, &SheetSummaryView::markOutOfDate);
-    connect(m_detail, &QAbstractItemModel::rowsInserted, this, &SheetSummaryView::markOutOfDate);
+    connect(m_detail, &QAbstractItemModel::rowsInserted, this, &SheetSummaryView::rowsArrived);
     connect(m_detail, &SheetTableModel::loaded, this, &SheetSummaryView::markOutOfDate);
 }
 
@@ -54,15 +57,19 @@ void SheetSummaryView::markOutOfDate()
         refresh();
 }
 
-// Totals of part of a project would mislead: they wait until every row is in.
+// The slices of a project being read are already in the store's totals.
+void SheetSummaryView::rowsArrived()
+{
+    if (!m_detail->isLoading())
+        markOutOfDate();
+}
+
+// The store adds up the whole project in one grouped read, so the totals
+// never wait for the 明细 tab and are never those of part of a project.
 void SheetSummaryView::refresh()
 {
-    if (m_detail->isLoading()) {
-        m_note->setText(QStringLiteral("正在读取计算书，读完后显示汇总…"));
-        return;
-    }
     m_outOfDate = false;
-    m_model->setRows(m_detail->rows());
+    m_model->setTotals(m_detail->store()->totals(m_detail->project()));
     m_note->setText(
         m_model->rowCount() == 0
             ? QStringLiteral("此工程尚无计算记录。")

@@ -7,8 +7,9 @@ class QTableView;
 class SheetSummaryModel;
 class SheetTableModel;
 
-// The 汇总 tab: the current project's totals, worked out from the rows the
-// 明细 tab has read, again whenever they change and the tab is in view.
+// The 汇总 tab: the current project's totals, added up by the store at once
+// (not waiting for the 明细 tab to read a large project), again whenever the
+// rows change and the tab is in view.
 class SheetSummaryView : public QWidget
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ protected:
 private:
     void buildTable();
     void markOutOfDate();
+    void rowsArrived();
     void refresh();
 
     SheetTableModel *m_detail;

@@ -151,7 +151,6 @@ void SheetTableModel::reload()
     m_lastItemId = 0;
     m_nextItemNumber = 1;
     m_loading = true;
-    m_reserved = false;
     endResetModel();
     if (readSlice(FirstTurnMs))
         continueLoading();
@@ -164,23 +163,6 @@ void SheetTableModel::setHeld(bool held)
     m_held = held;
     if (!m_held && m_loading)
         continueLoading();
-}
-
-// Room for the whole project at once, judged from the first slice: growing
-// a vector of a few hundred thousand rows copies all of them each time, long
-// enough to be felt.
-void SheetTableModel::reserveRoom()
-{
-    m_reserved = true;
-    if (!m_loading || m_rows.isEmpty())
-        return;
-    int items = 0;
-    for (const SheetProject &project : m_store->projects()) {
-        if (project.id == m_project)
-            items = project.itemCount;
-    }
-    const double rowsPerItem = double(m_rows.size()) / qMax(1, m_nextItemNumber - 1);
-    m_rows.reserve(int(items * rowsPerItem * 1.05) + 64);
 }
 
 bool SheetTableModel::finishLoading(const Progress &progress)
@@ -239,8 +221,6 @@ void SheetTableModel::readTurn()
 {
     if (!m_loading)
         return;
-    if (!m_reserved)
-        reserveRoom();
     if (readSlice(TurnMs))
         continueLoading();
     else

@@ -39,6 +39,7 @@ public:
     const QVector<SheetRow> &rows() const { return m_rows; }
     bool isLoading() const { return m_loading; }
     qint64 project() const { return m_project; }
+    SheetStore *store() const { return m_store; }
     // The widest 工程量 text among the rows read, for the column's width.
     QString widestQuantity() const { return m_widestQuantity; }
 
@@ -62,7 +63,6 @@ Q_SIGNALS:
 
 private:
     bool readSlice(qint64 budgetMs);
-    void reserveRoom();
     void continueLoading();
     void readTurn();
     void append(const QVector<SheetRow> &rows);
@@ -76,7 +76,6 @@ private:
     qint64 m_lastItemId = 0;
     int m_nextItemNumber = 1;
     bool m_loading = false;
-    bool m_reserved = false;
     bool m_held = false;
     QTimer *m_turns;
 };

@@ -265,26 +265,40 @@ void TestSheetBench::switchingProjects()
     window.tabs()->setCurrentWidget(window.summary());
     window.show();
     QVERIFY(waitLoaded(window));
+    // When the 汇总 got its lines, apart from when every row of the 明细 was read.
+    QElapsedTimer timer;
+    double summed = -1;
+    connect(window.summary()->model(), &QAbstractItemModel::modelReset, &window, [&] {
+        if (summed < 0 && window.summary()->model()->rowCount() > 0)
+            summed = timer.nsecsElapsed() / 1e6;
+    });
+    struct Switch
+    {
+        double shown, summed, loaded;
+    };
     auto switchTo = [&](qint64 project) {
-        QElapsedTimer timer;
         timer.start();
+        summed = -1;
         store.setCurrentProject(project);
         QCoreApplication::processEvents();
         const double shown = timer.nsecsElapsed() / 1e6;
         waitLoaded(window);
         QCoreApplication::processEvents();
-        return qMakePair(shown, timer.nsecsElapsed() / 1e6);
+        const double loaded = timer.nsecsElapsed() / 1e6;
+        // Switched once the first rows and the 汇总 are both there.
+        return Switch{shown, summed < 0 ? loaded : qMax(shown, summed), loaded};
     };
     switchTo(empty); // warm-up
     switchTo(large);
-    const auto toEmpty = switchTo(empty);
-    const auto toLarge = switchTo(large);
+    const Switch toEmpty = switchTo(empty);
+    const Switch toLarge = switchTo(large);
     QCOMPARE(window.model()->rowCount(), ProjectItems * 3);
     QVERIFY(window.summary()->model()->rowCount() > 0);
     qInfo("switching projects with the 汇总 in view: empty project %.1f ms; %d items shown in "
-          "%.1f ms, its 汇总 after %.1f ms (%.1f x the empty one, target: within 3 x)",
-          toEmpty.second, ProjectItems, toLarge.first, toLarge.second,
-          toLarge.second / qMax(toEmpty.second, 0.1));
+          "%.1f ms, its 汇总 after %.1f ms (%.1f x the empty one, target: within 3 x), every row "
+          "read after %.1f ms",
+          toEmpty.loaded, ProjectItems, toLarge.shown, toLarge.summed,
+          toLarge.summed / qMax(toEmpty.loaded, 0.1), toLarge.loaded);
 }
 
 void TestSheetBench::exportingALargeSheet()

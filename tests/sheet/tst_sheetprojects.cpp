@@ -75,6 +75,7 @@ private Q_SLOTS:
     void clearHidesOnlyTheNamedRows();
     void seesOtherCopiesCommit();
     void totalsAreTheDetailSums();
+    void storeTotalsEqualTheRowSums();
 
 private:
     QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
@@ -353,6 +354,53 @@ void TestSheetProjects::totalsAreTheDetailSums()
     QCOMPARE(totals.at(0).rowCount, 3);
     QCOMPARE(totalText(totals.at(0).total), QStringLiteral("206.41"));
     QCOMPARE(totalText(0.005), QStringLiteral("0.01"));
+}
+
+// The store's grouped 汇总 against sheetTotals() of the rows it reads: several
+// kinds and projects, captions that clean to the same 项目, a deleted row, an
+// empty project.
+void TestSheetProjects::storeTotalsEqualTheRowSums()
+{
+    SheetStore store(databasePath());
+    store.open();
+    const qint64 first = store.currentProject();
+    const qint64 second = store.createProject(QStringLiteral("二号楼"));
+    const qint64 empty = store.createProject(QStringLiteral("空工程"));
+    QVERIFY(second != 0 && empty != 0);
+    // "管道外表面积" without its unit, "桩体积：" with a colon: each joins its
+    // kind's cleaned caption.
+    Calculation bare = pipeCalculation(QStringLiteral("3"));
+    bare.results[0].caption = QStringLiteral("管道外表面积");
+    bare.results[0].value = 0.1 / 3;
+    Calculation colon = pileCalculation(QStringLiteral("7"));
+    colon.results[1].caption = QStringLiteral("桩体积：");
+    colon.results[1].value = 1e7 / 3;
+    const QVector<QPair<qint64, Calculation>> added{
+        {first, pipeCalculation()},  {first, pileCalculation()},  {second, colon}, {first, bare},
+        {second, pipeCalculation()}, {second, pileCalculation()}, {first, colon},  {second, bare},
+        {first, pipeCalculation()},
+    };
+    for (const auto &calculation : added) {
+        QVERIFY(store.setCurrentProject(calculation.first));
+        QVERIFY(store.append(calculation.second));
+    }
+    QVERIFY(store.remove({store.rows(first).at(1).resultId}) > 0);
+    for (qint64 project : {first, second, empty}) {
+        const QVector<SheetTotal> expected = sheetTotals(store.rows(project));
+        const QVector<SheetTotal> totals = store.totals(project);
+        QCOMPARE(totals.size(), expected.size());
+        for (int t = 0; t < totals.size(); ++t) {
+            QCOMPARE(totals.at(t).project, expected.at(t).project);
+            QCOMPARE(totals.at(t).unit, expected.at(t).unit);
+            QCOMPARE(totals.at(t).rowCount, expected.at(t).rowCount);
+            QCOMPARE(totalText(totals.at(t).total), totalText(expected.at(t).total));
+            QVERIFY(qAbs(totals.at(t).total - expected.at(t).total) <=
+                    1e-9 * qAbs(expected.at(t).total));
+        }
+    }
+    QVERIFY(!store.totals(first).isEmpty());
+    QVERIFY(store.totals(empty).isEmpty());
+    QVERIFY(store.totals(0).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSheetProjects)
