@@ -265,28 +265,22 @@ void TestSheetBench::switchingProjects()
     window.tabs()->setCurrentWidget(window.summary());
     window.show();
     QVERIFY(waitLoaded(window));
-    // When the 汇总 got its lines, apart from when every row of the 明细 was read.
-    QElapsedTimer timer;
-    double summed = -1;
-    connect(window.summary()->model(), &QAbstractItemModel::modelReset, &window, [&] {
-        if (summed < 0 && window.summary()->model()->rowCount() > 0)
-            summed = timer.nsecsElapsed() / 1e6;
-    });
+    // The 汇总 in view painted with the new project's totals, and every row of
+    // the 明细 read (which the 汇总 once waited for).
     struct Switch
     {
-        double shown, summed, loaded;
+        double painted, loaded;
     };
     auto switchTo = [&](qint64 project) {
+        QElapsedTimer timer;
         timer.start();
-        summed = -1;
+        FirstPaint paint(window.summary()->table()->viewport(), timer);
         store.setCurrentProject(project);
-        QCoreApplication::processEvents();
-        const double shown = timer.nsecsElapsed() / 1e6;
+        while (!paint.painted() && timer.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         waitLoaded(window);
         QCoreApplication::processEvents();
-        const double loaded = timer.nsecsElapsed() / 1e6;
-        // Switched once the first rows and the 汇总 are both there.
-        return Switch{shown, summed < 0 ? loaded : qMax(shown, summed), loaded};
+        return Switch{paint.atMs(), timer.nsecsElapsed() / 1e6};
     };
     switchTo(empty); // warm-up
     switchTo(large);
@@ -294,11 +288,11 @@ void TestSheetBench::switchingProjects()
     const Switch toLarge = switchTo(large);
     QCOMPARE(window.model()->rowCount(), ProjectItems * 3);
     QVERIFY(window.summary()->model()->rowCount() > 0);
-    qInfo("switching projects with the 汇总 in view: empty project %.1f ms; %d items shown in "
-          "%.1f ms, its 汇总 after %.1f ms (%.1f x the empty one, target: within 3 x), every row "
+    qInfo("switching projects with the 汇总 in view: empty project painted in %.1f ms; %d items "
+          "with its 汇总 painted in %.1f ms (%.1f x the empty one, target: within 3 x), every row "
           "read after %.1f ms",
-          toEmpty.loaded, ProjectItems, toLarge.shown, toLarge.summed,
-          toLarge.summed / qMax(toEmpty.loaded, 0.1), toLarge.loaded);
+          toEmpty.painted, ProjectItems, toLarge.painted,
+          toLarge.painted / qMax(toEmpty.painted, 0.1), toLarge.loaded);
 }
 
 void TestSheetBench::exportingALargeSheet()
