@@ -24,8 +24,12 @@
 
 namespace {
 
-const int LargeSheet = 100000; // items, three rows each
-const int ProjectItems = 10000;
+// Items, three rows each: 100 000 unless SHEET_BENCH_ITEMS says otherwise (the
+// sanitizer build runs the same steps on fewer, or it would take hours).
+const int LargeSheet = qEnvironmentVariableIntValue("SHEET_BENCH_ITEMS") > 0
+                           ? qEnvironmentVariableIntValue("SHEET_BENCH_ITEMS")
+                           : 100000;
+const int ProjectItems = LargeSheet / 10;
 
 // Processor time, which other work on a shared machine does not inflate.
 double cpuMs()

@@ -37,10 +37,24 @@ template <typename Work> double milliseconds(Work work)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// more: a remark made after the work was timed.
-void print(const char *what, double ms, const std::function<QString()> &more = {})
+// Items of the large store: 100 000 unless SHEET_BENCH_ITEMS says otherwise
+// (the sanitizer build runs the same steps on fewer, or it would take hours).
+int largeItems()
 {
-    qInfo("%-58s %9.1f ms %s", what, ms, more ? qPrintable(more()) : "");
+    const int items = qEnvironmentVariableIntValue("SHEET_BENCH_ITEMS");
+    return items > 0 ? items : 100000;
+}
+
+// "generate %1 items", the count filled in.
+QByteArray withItems(const char *what, int items)
+{
+    return QString::fromUtf8(what).arg(items).toUtf8();
+}
+
+// more: a remark made after the work was timed.
+void print(const QByteArray &what, double ms, const std::function<QString()> &more = {})
+{
+    qInfo("%-58s %9.1f ms %s", what.constData(), ms, more ? qPrintable(more()) : "");
 }
 
 } // namespace
@@ -74,9 +88,9 @@ void TestStoreBench::cleanup()
 
 void TestStoreBench::largeStore()
 {
-    const int items = 100000;
+    const int items = largeItems();
     bool generated = false;
-    print("generate 100 000 items (300 000 rows)",
+    print(withItems("generate %1 items", items),
           milliseconds([&] { generated = generateSheet(databasePath(), items); }));
     QVERIFY(generated);
     SheetStore store(databasePath());
@@ -99,7 +113,8 @@ void TestStoreBench::largeStore()
                                  items / 2);
           }));
     QVector<SheetTotal> totals;
-    print("汇总 of 300 000 rows", milliseconds([&] { totals = sheetTotals(rows); }));
+    print(withItems("汇总 of %1 rows", 3 * items),
+          milliseconds([&] { totals = sheetTotals(rows); }));
     QVector<SheetItem> all;
     print("items() (exact local times)", milliseconds([&] { all = store.items(); }));
     all.clear();
@@ -111,7 +126,8 @@ void TestStoreBench::largeStore()
         ids << row.resultId;
     rows.clear();
     qint64 batch = 0;
-    print("清空 of 300 000 named rows", milliseconds([&] { batch = store.clear(ids); }));
+    print(withItems("清空 of %1 named rows", 3 * items),
+          milliseconds([&] { batch = store.clear(ids); }));
     QVERIFY(batch > 0);
     bool restored = false;
     print("undo of it (restore)", milliseconds([&] { restored = store.restore(batch); }));
@@ -123,22 +139,23 @@ void TestStoreBench::largeStore()
 
 void TestStoreBench::projects()
 {
-    QVERIFY(generateSheet(databasePath(), 100000, 10));
+    const int items = largeItems();
+    QVERIFY(generateSheet(databasePath(), items, 10));
     SheetStore store(databasePath());
     store.open();
     const qint64 empty = store.createProject(QStringLiteral("空工程"));
     const qint64 full = store.projectId(QStringLiteral("工程2"));
     QVector<SheetRow> rows;
-    print("rows() of an empty project in a store of 100 000 items",
+    print(withItems("rows() of an empty project in a store of %1 items", items),
           milliseconds([&] { rows = store.rows(empty); }));
-    print("rows() of a project of 10 000 items in it",
+    print(withItems("rows() of a project of %1 items in it", items / 10),
           milliseconds([&] { rows = store.rows(full); }),
           [&] { return QStringLiteral("%1 rows").arg(rows.size()); });
     QVector<SheetProject> projects;
     print("projects() with their item counts", milliseconds([&] { projects = store.projects(); }),
           [&] { return QStringLiteral("%1 projects").arg(projects.size()); });
     qint64 batch = 0;
-    print("delete a project of 10 000 items",
+    print(withItems("delete a project of %1 items", items / 10),
           milliseconds([&] { batch = store.removeProject(full); }));
     print("undo of it", milliseconds([&] { store.restore(batch); }));
 }
@@ -156,12 +173,13 @@ void TestStoreBench::migration()
 
 void TestStoreBench::damagedLargeStore()
 {
-    QVERIFY(generateSheet(databasePath(), 100000));
+    const int items = largeItems();
+    QVERIFY(generateSheet(databasePath(), items));
     QByteArray bytes = fileBytes(databasePath());
     bytes.replace(bytes.size() / 2, 8192, QByteArray(8192, '\0'));
     QVERIFY(writeBytes(databasePath(), bytes));
     SheetStore store(databasePath());
-    print("open a damaged file of 100 000 items (moved aside, carried over)",
+    print(withItems("open a damaged file of %1 items (moved aside, carried over)", items),
           milliseconds([&] { store.open(); }),
           [&] { return QStringLiteral("%1 items saved").arg(store.salvagedCount()); });
 }
