@@ -40,9 +40,9 @@ QString SheetStore::lockPath(const QString &path)
     return path + QStringLiteral(".lock");
 }
 
-QString SheetStore::migrationBackupPath(const QString &path)
+QString SheetStore::migrationBackupPath(const QString &path, int fromVersion)
 {
-    return path + QStringLiteral(".v1-backup");
+    return path + QStringLiteral(".v%1-backup").arg(fromVersion);
 }
 
 QString SheetStore::preparer() const

@@ -47,7 +47,7 @@ public:
     };
     Q_ENUM(Notice)
 
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     // An empty path stands for defaultPath(), looked up when first opened.
     explicit SheetStore(const QString &path = QString(), QObject *parent = nullptr);
@@ -57,7 +57,7 @@ public:
     static QString defaultPath();
     // The name of a store's lock file and of the copy kept before a migration.
     static QString lockPath(const QString &path);
-    static QString migrationBackupPath(const QString &path);
+    static QString migrationBackupPath(const QString &path, int fromVersion = 1);
     // For tests: decides whether new files can be made in a folder (as root,
     // permissions do not say). Null restores the real check.
     static void setFolderCheckForTesting(std::function<bool(const QString &folder)> check);
@@ -66,7 +66,7 @@ public:
     State state() const { return m_state; }
     bool isMemoryOnly() const { return m_state == State::MemoryOnly; }
     QString movedAsidePath() const { return m_movedAside; }
-    // The copy of a version-1 file kept before it was migrated; empty otherwise.
+    // The copy of an older file kept before it was migrated; empty otherwise.
     QString migrationCopyPath() const { return m_migrationCopy; }
     QString lastError() const { return m_error; }
     // The items saved from a damaged file into the fresh one (MovedAside), or
@@ -79,10 +79,18 @@ public:
     // Opens, creates, migrates or replaces a damaged file; falls back to
     // memory. Does nothing once open.
     void open();
+    // How openForReading() looks at a file first: every page (a large file
+    // takes a while), or its header, size and tables only, leaving damage
+    // elsewhere to be found by the reads (readFoundDamage()).
+    enum class ReadCheck
+    {
+        Whole,
+        Light
+    };
     // Opens an existing file for reading only: never creates, repairs, migrates
     // or moves anything. A missing file is an empty 计算书; a damaged one
     // offers what can be read (isPartial()).
-    bool openForReading(QString *error);
+    bool openForReading(QString *error, ReadCheck check = ReadCheck::Whole);
 
     // Keeps a calculation in the current project unless it repeats the one this
     // store just kept. True when a new item was committed; a calculation that
@@ -100,10 +108,17 @@ public:
     // by item within that project, as the command line and the exports do.
     QVector<SheetRow> rows() const;
     QVector<SheetRow> rows(qint64 projectId) const;
+    // What a row carries: everything, or what an export writes (without the
+    // inputs, the time and the symbolic formula, which only the window shows).
+    enum class RowDetail
+    {
+        Full,
+        Export
+    };
     // A slice for loading a large sheet without freezing: up to itemLimit
     // items with id > afterItemId, numbered from firstItemNumber.
-    QVector<SheetRow> rows(qint64 projectId, qint64 afterItemId, int itemLimit,
-                           int firstItemNumber) const;
+    QVector<SheetRow> rows(qint64 projectId, qint64 afterItemId, int itemLimit, int firstItemNumber,
+                           RowDetail detail = RowDetail::Full) const;
 
     // Deleting marks the rows with a new batch number, which restore() takes
     // back (a project's batch too); 0 when nothing was deleted or it failed.
@@ -114,6 +129,11 @@ public:
     qint64 clear();
     bool restore(qint64 batch);
     bool setRemark(qint64 resultId, const QString &remark);
+
+    // Why a read since the store was opened stopped before its end (empty
+    // when none did), and whether that was damage to the file.
+    QString readFailure() const { return m_readFailure; }
+    bool readFoundDamage() const { return m_readDamaged; }
 
     // True when another connection committed since the last call; cheap.
     bool changedElsewhere();
@@ -133,9 +153,12 @@ public:
     // Hides the project and its rows under a new batch that restore() takes
     // back; if it was current, another becomes current.
     qint64 removeProject(qint64 id);
-    // The 汇总 of a project as sheetTotals(rows(projectId)) gives it, from one
-    // grouped read instead of every row.
+    // The 汇总 of a project as sheetTotals(rows(projectId)) gives it, added
+    // up from one narrow read instead of every row.
     QVector<SheetTotal> totals(qint64 projectId) const;
+    // The items of a project, shown or deleted: a bound for the rows to come,
+    // read from an index alone.
+    int itemCount(qint64 projectId) const;
 
     // Names for the printed document's signature block.
     QString preparer() const; // 编制人
@@ -175,6 +198,7 @@ private:
         qint64 afterItemId = 0;
         int itemLimit = -1; // -1: no limit
         bool exactTimes = false;
+        RowDetail detail = RowDetail::Full;
     };
     using ItemVisit = std::function<void(const SheetItem &)>;
     using ResultVisit = std::function<void(const SheetResult &)>;
@@ -184,17 +208,17 @@ private:
     void openInReadOnlyFolder();
     void reopenIfWritable();
     void settle(Outcome outcome, State ready);
-    Outcome inspect(const QString &path);
+    Outcome inspect(const QString &path, ReadCheck check = ReadCheck::Whole);
     Outcome openReading(QSqlDatabase &db, const QString &path, bool withLog = true);
     Outcome openConnection(const QString &path, bool readOnly);
     void openMemory(Notice why);
     QString moveAside(const QString &path) const;
     void salvage(const QString &damagedPath);
     // schema (sheetstoreschema.cpp)
-    Outcome inspectOpen(QSqlDatabase &db);
+    Outcome inspectOpen(QSqlDatabase &db, ReadCheck check = ReadCheck::Whole);
     int readVersion(QSqlDatabase &db, Outcome *outcome);
     Outcome prepareSchema(QSqlDatabase &db);
-    bool keepMigrationCopy(QSqlDatabase &db);
+    bool keepMigrationCopy(QSqlDatabase &db, int version);
     // transactions (sheetstore.cpp)
     bool change(const Work &work);
     bool begin(QSqlDatabase &db);
@@ -204,12 +228,15 @@ private:
     void report(Notice kind, const QString &path);
     void forgetReport(Notice kind);
     // reading (sheetstoreread.cpp)
+    // SQL that holds for a result aliased r while it is shown (not deleted).
+    QString shownResult() const;
     void readShown(const ReadScope &scope, const ItemVisit &item, const ResultVisit &result) const;
     // writing (sheetstorewrite.cpp)
     bool writePending(int countBefore);
     bool writeItem(const Pending &waiting, SheetItem *item);
     qint64 markDeleted(const std::function<bool(QSqlQuery &, qint64, int *)> &hide);
     static qint64 nextBatch(QSqlQuery &query);
+    static int hideProjectRows(QSqlQuery &query, qint64 project, qint64 batch);
     // projects (sheetstoreprojects.cpp)
     bool nameUsable(const QString &name, qint64 self);
     static qint64 liveProject(QSqlQuery &query, qint64 wanted);
@@ -231,4 +258,6 @@ private:
     int m_salvaged = 0;
     int m_reported = 0;
     QVector<Pending> m_pending;
+    mutable QString m_readFailure;
+    mutable bool m_readDamaged = false;
 };

@@ -42,6 +42,25 @@ bool folderWritable(const QString &folder)
 #endif
 }
 
+// A truncated file, found from its first 100 bytes: the page size and, where
+// the header says it is current, the number of pages. What a log holds
+// beyond that lies in the log, so the file itself is never shorter.
+bool shorterThanItsHeader(const QByteArray &header, qint64 fileSize)
+{
+    if (header.size() < 100)
+        return true;
+    auto number = [&header](int at, int bytes) {
+        quint32 value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | quint8(header.at(at + i));
+        return value;
+    };
+    const quint32 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    const quint32 pages = number(28, 4);
+    const bool current = pages != 0 && number(24, 4) == number(92, 4);
+    return current && fileSize < qint64(pageSize) * pages;
+}
+
 } // namespace
 
 // A folder that could not be written may be writable now (remounted, space
@@ -143,7 +162,7 @@ void SheetStore::openInReadOnlyFolder()
     }
 }
 
-bool SheetStore::openForReading(QString *error)
+bool SheetStore::openForReading(QString *error, ReadCheck check)
 {
     if (m_state != State::Closed)
         return true;
@@ -155,7 +174,7 @@ bool SheetStore::openForReading(QString *error)
     // damaged; where no lock can be made (a read-only folder) nobody makes it.
     SheetLock lock(m_path);
     lock.lock(LockWaitMs);
-    Outcome outcome = inspect(m_path);
+    Outcome outcome = inspect(m_path, check);
     if (outcome == Outcome::Ready)
         outcome = openConnection(m_path, true);
     switch (outcome) {
@@ -192,7 +211,7 @@ bool SheetStore::openForReading(QString *error)
 
 // Looks at an existing file through a read-only connection, so that a file
 // found damaged or too new is moved aside or left alone byte for byte.
-SheetStore::Outcome SheetStore::inspect(const QString &path)
+SheetStore::Outcome SheetStore::inspect(const QString &path, ReadCheck check)
 {
     QFile file(path);
     if (!file.exists() || file.size() == 0)
@@ -201,11 +220,16 @@ SheetStore::Outcome SheetStore::inspect(const QString &path)
         m_error = file.errorString();
         return Outcome::Failed;
     }
-    if (file.read(16) != QByteArray("SQLite format 3", 16)) {
+    const QByteArray header = file.read(100);
+    if (!header.startsWith(QByteArray("SQLite format 3", 16))) {
         m_error = QStringLiteral("not an SQLite database");
         return Outcome::Damaged;
     }
     file.close();
+    if (check == ReadCheck::Light && shorterThanItsHeader(header, file.size())) {
+        m_error = QStringLiteral("the file is shorter than its header says (truncated)");
+        return Outcome::Damaged;
+    }
 
     const QString name = m_connection + QStringLiteral("-inspect");
     Outcome outcome;
@@ -213,7 +237,7 @@ SheetStore::Outcome SheetStore::inspect(const QString &path)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         outcome = openReading(db, path);
         if (outcome == Outcome::Ready)
-            outcome = inspectOpen(db);
+            outcome = inspectOpen(db, check);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -261,6 +285,7 @@ SheetStore::Outcome SheetStore::openConnection(const QString &path, bool readOnl
     // FULL syncs each commit, so a kept calculation survives a power cut too.
     query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    query.exec(QStringLiteral("PRAGMA cache_size=-16384"));
     return prepareSchema(db);
 }
 

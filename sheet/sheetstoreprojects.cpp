@@ -3,6 +3,7 @@
 
 #include "sheetstore.h"
 
+#include "sheetstatement.h"
 #include "sheetstoresql.h"
 #include "sheetsummary.h"
 
@@ -23,11 +24,11 @@ QVector<SheetProject> SheetStore::projects(bool withCounts) const
     if (!QSqlDatabase::contains(m_connection))
         return projects;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    const QString shownItems = QStringLiteral(
-        "SELECT count(*) FROM item i WHERE %1"
-        " AND EXISTS (SELECT 1 FROM result r WHERE r.item_id = i.id AND r.deleted = 0)");
+    const QString shownItems =
+        QStringLiteral("SELECT count(*) FROM item i WHERE %1"
+                       " AND EXISTS (SELECT 1 FROM result r WHERE r.item_id = i.id AND %2)");
     auto count = [&](const QString &which) {
-        return withCounts ? shownItems.arg(which) : QStringLiteral("SELECT 0");
+        return withCounts ? shownItems.arg(which, shownResult()) : QStringLiteral("SELECT 0");
     };
     if (m_schema < 2) {
         // A version-1 file read as it is: one project.
@@ -167,13 +168,9 @@ qint64 SheetStore::removeProject(qint64 id)
             m_error = QStringLiteral("there is no project %1").arg(id);
             return false;
         }
-        query.prepare(QStringLiteral("UPDATE result SET deleted = ? WHERE deleted = 0 AND item_id"
-                                     " IN (SELECT id FROM item WHERE project_id = ?)"));
-        query.addBindValue(batch);
-        query.addBindValue(id);
-        if (!query.exec())
+        rows = hideProjectRows(query, id, batch);
+        if (rows < 0)
             return false;
-        rows = query.numRowsAffected();
         // Another becomes current; a new empty one when none is left.
         return id != before || writeCurrent(query, liveProject(query, 0));
     });
@@ -273,39 +270,58 @@ QVector<SheetTotal> SheetStore::totals(qint64 projectId) const
     const bool byProject = m_schema >= 2;
     if (!byProject && projectId != 1)
         return totals;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.setForwardOnly(true);
-    // Driven by the project's items as the row reader is ("+" as there);
-    // "first" orders the groups as their first rows come (item, position).
-    query.prepare(
-        QStringLiteral("SELECT i.kind_title, r.caption, r.unit, sum(r.value), count(*),"
-                       " min(i.id * 65536 + r.position) AS first"
-                       " FROM item i CROSS JOIN result r"
-                       " ON r.item_id = +i.id AND r.deleted = 0%1"
-                       " GROUP BY i.kind_title, r.caption, r.unit ORDER BY first")
-            .arg(byProject ? QStringLiteral(" WHERE i.project_id = :project") : QString()));
-    if (byProject)
-        query.bindValue(QStringLiteral(":project"), projectId);
-    if (!query.exec())
-        return totals;
-    // Captions that clean to the same 项目 and 单位 make one line, as in sheetTotals().
-    QHash<QString, int> index;
+    // Read in the rows' order from the indexes alone and added up here in that
+    // order, so each sum is the one sheetTotals() makes from the rows, to the
+    // last bit; SQLite's own grouping sorted every row first and took longer
+    // than the read.
+    SheetStatement query(
+        QSqlDatabase::database(m_connection, false),
+        QStringLiteral("SELECT i.kind_title, r.caption, r.unit, r.value"
+                       " FROM item i CROSS JOIN result r ON r.item_id = +i.id AND %1%2"
+                       " ORDER BY i.id, r.position")
+            .arg(shownResult(),
+                 byProject ? QStringLiteral(" WHERE i.project_id = :project") : QString()));
+    query.bind(":project", projectId);
+    // Captions that clean to the same 项目 and 单位 make one line, as in
+    // sheetTotals(); the cleaning is done once for each distinct text.
+    QHash<QByteArray, int> byText;
+    QHash<QString, int> byLine;
+    QByteArray text;
     while (query.next()) {
-        const QString unit = query.value(2).toString();
-        const QString project = query.value(0).toString() + QLatin1Char(' ') +
-                                SheetRow::plainCaption(query.value(1).toString(), unit);
-        const QString key = project + QChar(0x1f) + unit;
-        auto found = index.find(key);
-        if (found == index.end()) {
-            found = index.insert(key, totals.size());
-            SheetTotal total;
-            total.project = project;
-            total.unit = unit;
-            totals << total;
+        text = query.rawText(0);
+        text += '\x1f';
+        text += query.rawText(1);
+        text += '\x1f';
+        text += query.rawText(2);
+        auto found = byText.find(text);
+        if (found == byText.end()) {
+            const QString unit = query.text(2);
+            SheetTotal line;
+            line.project =
+                query.text(0) + QLatin1Char(' ') + SheetRow::plainCaption(query.text(1), unit);
+            line.unit = unit;
+            const QString key = line.project + QChar(0x1f) + unit;
+            auto same = byLine.find(key);
+            if (same == byLine.end()) {
+                same = byLine.insert(key, totals.size());
+                totals << line;
+            }
+            found = byText.insert(text, *same);
         }
         SheetTotal &total = totals[*found];
-        total.total += query.value(3).toDouble();
-        total.rowCount += query.value(4).toInt();
+        total.total += query.real(3);
+        ++total.rowCount;
     }
     return totals;
+}
+
+int SheetStore::itemCount(qint64 projectId) const
+{
+    if (!QSqlDatabase::contains(m_connection))
+        return 0;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(m_schema < 2 ? QStringLiteral("SELECT count(*) FROM item WHERE 1 = ?")
+                               : QStringLiteral("SELECT count(*) FROM item WHERE project_id = ?"));
+    query.addBindValue(projectId);
+    return query.exec() && query.next() ? query.value(0).toInt() : 0;
 }

@@ -29,11 +29,17 @@ Rows readAround(QSqlDatabase &db, const QString &columns, const QString &table)
     query.setForwardOnly(true);
     if (!query.exec(select))
         return rows;
+    // A row cut by the end of a truncated file reads with zeros for what is
+    // missing; no text the store writes holds one, so such a row is left.
     auto keep = [&]() {
         QVector<QVariant> values;
         const int count = query.record().count();
-        for (int i = 1; i < count; ++i)
-            values << query.value(i);
+        for (int i = 1; i < count; ++i) {
+            const QVariant value = query.value(i);
+            if (value.type() == QVariant::String && value.toString().contains(QChar(0)))
+                return;
+            values << value;
+        }
         rows.insert(query.value(0).toLongLong(), values);
     };
     while (query.next())
@@ -60,6 +66,7 @@ void SheetStore::salvage(const QString &damagedPath)
     Rows projects;
     Rows items;
     Rows results;
+    Rows hidden; // version 3 on: the deleted rows, by result id
     Rows meta;
     const QString name = m_connection + QStringLiteral("-salvage");
     {
@@ -92,20 +99,27 @@ void SheetStore::salvage(const QString &damagedPath)
                                                 " text, symbolic, substituted, spreadsheet,"
                                                 " remark, deleted"),
                                  QStringLiteral("result"));
+            hidden = readAround(source, QStringLiteral("batch"), QStringLiteral("hidden"));
             meta = readAround(source, QStringLiteral("key, value"), QStringLiteral("meta"));
         }
         source.close();
     }
     QSqlDatabase::removeDatabase(name);
 
+    // Before version 3 a deleted row carried its batch in its last column.
+    for (auto r = results.begin(); r != results.end(); ++r) {
+        const QVariant batch = r.value().takeLast();
+        if (batch.toLongLong() > 0 && !hidden.contains(r.key()))
+            hidden.insert(r.key(), {batch});
+    }
     QSet<qint64> withResults;
     QSet<qint64> shown;
-    for (const QVector<QVariant> &result : qAsConst(results)) {
-        const qint64 item = result.at(1).toLongLong();
+    for (auto r = results.cbegin(); r != results.cend(); ++r) {
+        const qint64 item = r.value().at(1).toLongLong();
         if (!items.contains(item))
             continue;
         withResults << item;
-        if (result.at(11).toLongLong() == 0)
+        if (!hidden.contains(r.key()))
             shown << item;
     }
     if (withResults.isEmpty() && meta.isEmpty())
@@ -154,12 +168,16 @@ void SheetStore::salvage(const QString &damagedPath)
                     v);
     }
     for (auto r = results.cbegin(); ok && r != results.cend(); ++r) {
-        if (withResults.contains(r.value().at(1).toLongLong()))
-            ok = insert(QStringLiteral("INSERT INTO result (id, item_id, position, caption, unit,"
-                                       " value, text, symbolic, substituted, spreadsheet,"
-                                       " remark, deleted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                                       " ?, ?)"),
-                        r.value());
+        if (!withResults.contains(r.value().at(1).toLongLong()))
+            continue;
+        ok = insert(QStringLiteral("INSERT INTO result (id, item_id, position, caption, unit,"
+                                   " value, text, symbolic, substituted, spreadsheet, remark)"
+                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    r.value());
+        const auto batch = hidden.constFind(r.key());
+        if (ok && batch != hidden.cend())
+            ok = insert(QStringLiteral("INSERT INTO hidden (result_id, batch) VALUES (?, ?)"),
+                        {r.key(), batch->value(0)});
     }
     for (auto m = meta.cbegin(); ok && m != meta.cend(); ++m)
         ok = insert(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"),

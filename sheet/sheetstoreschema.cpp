@@ -1,5 +1,5 @@
-// The store's tables: making them, checking them and moving a version-1
-// file to version 2.
+// The store's tables: making them, checking them and moving an older file
+// on to the current version.
 
 #include "sheetstore.h"
 
@@ -61,6 +61,24 @@ const char *const ToVersion2[] = {
     "INSERT OR REPLACE INTO meta (key, value) VALUES ('current-project', '1')",
 };
 
+// Version 3: a deleted row is listed in a narrow table of its own instead of
+// being marked in its wide row, so deleting or taking back a whole sheet
+// writes a few megabytes rather than every row again. result.deleted is no
+// longer read and is left 0. The indexes carry what the 汇总 and the row
+// reader look up, so neither visits the wide rows to find them.
+const char *const ToVersion3[] = {
+    "CREATE TABLE hidden ("
+    " result_id INTEGER PRIMARY KEY REFERENCES result(id),"
+    " batch INTEGER NOT NULL)",
+    "CREATE INDEX hidden_batch ON hidden(batch)",
+    "INSERT INTO hidden (result_id, batch) SELECT id, deleted FROM result WHERE deleted > 0",
+    "UPDATE result SET deleted = 0 WHERE deleted > 0",
+    "DROP INDEX result_shown",
+    "CREATE INDEX result_item ON result(item_id, position, caption, unit, value)",
+    "DROP INDEX item_project",
+    "CREATE INDEX item_project ON item(project_id, id, kind_title)",
+};
+
 // Statements that fail unless every column the store reads is there.
 const char *const ProbesVersion1[] = {
     "SELECT id, created, kind_id, kind_title, input_symbols, input_texts FROM item LIMIT 0",
@@ -72,12 +90,15 @@ const char *const ProbesVersion2[] = {
     "SELECT project_id FROM item LIMIT 0",
     "SELECT id, name, created, deleted FROM project LIMIT 0",
 };
+const char *const ProbesVersion3[] = {
+    "SELECT result_id, batch FROM hidden LIMIT 0",
+};
 
 } // namespace
 
-// Checks an open connection's file: its version, every page's soundness and
-// the columns the store reads.
-SheetStore::Outcome SheetStore::inspectOpen(QSqlDatabase &db)
+// Checks an open connection's file: its version, every page's soundness
+// (unless the check is light) and the columns the store reads.
+SheetStore::Outcome SheetStore::inspectOpen(QSqlDatabase &db, ReadCheck check)
 {
     QSqlQuery query(db);
     auto failed = [&]() {
@@ -89,11 +110,20 @@ SheetStore::Outcome SheetStore::inspectOpen(QSqlDatabase &db)
     const int version = query.value(0).toInt();
     if (version > SchemaVersion)
         return Outcome::Newer;
-    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
-        return failed();
-    if (query.value(0).toString() != QLatin1String("ok")) {
-        m_error = query.value(0).toString();
-        return Outcome::Damaged;
+    // A light check looks at the small tables only, which are read through
+    // the driver; the reads of items and rows tell the damage they meet.
+    QStringList checks{QStringLiteral("PRAGMA quick_check")};
+    if (check == ReadCheck::Light && version >= 1)
+        checks = QStringList{QStringLiteral("PRAGMA quick_check(meta)")} +
+                 (version >= 2 ? QStringList{QStringLiteral("PRAGMA quick_check(project)")}
+                               : QStringList());
+    for (const QString &statement : qAsConst(checks)) {
+        if (!query.exec(statement) || !query.next())
+            return failed();
+        if (query.value(0).toString() != QLatin1String("ok")) {
+            m_error = query.value(0).toString();
+            return Outcome::Damaged;
+        }
     }
     if (version == 0) {
         // Not made by this program yet: usable only while empty.
@@ -104,6 +134,8 @@ SheetStore::Outcome SheetStore::inspectOpen(QSqlDatabase &db)
     QVector<const char *> probes(std::begin(ProbesVersion1), std::end(ProbesVersion1));
     if (version >= 2)
         probes += QVector<const char *>(std::begin(ProbesVersion2), std::end(ProbesVersion2));
+    if (version >= 3)
+        probes += QVector<const char *>(std::begin(ProbesVersion3), std::end(ProbesVersion3));
     for (const char *probe : probes) {
         if (!query.exec(QString::fromLatin1(probe))) {
             m_error = query.lastError().text();
@@ -135,7 +167,7 @@ SheetStore::Outcome SheetStore::prepareSchema(QSqlDatabase &db)
         return outcome;
     if (version > SchemaVersion)
         return Outcome::Newer;
-    if (version == 1 && !keepMigrationCopy(db))
+    if (version >= 1 && version < SchemaVersion && !keepMigrationCopy(db, version))
         return Outcome::Failed;
     if (!begin(db))
         return Outcome::Failed;
@@ -170,6 +202,12 @@ SheetStore::Outcome SheetStore::prepareSchema(QSqlDatabase &db)
         if (!query.exec())
             return failed(Outcome::Failed);
     }
+    if (version < 3) {
+        for (const char *statement : ToVersion3) {
+            if (!query.exec(QString::fromLatin1(statement)))
+                return failed(Outcome::Failed);
+        }
+    }
     if (version < SchemaVersion &&
         !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)))
         return failed(Outcome::Failed);
@@ -180,12 +218,12 @@ SheetStore::Outcome SheetStore::prepareSchema(QSqlDatabase &db)
     return Outcome::Ready;
 }
 
-// A consistent copy of a version-1 file (with what its WAL holds) beside it,
+// A consistent copy of an older file (with what its WAL holds) beside it,
 // made before it is migrated: written under a temporary name and renamed to
 // a name not taken yet, so no earlier copy is ever overwritten.
-bool SheetStore::keepMigrationCopy(QSqlDatabase &db)
+bool SheetStore::keepMigrationCopy(QSqlDatabase &db, int version)
 {
-    const QString stem = migrationBackupPath(m_path);
+    const QString stem = migrationBackupPath(m_path, version);
     QString target = stem;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = stem + QLatin1Char('-') + QString::number(n);

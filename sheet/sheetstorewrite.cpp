@@ -144,13 +144,15 @@ qint64 SheetStore::clear(const QVector<qint64> &resultIds)
         return 0;
     return markDeleted([&resultIds](QSqlQuery &query, qint64 batch, int *changed) {
         // All ids in one statement, as a JSON array: a large sheet's 清空
-        // names hundreds of thousands of rows.
+        // names hundreds of thousands of rows. A row hidden already keeps
+        // its batch (OR IGNORE).
         QByteArray ids = "[";
         for (qint64 id : resultIds)
             ids += QByteArray::number(id) + ',';
         ids[ids.size() - 1] = ']';
-        if (query.prepare(QStringLiteral("UPDATE result SET deleted = ? WHERE deleted = 0 AND id"
-                                         " IN (SELECT value FROM json_each(?))"))) {
+        if (query.prepare(QStringLiteral("INSERT OR IGNORE INTO hidden (result_id, batch)"
+                                         " SELECT r.id, ? FROM json_each(?) j"
+                                         " JOIN result r ON r.id = j.value"))) {
             query.addBindValue(batch);
             query.addBindValue(QString::fromLatin1(ids));
             if (!query.exec())
@@ -159,7 +161,8 @@ qint64 SheetStore::clear(const QVector<qint64> &resultIds)
             return true;
         }
         // An SQLite without JSON: one statement a row.
-        query.prepare(QStringLiteral("UPDATE result SET deleted = ? WHERE id = ? AND deleted = 0"));
+        query.prepare(QStringLiteral("INSERT OR IGNORE INTO hidden (result_id, batch)"
+                                     " SELECT id, ? FROM result WHERE id = ?"));
         for (qint64 id : resultIds) {
             query.addBindValue(batch);
             query.addBindValue(id);
@@ -176,15 +179,21 @@ qint64 SheetStore::clear()
     open();
     const qint64 project = currentProject();
     return markDeleted([project](QSqlQuery &query, qint64 batch, int *changed) {
-        query.prepare(QStringLiteral("UPDATE result SET deleted = ? WHERE deleted = 0 AND item_id"
-                                     " IN (SELECT id FROM item WHERE project_id = ?)"));
-        query.addBindValue(batch);
-        query.addBindValue(project);
-        if (!query.exec())
-            return false;
-        *changed = query.numRowsAffected();
-        return true;
+        *changed = hideProjectRows(query, project, batch);
+        return *changed >= 0;
     });
+}
+
+// Within a transaction: hides every shown row of a project under batch.
+// The number hidden, or -1 on failure.
+int SheetStore::hideProjectRows(QSqlQuery &query, qint64 project, qint64 batch)
+{
+    query.prepare(QStringLiteral("INSERT OR IGNORE INTO hidden (result_id, batch)"
+                                 " SELECT r.id, ? FROM item i CROSS JOIN result r"
+                                 " ON r.item_id = +i.id WHERE i.project_id = ?"));
+    query.addBindValue(batch);
+    query.addBindValue(project);
+    return query.exec() ? query.numRowsAffected() : -1;
 }
 
 // Hides rows under a new batch number in one transaction; 0 when nothing
@@ -207,7 +216,7 @@ qint64 SheetStore::markDeleted(const std::function<bool(QSqlQuery &, qint64, int
 
 qint64 SheetStore::nextBatch(QSqlQuery &query)
 {
-    if (!query.exec(QStringLiteral("SELECT max((SELECT coalesce(max(deleted), 0) FROM result),"
+    if (!query.exec(QStringLiteral("SELECT max((SELECT coalesce(max(batch), 0) FROM hidden),"
                                    " (SELECT coalesce(max(deleted), 0) FROM project)) + 1")) ||
         !query.next())
         return 0;
@@ -225,7 +234,7 @@ bool SheetStore::restore(qint64 batch)
     const bool done = change([&](QSqlQuery &query) {
         if (!restoreProjects(query, batch, &projects))
             return false;
-        query.prepare(QStringLiteral("UPDATE result SET deleted = 0 WHERE deleted = ?"));
+        query.prepare(QStringLiteral("DELETE FROM hidden WHERE batch = ?"));
         query.addBindValue(batch);
         if (!query.exec())
             return false;

@@ -40,8 +40,10 @@ QString itemToolTip(const SheetRow &row)
 }
 
 // Items read at a time, and how long one turn of the event loop may read.
+// The first turn reads one short slice, a screenful and more, so that the
+// window paints its rows (or the 汇总 in view its totals) without waiting.
+constexpr int FirstSliceItems = 100;
 constexpr int SliceItems = 400;
-constexpr qint64 FirstTurnMs = 40;
 constexpr qint64 TurnMs = 60;
 
 } // namespace
@@ -145,30 +147,37 @@ void SheetTableModel::reload()
     Q_EMIT aboutToReload();
     m_turns->stop();
     beginResetModel();
-    m_rows.clear();
+    m_rows = QVector<SheetRow>(); // a large project's room goes too
     m_widestQuantity.clear();
     m_project = m_store->currentProject();
     m_lastItemId = 0;
     m_nextItemNumber = 1;
     m_loading = true;
     endResetModel();
-    if (readSlice(FirstTurnMs))
-        continueLoading();
-    else
+    if (!readSlice(0, FirstSliceItems)) {
         Q_EMIT loaded();
+        return;
+    }
+    // Room for the whole project at once: growing a vector of 300 000 rows
+    // copies it, and the last copy alone stood the window still for 90 ms.
+    const int perItem = (m_rows.size() + FirstSliceItems - 1) / FirstSliceItems;
+    m_rows.reserve(m_store->itemCount(m_project) * perItem + m_rows.size());
+    continueLoading();
 }
 
 void SheetTableModel::setHeld(bool held)
 {
     m_held = held;
-    if (!m_held && m_loading)
+    if (m_held)
+        m_turns->stop();
+    else if (m_loading)
         continueLoading();
 }
 
 bool SheetTableModel::finishLoading(const Progress &progress)
 {
     while (m_loading) {
-        readSlice(TurnMs);
+        readSlice(TurnMs, SliceItems);
         if (progress && m_loading && !progress(m_nextItemNumber - 1))
             return false;
     }
@@ -188,23 +197,28 @@ QVector<SheetRow> SheetTableModel::rowsOf(const QVector<qint64> &resultIds) cons
     return found;
 }
 
-// Reads slices until the time is up; false once the project has been read.
-bool SheetTableModel::readSlice(qint64 budgetMs)
+// Reads slices of up to items until the time is up; false once the project
+// has been read.
+bool SheetTableModel::readSlice(qint64 budgetMs, int items)
 {
     QElapsedTimer timer;
     timer.start();
     QVector<SheetRow> read;
     do {
         const QVector<SheetRow> slice =
-            m_store->rows(m_project, m_lastItemId, SliceItems, m_nextItemNumber);
+            m_store->rows(m_project, m_lastItemId, items, m_nextItemNumber);
         if (slice.isEmpty()) {
             m_loading = false;
             break;
         }
+        const int got = slice.constLast().itemNumber - m_nextItemNumber + 1;
         m_lastItemId = slice.constLast().itemId;
         m_nextItemNumber = slice.constLast().itemNumber + 1;
         read += slice;
-    } while (timer.elapsed() < budgetMs);
+        // A short slice was the project's last.
+        if (got < items)
+            m_loading = false;
+    } while (m_loading && timer.elapsed() < budgetMs);
     append(read);
     return m_loading;
 }
@@ -221,7 +235,7 @@ void SheetTableModel::readTurn()
 {
     if (!m_loading)
         return;
-    if (readSlice(TurnMs))
+    if (readSlice(TurnMs, SliceItems))
         continueLoading();
     else
         Q_EMIT loaded();

@@ -62,7 +62,7 @@ Q_SIGNALS:
     void loaded();
 
 private:
-    bool readSlice(qint64 budgetMs);
+    bool readSlice(qint64 budgetMs, int items);
     void continueLoading();
     void readTurn();
     void append(const QVector<SheetRow> &rows);

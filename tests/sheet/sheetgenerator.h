@@ -5,6 +5,7 @@
 //   generateSheet(path, 100000)              100 000 items, 300 000 rows
 //   generateSheet(path, 100000, 10)          the same spread over 10 projects
 //   generateSheet(path, 10000, 1, 1)         a file as the first version made it
+//   generateSheet(path, 10000, 3, 2)         one as the second made it
 // Item i (from 0) is a pipe of length i+1 in project (i % projects) + 1, so
 // projects interleave as a user switching between jobs makes them. The
 // store's own projects are named "工程1", "工程2" … ("未命名工程" stays the first).
@@ -38,10 +39,27 @@ inline const char *const *sheetVersion1Schema()
     return statements;
 }
 
+// What the second version added to them, as it did.
+inline const char *const *sheetVersion2Schema()
+{
+    static const char *const statements[] = {
+        "CREATE TABLE project (id INTEGER PRIMARY KEY, name TEXT NOT NULL,"
+        " created INTEGER NOT NULL, deleted INTEGER NOT NULL DEFAULT 0)",
+        "CREATE UNIQUE INDEX project_live_name ON project(name) WHERE deleted = 0",
+        "CREATE INDEX project_deleted ON project(deleted)",
+        "ALTER TABLE item ADD COLUMN project_id INTEGER NOT NULL DEFAULT 1",
+        "CREATE INDEX item_project ON item(project_id, id)",
+        "INSERT OR REPLACE INTO meta (key, value) VALUES ('current-project', '1')",
+        "INSERT INTO project (id, name, created) VALUES (1, '未命名工程', 0)",
+        "PRAGMA user_version = 2",
+        nullptr};
+    return statements;
+}
+
 inline bool generateSheet(const QString &path, int itemCount, int projectCount = 1,
                           int schemaVersion = SheetStore::SchemaVersion)
 {
-    if (schemaVersion >= 2) {
+    if (schemaVersion >= SheetStore::SchemaVersion) {
         SheetStore store(path);
         store.open();
         if (store.state() != SheetStore::State::OnDisk) {
@@ -63,9 +81,17 @@ inline bool generateSheet(const QString &path, int itemCount, int projectCount =
         ok = db.open();
         QSqlQuery query(db);
         ok = ok && query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        if (ok && schemaVersion < 2) {
+        if (ok && schemaVersion < SheetStore::SchemaVersion) {
             for (const char *const *s = sheetVersion1Schema(); ok && *s; ++s)
                 ok = query.exec(QString::fromLatin1(*s));
+        }
+        if (ok && schemaVersion == 2) {
+            for (const char *const *s = sheetVersion2Schema(); ok && *s; ++s)
+                ok = query.exec(QString::fromUtf8(*s));
+            for (int p = 2; ok && p <= projectCount; ++p)
+                ok = query.exec(QStringLiteral("INSERT INTO project (id, name, created)"
+                                               " VALUES (%1, '工程%1', 0)")
+                                    .arg(p));
         }
         ok = ok && db.transaction();
         QSqlQuery item(db);

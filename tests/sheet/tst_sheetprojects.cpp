@@ -63,8 +63,8 @@ class TestSheetProjects : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
-    void migratesVersion1_data();
-    void migratesVersion1();
+    void migratesOlderFiles_data();
+    void migratesOlderFiles();
     void createsAndRenames();
     void removesAndRestores();
     void removingTheLastProjectLeavesAnEmptyOne();
@@ -92,22 +92,26 @@ void TestSheetProjects::cleanup()
     m_home.reset();
 }
 
-void TestSheetProjects::migratesVersion1_data()
+void TestSheetProjects::migratesOlderFiles_data()
 {
+    QTest::addColumn<int>("version");
     QTest::addColumn<bool>("copyNameTaken");
-    QTest::newRow("first migration") << false;
-    QTest::newRow("an earlier copy is there") << true;
+    QTest::newRow("version 1, first migration") << 1 << false;
+    QTest::newRow("version 1, an earlier copy is there") << 1 << true;
+    QTest::newRow("version 2") << 2 << false;
 }
 
-void TestSheetProjects::migratesVersion1()
+void TestSheetProjects::migratesOlderFiles()
 {
+    QFETCH(int, version);
     QFETCH(bool, copyNameTaken);
     const QString path = databasePath();
-    QVERIFY(generateSheet(path, 50, 1, 1));
+    QVERIFY(generateSheet(path, 50, 1, version));
+    // Deleted as the older program deleted: the batch in the row itself.
     onFile(path, {QStringLiteral("UPDATE result SET remark = '承台 A' WHERE id = 2"),
                   QStringLiteral("UPDATE result SET deleted = 1 WHERE id = 3"),
                   QStringLiteral("INSERT INTO meta (key, value) VALUES ('window-geometry', 'g')")});
-    const QString backup = SheetStore::migrationBackupPath(path);
+    const QString backup = SheetStore::migrationBackupPath(path, version);
     if (copyNameTaken)
         QVERIFY(writeBytes(backup, "an earlier copy"));
 
@@ -116,7 +120,8 @@ void TestSheetProjects::migratesVersion1()
     store.open();
     QCOMPARE(store.state(), SheetStore::State::OnDisk);
     QCOMPARE(notices.count(), 0);
-    QCOMPARE(onFile(path, {QStringLiteral("PRAGMA user_version")}).toInt(), 2);
+    QCOMPARE(onFile(path, {QStringLiteral("PRAGMA user_version")}).toInt(),
+             SheetStore::SchemaVersion);
     QCOMPARE(names(store.projects()), QStringList{"未命名工程/50"});
     QCOMPARE(store.currentProjectName(), QStringLiteral("未命名工程"));
     const QVector<SheetRow> rows = store.rows();
@@ -124,19 +129,27 @@ void TestSheetProjects::migratesVersion1()
     QCOMPARE(rows.at(1).remark, QStringLiteral("承台 A"));
     QCOMPARE(store.setting(QStringLiteral("window-geometry")), QByteArray("g"));
 
-    // The copy is the version-1 file as it was; an earlier copy stays.
+    // The copy is the older file as it was; an earlier copy stays.
     const QString copy = store.migrationCopyPath();
     QCOMPARE(copy, copyNameTaken ? backup + QStringLiteral("-2") : backup);
     if (copyNameTaken)
         QCOMPARE(fileBytes(backup), QByteArray("an earlier copy"));
-    QCOMPARE(onFile(copy, {QStringLiteral("PRAGMA user_version")}).toInt(), 1);
+    QCOMPARE(onFile(copy, {QStringLiteral("PRAGMA user_version")}).toInt(), version);
     QCOMPARE(
         onFile(copy, {QStringLiteral("SELECT count(*) FROM result WHERE deleted = 0")}).toInt(),
         149);
 
+    // The older deletion is still one that can be taken back, and new ones
+    // take later batches.
+    const qint64 batch = store.remove({rows.at(0).resultId});
+    QVERIFY(batch > 1);
+    QVERIFY(store.restore(1));
+    QCOMPARE(store.rows().size(), 149);
+    QVERIFY(store.restore(batch));
+
     // New items join the project; a second opening migrates nothing.
     QVERIFY(store.append(pileCalculation()));
-    QCOMPARE(store.rows().size(), 153);
+    QCOMPARE(store.rows().size(), 154);
     SheetStore again(path);
     again.open();
     QVERIFY(again.migrationCopyPath().isEmpty());

@@ -313,7 +313,7 @@ void TestSheetStore::schemaIsVersioned()
     }
     QCOMPARE(scalar(databasePath(), QStringLiteral("PRAGMA user_version")).toInt(),
              SheetStore::SchemaVersion);
-    QCOMPARE(SheetStore::SchemaVersion, 2);
+    QCOMPARE(SheetStore::SchemaVersion, 3);
     QCOMPARE(scalar(databasePath(), QStringLiteral("PRAGMA journal_mode")).toString(),
              QStringLiteral("wal"));
 }

@@ -151,6 +151,10 @@ void TestStoreBench::projects()
     print(withItems("rows() of a project of %1 items in it", items / 10),
           milliseconds([&] { rows = store.rows(full); }),
           [&] { return QStringLiteral("%1 rows").arg(rows.size()); });
+    QVector<SheetTotal> totals;
+    print(withItems("totals() of a project of %1 items", items / 10),
+          milliseconds([&] { totals = store.totals(full); }),
+          [&] { return QStringLiteral("%1 lines").arg(totals.size()); });
     QVector<SheetProject> projects;
     print("projects() with their item counts", milliseconds([&] { projects = store.projects(); }),
           [&] { return QStringLiteral("%1 projects").arg(projects.size()); });
