@@ -38,7 +38,8 @@ LARGE=$work/large/Pilecalc/calcsheet.sqlite
 ROWS="SELECT i.id || '(' || r.position || ')' AS 序号, i.kind_title || ' ' || r.caption AS 项目,
  r.remark AS 部位备注, r.spreadsheet AS 计算式, r.unit AS 单位, r.text AS 工程量
  FROM item i JOIN result r ON r.item_id = i.id
- WHERE r.deleted = 0 AND i.project_id = 1 ORDER BY i.id, r.position"
+ WHERE NOT EXISTS (SELECT 1 FROM hidden h WHERE h.result_id = r.id)
+ AND i.project_id = 1 ORDER BY i.id, r.position"
 
 echo "== measuring, $RUNS runs each" >&2
 export XDG_DATA_HOME=$work/large

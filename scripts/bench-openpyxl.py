@@ -10,7 +10,8 @@ import openpyxl
 ROWS = """SELECT i.id || '(' || r.position || ')', i.kind_title || ' ' || r.caption, r.remark,
        r.spreadsheet, r.unit, r.value
 FROM item i JOIN result r ON r.item_id = i.id
-WHERE r.deleted = 0 AND i.project_id = 1 ORDER BY i.id, r.position"""
+WHERE NOT EXISTS (SELECT 1 FROM hidden h WHERE h.result_id = r.id)
+ AND i.project_id = 1 ORDER BY i.id, r.position"""
 
 book = openpyxl.Workbook(write_only=True)
 sheet = book.create_sheet("计算书")

@@ -166,10 +166,11 @@ std::unique_ptr<QCoreApplication> application(int argc, char *argv[], bool gui)
     return std::make_unique<QGuiApplication>(count, arguments.data());
 }
 
-bool openStore(SheetStore &store, const SheetProgram &program)
+bool openStore(SheetStore &store, const SheetProgram &program,
+               SheetStore::ReadCheck check = SheetStore::ReadCheck::Whole)
 {
     QString error;
-    if (store.openForReading(&error) || store.isPartial())
+    if (store.openForReading(&error, check) || store.isPartial())
         return true;
     complain(program, QStringLiteral("无法读取计算书 %1 (cannot read the calculation sheet: %2)")
                           .arg(store.path(), error));
@@ -206,21 +207,14 @@ int listProjects(int argc, char *argv[], const SheetProgram &program)
     return statusAfterReading(store, program, QStringLiteral("列出"), QStringLiteral("listed"));
 }
 
-int exportSheet(int argc, char *argv[], const SheetProgram &program, const Options &options)
+// One export from a store opened with check; nothing when a light check
+// let damage through that the reads then met, and the export must be made
+// again from what a whole check can read.
+std::optional<int> exportWith(SheetStore::ReadCheck check, const SheetProgram &program,
+                              const Options &options, SheetExport::Format format)
 {
-    const std::optional<SheetExport::Format> format = SheetExport::formatForPath(options.target);
-    if (!format) {
-        complain(program, QStringLiteral("只能导出 .xlsx、.csv 或 .pdf 文件：%1 "
-                                         "(unsupported file type; use .xlsx, .csv or .pdf)")
-                              .arg(options.target));
-        return UsageError;
-    }
-    const std::unique_ptr<QCoreApplication> app =
-        application(argc, argv, *format == SheetExport::Format::Pdf);
-    QCoreApplication::setApplicationName(program.applicationName);
-
     SheetStore store;
-    if (!openStore(store, program))
+    if (!openStore(store, program, check))
         return Failure;
     SheetExportJob job;
     qint64 project = store.currentProject();
@@ -240,19 +234,24 @@ int exportSheet(int argc, char *argv[], const SheetProgram &program, const Optio
     int nextNumber = 1;
     job.nextRows = [&store, project, &afterItem, &nextNumber]() {
         const QVector<SheetRow> slice =
-            project == 0 ? QVector<SheetRow>() : store.rows(project, afterItem, 2000, nextNumber);
+            project == 0
+                ? QVector<SheetRow>()
+                : store.rows(project, afterItem, 2000, nextNumber, SheetStore::RowDetail::Export);
         if (!slice.isEmpty()) {
             afterItem = slice.last().itemId;
             nextNumber = slice.last().itemNumber + 1;
         }
         return slice;
     };
+    job.readFailure = [&store]() { return store.readFailure(); };
     job.preparer = store.preparer();
     job.checker = store.checker();
     job.path = options.target;
-    job.format = *format;
+    job.format = format;
     const SheetExportReport report = SheetExport::write(job);
     if (!report.ok) {
+        if (check == SheetStore::ReadCheck::Light && store.readFoundDamage())
+            return std::nullopt;
         complain(
             program,
             QStringLiteral("无法写入 %1 (cannot write %1: %2)").arg(options.target, report.error));
@@ -264,6 +263,25 @@ int exportSheet(int argc, char *argv[], const SheetProgram &program, const Optio
                       .arg(report.rows)
                       .arg(options.target));
     return statusAfterReading(store, program, QStringLiteral("导出"), QStringLiteral("exported"));
+}
+
+int exportSheet(int argc, char *argv[], const SheetProgram &program, const Options &options)
+{
+    const std::optional<SheetExport::Format> format = SheetExport::formatForPath(options.target);
+    if (!format) {
+        complain(program, QStringLiteral("只能导出 .xlsx、.csv 或 .pdf 文件：%1 "
+                                         "(unsupported file type; use .xlsx, .csv or .pdf)")
+                              .arg(options.target));
+        return UsageError;
+    }
+    const std::unique_ptr<QCoreApplication> app =
+        application(argc, argv, *format == SheetExport::Format::Pdf);
+    QCoreApplication::setApplicationName(program.applicationName);
+    // Checking every page of a large file first took a sixth of an export's
+    // time, so the file is looked over lightly and the reads watch for damage.
+    const std::optional<int> status =
+        exportWith(SheetStore::ReadCheck::Light, program, options, *format);
+    return status ? *status : *exportWith(SheetStore::ReadCheck::Whole, program, options, *format);
 }
 
 } // namespace

@@ -167,7 +167,8 @@ SheetExportReport writeCsv(const SheetExportJob &job)
         report.error = out.errorString();
         return report;
     }
-    if (!file.commit(&report.error))
+    report.error = feed.failure();
+    if (!report.error.isEmpty() || !file.commit(&report.error))
         return report;
     report.ok = true;
     report.rows = int(feed.given());
@@ -180,6 +181,9 @@ SheetExportReport writePdf(const SheetExportJob &job)
     SheetExportJob whole = job;
     whole.rows = SheetRowFeed::all(job);
     whole.nextRows = nullptr;
+    report.error = SheetRowFeed::failure(job);
+    if (!report.error.isEmpty())
+        return report;
     SheetDocument document(whole);
     report.ok = document.writePdf(job.path, &report.error);
     report.warnings = document.warnings();

@@ -66,6 +66,9 @@ struct SheetExportJob
     // a PDF takes them all). rowCount is then their number, for progress.
     std::function<QVector<SheetRow>()> nextRows;
     qint64 rowCount = 0;
+    // Asked after the last slice: why the slices ended early (a read error),
+    // empty when every row was given. A file is never written from part.
+    std::function<QString()> readFailure;
 };
 
 struct SheetExportReport

@@ -41,3 +41,8 @@ QVector<SheetRow> SheetRowFeed::all(const SheetExportJob &job)
         rows += slice;
     return rows;
 }
+
+QString SheetRowFeed::failure(const SheetExportJob &job)
+{
+    return job.readFailure ? job.readFailure() : QString();
+}

@@ -19,6 +19,9 @@ public:
 
     // Every row of the job at once, for a document that lays them all out.
     static QVector<SheetRow> all(const SheetExportJob &job);
+    // The job's readFailure(): empty when the rows given were all there are.
+    static QString failure(const SheetExportJob &job);
+    QString failure() const { return failure(m_job); }
 
 private:
     const SheetExportJob &m_job;

@@ -175,7 +175,8 @@ SheetExportReport SheetWorkbook::write()
         m_report.error = QString::fromUtf8(m_lxw->strerror(lxw_error(m_failure)));
         return m_report;
     }
-    if (!file.commit(&m_report.error))
+    m_report.error = m_feed.failure();
+    if (!m_report.error.isEmpty() || !file.commit(&m_report.error))
         return m_report;
     m_report.ok = true;
     m_report.rows = int(m_feed.given());

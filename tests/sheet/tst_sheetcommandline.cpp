@@ -235,15 +235,23 @@ void TestSheetCommandLine::missingSheetExportsHeaderOnly()
 
 void TestSheetCommandLine::damagedSheetIsReportedAndLeftAlone_data()
 {
-    QTest::addColumn<int>("keptBytes"); // of a store of 300 items; 0: not a database at all
-    QTest::newRow("not a database") << 0;
-    QTest::newRow("cut after 40 000 bytes") << 40000;
-    QTest::newRow("cut after 120 000 bytes") << 120000;
+    // Of a store of 300 items: the bytes kept (0: not a database at all, -1:
+    // all of them) and where two pages are zeroed (a share of the file; none
+    // when negative). The zeroed pages pass a light look at the file and are
+    // met only by the reads.
+    QTest::addColumn<int>("keptBytes");
+    QTest::addColumn<double>("zeroedAt");
+    QTest::newRow("not a database") << 0 << -1.0;
+    QTest::newRow("cut after 40 000 bytes") << 40000 << -1.0;
+    QTest::newRow("cut after 120 000 bytes") << 120000 << -1.0;
+    QTest::newRow("pages zeroed in the middle") << -1 << 0.5;
+    QTest::newRow("pages zeroed near the end") << -1 << 0.9;
 }
 
 void TestSheetCommandLine::damagedSheetIsReportedAndLeftAlone()
 {
     QFETCH(int, keptBytes);
+    QFETCH(double, zeroedAt);
     if (keptBytes == 0) {
         QVERIFY(QDir().mkpath(QFileInfo(databasePath()).absolutePath()));
         QVERIFY(writeBytes(databasePath(), "not a database"));
@@ -256,7 +264,13 @@ void TestSheetCommandLine::damagedSheetIsReportedAndLeftAlone()
         }
         QByteArray bytes = fileBytes(databasePath());
         QVERIFY(bytes.size() > keptBytes);
-        bytes.truncate(keptBytes);
+        if (keptBytes > 0)
+            bytes.truncate(keptBytes);
+        if (zeroedAt >= 0) {
+            const int page = 4096;
+            const int at = int(bytes.size() * zeroedAt) / page * page;
+            bytes.replace(at, 2 * page, QByteArray(2 * page, '\0'));
+        }
         QVERIFY(writeBytes(databasePath(), bytes));
     }
     const QByteArray damaged = fileBytes(databasePath());
