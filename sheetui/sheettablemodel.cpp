@@ -154,15 +154,22 @@ void SheetTableModel::reload()
     m_nextItemNumber = 1;
     m_loading = true;
     endResetModel();
-    if (!readSlice(0, FirstSliceItems)) {
+    m_roomMade = false;
+    if (readSlice(0, FirstSliceItems))
+        continueLoading();
+    else
         Q_EMIT loaded();
-        return;
-    }
-    // Room for the whole project at once: growing a vector of 300 000 rows
-    // copies it, and the last copy alone stood the window still for 90 ms.
-    const int perItem = (m_rows.size() + FirstSliceItems - 1) / FirstSliceItems;
+}
+
+// Room for the whole project at once, on the first turn after the paint:
+// growing a vector of 300 000 rows copies it, and the last copy alone stood
+// the window still for 90 ms.
+void SheetTableModel::makeRoom()
+{
+    m_roomMade = true;
+    const int perItem =
+        m_nextItemNumber > 1 ? (m_rows.size() + m_nextItemNumber - 2) / (m_nextItemNumber - 1) : 1;
     m_rows.reserve(m_store->itemCount(m_project) * perItem + m_rows.size());
-    continueLoading();
 }
 
 void SheetTableModel::setHeld(bool held)
@@ -235,6 +242,8 @@ void SheetTableModel::readTurn()
 {
     if (!m_loading)
         return;
+    if (!m_roomMade)
+        makeRoom();
     if (readSlice(TurnMs, SliceItems))
         continueLoading();
     else

@@ -63,6 +63,7 @@ Q_SIGNALS:
 
 private:
     bool readSlice(qint64 budgetMs, int items);
+    void makeRoom();
     void continueLoading();
     void readTurn();
     void append(const QVector<SheetRow> &rows);
@@ -77,5 +78,6 @@ private:
     int m_nextItemNumber = 1;
     bool m_loading = false;
     bool m_held = false;
+    bool m_roomMade = false;
     QTimer *m_turns;
 };
