@@ -284,16 +284,29 @@ void TestSheetProjects::readsInSlices()
     SheetStore store(databasePath());
     store.open();
     const qint64 project = store.projectId(QStringLiteral("工程2"));
+    // Every third item deleted whole, and one row of another: a slice still
+    // holds limit items shown, so only the last is short.
+    QVector<qint64> deleted;
+    const QVector<SheetRow> before = store.rows(project);
+    for (const SheetRow &row : before) {
+        if (row.itemNumber % 3 == 0 || (row.itemNumber == 4 && row.resultNumber == 2))
+            deleted << row.resultId;
+    }
+    QVERIFY(store.remove(deleted) > 0);
     const QVector<SheetRow> whole = store.rows(project);
-    QCOMPARE(whole.size(), 90);
+    QCOMPARE(whole.size(), 90 - 30 - 1);
     QVector<SheetRow> sliced;
+    bool shortSeen = false;
     for (;;) {
         const QVector<SheetRow> slice =
             store.rows(project, sliced.isEmpty() ? 0 : sliced.constLast().itemId, limit,
                        sliced.isEmpty() ? 1 : sliced.constLast().itemNumber + 1);
         if (slice.isEmpty())
             break;
-        QVERIFY(slice.constLast().itemNumber - slice.constFirst().itemNumber < limit);
+        const int items = slice.constLast().itemNumber - slice.constFirst().itemNumber + 1;
+        QVERIFY(items <= limit);
+        QVERIFY2(!shortSeen, "a short slice before the last");
+        shortSeen = items < limit;
         sliced += slice;
     }
     QCOMPARE(numbered(sliced), numbered(whole));
