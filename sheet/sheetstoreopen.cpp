@@ -42,9 +42,9 @@ bool folderWritable(const QString &folder)
 #endif
 }
 
-// A truncated file, found from its first 100 bytes: the page size and, where
-// the header says it is current, the number of pages. What a log holds
-// beyond that lies in the log, so the file itself is never shorter.
+// A file shorter than its first 100 bytes say: the page size and, where the
+// header says it is current, the number of pages. Pages a log holds beyond
+// that lie in the log until a checkpoint writes them.
 bool shorterThanItsHeader(const QByteArray &header, qint64 fileSize)
 {
     if (header.size() < 100)
@@ -226,10 +226,10 @@ SheetStore::Outcome SheetStore::inspect(const QString &path, ReadCheck check)
         return Outcome::Damaged;
     }
     file.close();
-    if (check == ReadCheck::Light && shorterThanItsHeader(header, file.size())) {
-        m_error = QStringLiteral("the file is shorter than its header says (truncated)");
-        return Outcome::Damaged;
-    }
+    // Shorter than its header says: truncated, or being grown this moment by
+    // another copy's checkpoint. Either way every page is checked.
+    if (check == ReadCheck::Light && shorterThanItsHeader(header, file.size()))
+        check = ReadCheck::Whole;
 
     const QString name = m_connection + QStringLiteral("-inspect");
     Outcome outcome;
