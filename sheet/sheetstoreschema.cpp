@@ -110,20 +110,23 @@ SheetStore::Outcome SheetStore::inspectOpen(QSqlDatabase &db, ReadCheck check)
     const int version = query.value(0).toInt();
     if (version > SchemaVersion)
         return Outcome::Newer;
-    // A light check looks at the small tables only, which are read through
-    // the driver; the reads of items and rows tell the damage they meet.
-    QStringList checks{QStringLiteral("PRAGMA quick_check")};
-    if (check == ReadCheck::Light && version >= 1)
-        checks = QStringList{QStringLiteral("PRAGMA quick_check(meta)")} +
-                 (version >= 2 ? QStringList{QStringLiteral("PRAGMA quick_check(project)")}
-                               : QStringList());
-    for (const QString &statement : qAsConst(checks)) {
+    // Every page, or (a light check) the small tables only, which are read
+    // through the driver; the reads of items and rows tell the damage they
+    // meet. The small tables are checked once the probes found them.
+    auto quickCheck = [&](const QString &statement) {
         if (!query.exec(statement) || !query.next())
             return failed();
         if (query.value(0).toString() != QLatin1String("ok")) {
             m_error = query.value(0).toString();
             return Outcome::Damaged;
         }
+        return Outcome::Ready;
+    };
+    const bool whole = check == ReadCheck::Whole || version == 0;
+    if (whole) {
+        const Outcome outcome = quickCheck(QStringLiteral("PRAGMA quick_check"));
+        if (outcome != Outcome::Ready)
+            return outcome;
     }
     if (version == 0) {
         // Not made by this program yet: usable only while empty.
@@ -142,7 +145,12 @@ SheetStore::Outcome SheetStore::inspectOpen(QSqlDatabase &db, ReadCheck check)
             return Outcome::Damaged;
         }
     }
-    return Outcome::Ready;
+    if (whole)
+        return Outcome::Ready;
+    const Outcome outcome = quickCheck(QStringLiteral("PRAGMA quick_check(meta)"));
+    if (outcome != Outcome::Ready || version < 2)
+        return outcome;
+    return quickCheck(QStringLiteral("PRAGMA quick_check(project)"));
 }
 
 int SheetStore::readVersion(QSqlDatabase &db, Outcome *outcome)
