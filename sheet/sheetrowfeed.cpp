@@ -1,7 +1,5 @@
 #include "sheetrowfeed.h"
 
-#include <algorithm>
-
 SheetRowFeed::SheetRowFeed(const SheetExportJob &job) : m_job(job) {}
 
 qint64 SheetRowFeed::total() const
@@ -17,18 +15,9 @@ const QVector<SheetRow> &SheetRowFeed::next()
         m_slice = m_started ? QVector<SheetRow>() : m_job.rows;
     m_started = true;
     m_given += m_slice.size();
-    // A slice's totals added to the earlier ones; the order of first appearance holds.
-    for (const SheetTotal &total : sheetTotals(m_slice)) {
-        auto same = std::find_if(m_totals.begin(), m_totals.end(), [&total](const SheetTotal &t) {
-            return t.project == total.project && t.unit == total.unit;
-        });
-        if (same == m_totals.end()) {
-            m_totals << total;
-        } else {
-            same->total += total.total;
-            same->rowCount += total.rowCount;
-        }
-    }
+    // Row by row, so that every sum is the one the whole rows give.
+    for (const SheetRow &row : qAsConst(m_slice))
+        m_totals.add(row);
     return m_slice;
 }
 

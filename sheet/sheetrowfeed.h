@@ -15,7 +15,7 @@ public:
     qint64 total() const;
     qint64 given() const { return m_given; }
     // Per 项目 and 单位, in order of first appearance, as sheetTotals() gives them.
-    const QVector<SheetTotal> &totals() const { return m_totals; }
+    const QVector<SheetTotal> &totals() const { return m_totals.totals(); }
 
     // Every row of the job at once, for a document that lays them all out.
     static QVector<SheetRow> all(const SheetExportJob &job);
@@ -26,7 +26,7 @@ public:
 private:
     const SheetExportJob &m_job;
     QVector<SheetRow> m_slice;
-    QVector<SheetTotal> m_totals;
+    SheetTotalsAdder m_totals;
     bool m_started = false;
     qint64 m_given = 0;
 };

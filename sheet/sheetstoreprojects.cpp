@@ -263,13 +263,12 @@ bool SheetStore::restoreProjects(QSqlQuery &query, qint64 batch, int *restored)
 
 QVector<SheetTotal> SheetStore::totals(qint64 projectId) const
 {
-    QVector<SheetTotal> totals;
     if (projectId <= 0 || !QSqlDatabase::contains(m_connection))
-        return totals;
+        return {};
     // A version-1 file read as it is: all of it is project 1.
     const bool byProject = m_schema >= 2;
     if (!byProject && projectId != 1)
-        return totals;
+        return {};
     // Read in the rows' order from the indexes alone and added up here in that
     // order, so each sum is the one sheetTotals() makes from the rows, to the
     // last bit; SQLite's own grouping sorted every row first and took longer
@@ -284,8 +283,8 @@ QVector<SheetTotal> SheetStore::totals(qint64 projectId) const
     query.bind(":project", projectId);
     // Captions that clean to the same 项目 and 单位 make one line, as in
     // sheetTotals(); the cleaning is done once for each distinct text.
-    QHash<QByteArray, int> byText;
-    QHash<QString, int> byLine;
+    SheetTotalsAdder adder;
+    QHash<QByteArray, int> lines;
     QByteArray text;
     while (query.next()) {
         text = query.rawText(0);
@@ -293,26 +292,16 @@ QVector<SheetTotal> SheetStore::totals(qint64 projectId) const
         text += query.rawText(1);
         text += '\x1f';
         text += query.rawText(2);
-        auto found = byText.find(text);
-        if (found == byText.end()) {
+        auto found = lines.find(text);
+        if (found == lines.end()) {
             const QString unit = query.text(2);
-            SheetTotal line;
-            line.project =
+            const QString project =
                 query.text(0) + QLatin1Char(' ') + SheetRow::plainCaption(query.text(1), unit);
-            line.unit = unit;
-            const QString key = line.project + QChar(0x1f) + unit;
-            auto same = byLine.find(key);
-            if (same == byLine.end()) {
-                same = byLine.insert(key, totals.size());
-                totals << line;
-            }
-            found = byText.insert(text, *same);
+            found = lines.insert(text, adder.line(project, unit));
         }
-        SheetTotal &total = totals[*found];
-        total.total += query.real(3);
-        ++total.rowCount;
+        adder.add(*found, query.real(3));
     }
-    return totals;
+    return adder.totals();
 }
 
 int SheetStore::itemCount(qint64 projectId) const

@@ -120,8 +120,7 @@ void SheetStore::readShown(const ReadScope &scope, const ItemVisit &item,
         for (const SheetStatement *query : {&items, &results}) {
             if (query->failed() && m_readFailure.isEmpty()) {
                 m_readFailure = query->errorText();
-                m_readDamaged = query->errorCode() == 11 /* SQLITE_CORRUPT */ ||
-                                query->errorCode() == 26 /* SQLITE_NOTADB */;
+                m_readDamaged = SheetSql::isDamageCode(query->errorCode());
             }
         }
     });

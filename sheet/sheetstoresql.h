@@ -28,10 +28,15 @@ inline int sqliteCode(const QSqlError &error)
     return ok ? (code & 0xff) : -1;
 }
 
+// A primary result code that says the file is damaged.
+inline bool isDamageCode(int code)
+{
+    return code == 11 /* SQLITE_CORRUPT */ || code == 26 /* SQLITE_NOTADB */;
+}
+
 inline bool isDamage(const QSqlError &error)
 {
-    const int code = sqliteCode(error);
-    return code == 11 /* SQLITE_CORRUPT */ || code == 26 /* SQLITE_NOTADB */;
+    return isDamageCode(sqliteCode(error));
 }
 
 // The inputs in field order, joined by the unit separator U+001F.
