@@ -1,5 +1,6 @@
 #include "sheetcommandline.h"
 
+#include "sheetcommandlineoptions.h"
 #include "sheetexport.h"
 #include "sheetrow.h"
 #include "sheetstore.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-const char ExportOption[] = "--export-sheet";
-const char ProjectOption[] = "--project";
-
 enum ExitStatus
 {
     Success = 0,
@@ -25,16 +23,7 @@ enum ExitStatus
     UsageError = 2
 };
 
-struct Options
-{
-    bool help = false;
-    bool version = false;
-    bool listProjects = false;
-    bool exportWanted = false;
-    bool projectWanted = false;
-    QString target;
-    QString project;
-};
+using Options = SheetCommandLineOptions;
 
 void print(std::FILE *stream, const QString &text)
 {
@@ -76,64 +65,24 @@ QString usage(const SheetProgram &program)
                "                        with --export-sheet: the project to write (default:\n"
                "                        the current one)\n"
                "  --list-projects       列出计算书中的工程（* 为当前工程）及其项数\n"
-               "                        list the projects (* the current one) and their items\n"
+               "                        list the projects (* the current one) and their items;\n"
+               "                        名称中的 \\ 与控制字符写作 \\\\ \\t \\n \\r \\xHH \\uHHHH\n"
+               "                        a backslash or control character in a name is written\n"
+               "                        \\\\ \\t \\n \\r \\xHH or \\uHHHH\n"
                "  --                    其后的参数都不是选项（如文件名 -v.csv）\n"
                "                        ends the options (for a file named -v.csv)\n"
                "\n"
-               "不带这些选项时打开程序窗口。Without these options the program opens its "
-               "window.\n"
+               "这些选项每次只用一个（--project 随 --export-sheet）；其他参数都是用法错误。\n"
+               "One of these at a time (--project with --export-sheet); any other argument is\n"
+               "a usage error.\n"
+               "不带这些选项时打开程序窗口，Qt 自己的选项（如 -platform NAME、-style NAME）\n"
+               "用于窗口。Without them the program opens its window, and Qt's own options\n"
+               "(such as -platform NAME, -style NAME) apply to it.\n"
                "退出状态 Exit status: 0 成功 success, 1 失败或计算书损坏只导出了可读部分 "
                "failure or a damaged sheet\n"
                "  exported in part, 2 用法错误 usage error\n"
                "计算书 Calculation sheet: %2\n")
                .arg(name, QDir::toNativeSeparators(SheetStore::defaultPath()));
-}
-
-// The value of an option given as "--option=value" or "--option value". A
-// following argument that looks like an option ("-platform") is a forgotten
-// value, but a file name such as "-v.csv" is taken.
-bool takeValue(int argc, char *argv[], int &i, const char *option, QString *value)
-{
-    const QByteArray arg(argv[i]);
-    if (arg.startsWith(QByteArray(option) + '=')) {
-        *value = QFile::decodeName(arg.mid(int(qstrlen(option)) + 1));
-        return true;
-    }
-    if (arg != option)
-        return false;
-    if (i + 1 < argc) {
-        const QByteArray next(argv[i + 1]);
-        if (!next.startsWith('-') || (next != "--" && next.contains('.')))
-            *value = QFile::decodeName(argv[++i]);
-    }
-    return true;
-}
-
-Options parse(int argc, char *argv[])
-{
-    Options options;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (optionsEnded) {
-            // Only a file can follow "--".
-            if (options.exportWanted && options.target.isEmpty())
-                options.target = QFile::decodeName(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version" || arg == "-v") {
-            options.version = true;
-        } else if (arg == "--list-projects") {
-            options.listProjects = true;
-        } else if (takeValue(argc, argv, i, ExportOption, &options.target)) {
-            options.exportWanted = true;
-        } else if (takeValue(argc, argv, i, ProjectOption, &options.project)) {
-            options.projectWanted = true;
-        }
-    }
-    return options;
 }
 
 // The offscreen platform asks for a runtime folder it never uses; a user of
@@ -201,8 +150,8 @@ int listProjects(int argc, char *argv[], const SheetProgram &program)
     QString text;
     for (const SheetProject &project : store.projects())
         text += (project.id == current ? QStringLiteral("* ") : QStringLiteral("  ")) +
-                project.name + QLatin1Char('\t') + QString::number(project.itemCount) +
-                QLatin1Char('\n');
+                Options::oneLine(project.name) + QLatin1Char('\t') +
+                QString::number(project.itemCount) + QLatin1Char('\n');
     print(stdout, text);
     return statusAfterReading(store, program, QStringLiteral("列出"), QStringLiteral("listed"));
 }
@@ -224,7 +173,7 @@ std::optional<int> exportWith(SheetStore::ReadCheck check, const SheetProgram &p
         if (project == 0) {
             complain(program, QStringLiteral("计算书中没有工程“%1” (no project named \"%1\"; "
                                              "--list-projects lists them)")
-                                  .arg(options.project));
+                                  .arg(Options::oneLine(options.project)));
             return UsageError;
         }
         job.projectName = options.project;
@@ -288,7 +237,14 @@ int exportSheet(int argc, char *argv[], const SheetProgram &program, const Optio
 
 std::optional<int> runSheetCommandLine(int argc, char *argv[], const SheetProgram &program)
 {
-    const Options options = parse(argc, argv);
+    const Options options = Options::parse(argc, argv);
+    // Refused before anything is done, and before any window.
+    if (!options.error.isEmpty()) {
+        complain(program, options.error);
+        return UsageError;
+    }
+    if (options.opensWindow())
+        return std::nullopt;
     if (options.help) {
         print(stdout, usage(program));
         return Success;
@@ -299,21 +255,19 @@ std::optional<int> runSheetCommandLine(int argc, char *argv[], const SheetProgra
     }
     if (options.listProjects)
         return listProjects(argc, argv, program);
-    if (options.projectWanted && !options.exportWanted) {
-        complain(program, QStringLiteral("%1 只能与 %2 同用 (%1 needs %2 FILE)")
-                              .arg(QLatin1String(ProjectOption), QLatin1String(ExportOption)));
+    if (!options.exportWanted) {
+        complain(program, QStringLiteral("--project 只能与 --export-sheet 同用 "
+                                         "(--project needs --export-sheet FILE)"));
         return UsageError;
     }
-    if (!options.exportWanted)
-        return std::nullopt;
     if (options.target.isEmpty()) {
-        complain(program, QStringLiteral("%1 后面缺少文件名 (missing FILE after %1)")
-                              .arg(QLatin1String(ExportOption)));
+        complain(program, QStringLiteral("--export-sheet 后面缺少文件名 "
+                                         "(missing FILE after --export-sheet)"));
         return UsageError;
     }
     if (options.projectWanted && options.project.isEmpty()) {
-        complain(program, QStringLiteral("%1 后面缺少工程名称 (missing NAME after %1)")
-                              .arg(QLatin1String(ProjectOption)));
+        complain(program,
+                 QStringLiteral("--project 后面缺少工程名称 (missing NAME after --project)"));
         return UsageError;
     }
     return exportSheet(argc, argv, program, options);

@@ -12,7 +12,8 @@ struct SheetProgram
 };
 
 // Handles the program's own options before any application object exists:
-// --help, --version and --export-sheet FILE. Returns the exit status when one
-// of them was given, nothing otherwise (the program then starts as usual and
-// Qt gets every argument).
+// --help, --version, --list-projects and --export-sheet FILE. Returns the
+// exit status when one of them was given or the arguments are wrong (2, told
+// on stderr), nothing otherwise: the program then starts its window and Qt
+// takes its own options from the arguments (sheetcommandlineoptions.h).
 std::optional<int> runSheetCommandLine(int argc, char *argv[], const SheetProgram &program);

@@ -20,6 +20,19 @@
 namespace {
 
 const char PartialMark[] = ".partial-";
+const int TemplateLength = 6; // the XXXXXX QTemporaryFile replaces
+
+// The longest file name the folder's file system takes.
+int nameLimit(const QString &folder)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder)
+    return 255;
+#else
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 && limit < 4096 ? int(limit) : 255;
+#endif
+}
 
 bool fail(QString *error, const QString &message)
 {
@@ -84,9 +97,28 @@ SheetExportFile::SheetExportFile(const QString &target)
 
 SheetExportFile::~SheetExportFile() = default;
 
-QString SheetExportFile::partialPrefix(const QString &fileName)
+QString SheetExportFile::partialPrefix(const QString &fileName, int nameLimit)
 {
-    return QLatin1Char('.') + fileName + QLatin1String(PartialMark);
+    // The temporary name must be one the file system takes wherever the
+    // target's is: the end of the name before its extension gives way.
+    const QString suffix = QFileInfo(fileName).suffix();
+    const QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+    QString stem = fileName.left(fileName.size() - extension.size());
+    auto length = [](const QString &name) {
+#ifdef Q_OS_WIN
+        return int(name.size());
+#else
+        return int(QFile::encodeName(name).size());
+#endif
+    };
+    const int fixed =
+        length(QLatin1Char('.') + extension + QLatin1String(PartialMark)) + TemplateLength;
+    while (!stem.isEmpty() && length(stem) + fixed > nameLimit) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.at(stem.size() - 1).isHighSurrogate())
+            stem.chop(1);
+    }
+    return QLatin1Char('.') + stem + extension + QLatin1String(PartialMark);
 }
 
 void SheetExportFile::removeStale(const QString &folder)
@@ -110,8 +142,9 @@ bool SheetExportFile::open(QString *error)
     if (!QFileInfo(folder).isDir())
         return fail(error, QStringLiteral("no folder %1").arg(folder));
     removeStale(folder);
-    m_file = std::make_unique<QTemporaryFile>(
-        folder + QLatin1Char('/') + partialPrefix(target.fileName()) + QStringLiteral("XXXXXX"));
+    m_file = std::make_unique<QTemporaryFile>(folder + QLatin1Char('/') +
+                                              partialPrefix(target.fileName(), nameLimit(folder)) +
+                                              QString(TemplateLength, QLatin1Char('X')));
     if (!m_file->open())
         return fail(error, m_file->errorString());
     return true;

@@ -8,10 +8,12 @@
 class QTemporaryFile;
 
 // The file an export is written to: a temporary one beside the target, named
-// ".<name>.partial-XXXXXX" so that a user who finds one after a crash knows what
-// it is, renamed over the target once complete. It is removed when the export
-// fails or is cancelled; one left by a killed export is removed by the next
-// export to that folder once it is a day old.
+// ".<name>.partial-XXXXXX" so that a user who finds one after a crash knows
+// what it is (a long name cut short before its extension, as the file system
+// takes no longer name for it than for the target), renamed over the target
+// once complete. It is removed when the export fails or is cancelled; one left
+// by a killed export is removed by the next export to that folder once it is
+// a day old.
 class SheetExportFile
 {
 public:
@@ -29,7 +31,9 @@ public:
     // has (or a new file gets under the umask) and renames it over the target.
     bool commit(QString *error);
 
-    static QString partialPrefix(const QString &fileName);
+    // Shortened where needed so that the temporary name is at most nameLimit
+    // bytes (UTF-16 units on Windows), as long as the target's may be.
+    static QString partialPrefix(const QString &fileName, int nameLimit = 255);
     // Removes partial files older than a day in the folder.
     static void removeStale(const QString &folder);
 

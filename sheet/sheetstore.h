@@ -11,9 +11,11 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class QSqlDatabase;
 class QSqlQuery;
+class QTemporaryDir;
 struct SheetTotal;
 
 // The 计算书's storage: one SQLite file per program, every change its own
@@ -258,6 +260,10 @@ private:
     int m_salvaged = 0;
     int m_reported = 0;
     QVector<Pending> m_pending;
+    // A file whose log could not be read in place (a read-only folder) is
+    // read from this copy; kept while the store may read it.
+    std::shared_ptr<QTemporaryDir> m_readCopy;
+    QString m_readCopyOf;
     mutable QString m_readFailure;
     mutable bool m_readDamaged = false;
 };

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QVariant>
 
@@ -61,6 +62,25 @@ bool shorterThanItsHeader(const QByteArray &header, qint64 fileSize)
     return current && fileSize < qint64(pageSize) * pages;
 }
 
+// Copies the file and its log into the folder, where SQLite can make the
+// log's index; false with the reason when it cannot.
+bool copyWithLog(const QString &path, const QTemporaryDir &folder, QString *copy, QString *error)
+{
+    if (!folder.isValid()) {
+        *error = folder.errorString();
+        return false;
+    }
+    *copy = folder.filePath(QFileInfo(path).fileName());
+    for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
+        QFile file(path + suffix);
+        if (!file.copy(*copy + suffix)) {
+            *error = QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // A folder that could not be written may be writable now (remounted, space
@@ -70,6 +90,7 @@ void SheetStore::reopenIfWritable()
     if (m_state != State::ReadOnlyFolder || !folderWritable(QFileInfo(m_path).absolutePath()))
         return;
     closeConnection();
+    m_readCopy.reset();
     m_state = State::Closed;
     open();
 }
@@ -244,17 +265,46 @@ SheetStore::Outcome SheetStore::inspect(const QString &path, ReadCheck check)
     return outcome;
 }
 
-// Opens a file for reading only. Where the side files of its log cannot be
-// made (a read-only folder), or withLog is false, it is read as it lies on
-// disk, never touching any file: nobody can be writing to it there.
+// Opens a file for reading only. Where the index of its log cannot be made
+// (a read-only folder) a log that holds commits is read from a private copy
+// of the two, as nothing else can read it there; without a log, or when
+// withLog is false, the file is read as it lies on disk, never touching any
+// file: nobody can be writing to it there.
 SheetStore::Outcome SheetStore::openReading(QSqlDatabase &db, const QString &path, bool withLog)
 {
-    if (withLog) {
+    auto openWithLog = [&db](const QString &file) {
         db.setConnectOptions(QString::fromLatin1(SheetSql::ReadOnlyOptions));
-        db.setDatabaseName(path);
+        db.setDatabaseName(file);
         if (db.open() && QSqlQuery(db).exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-            return Outcome::Ready;
+            return true;
         db.close();
+        return false;
+    };
+    if (withLog) {
+        if (openWithLog(path))
+            return Outcome::Ready;
+        if (QFileInfo(path + QStringLiteral("-wal")).size() > 0) {
+            // Read as it lies, the file would lack the log's commits: a
+            // part of the store shown as the whole of it.
+            if (m_readCopyOf != path) {
+                m_readCopy = std::make_shared<QTemporaryDir>();
+                QString copy;
+                QString error;
+                if (!copyWithLog(path, *m_readCopy, &copy, &error)) {
+                    m_readCopy.reset();
+                    m_readCopyOf.clear();
+                    m_error = QStringLiteral("its log %1-wal can only be read from a copy, and "
+                                             "none could be made (%2)")
+                                  .arg(path, error);
+                    return Outcome::Failed;
+                }
+                m_readCopyOf = path;
+            }
+            if (openWithLog(m_readCopy->filePath(QFileInfo(path).fileName())))
+                return Outcome::Ready;
+            m_error = db.lastError().text();
+            return SheetSql::isDamage(db.lastError()) ? Outcome::Damaged : Outcome::Failed;
+        }
     }
     db.setConnectOptions(QString::fromLatin1(SheetSql::UriReadOnlyOptions));
     db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 class TestSheetCommandLine : public QObject
@@ -26,6 +29,12 @@ private Q_SLOTS:
     void projects();
     void pdfWithoutAChineseFontSaysSo();
     void exportsAStoreOfTheFirstSchema();
+    void listedNamesStayOnTheirLine_data();
+    void listedNamesStayOnTheirLine();
+    void longTargetNames_data();
+    void longTargetNames();
+    void readOnlyFolderWithOnlyTheLog_data();
+    void readOnlyFolderWithOnlyTheLog();
 
 private:
     struct Run
@@ -129,6 +138,46 @@ void TestSheetCommandLine::options_data()
         << QStringList{"--export-sheet", "--"} << 2 << QByteArray() << QByteArray("missing FILE");
     QTest::newRow("list of no store")
         << QStringList{"--list-projects"} << 0 << QByteArray() << QByteArray();
+    // A mistake in a script must end it, never leave it waiting on a window.
+    QTest::newRow("misspelt option") << QStringList{"--exprot-sheet", "@/out.csv"} << 2
+                                     << QByteArray() << QByteArray("unknown option --exprot-sheet");
+    QTest::newRow("misspelt option with its value")
+        << QStringList{"--exprot-sheet=@/out.csv"} << 2 << QByteArray()
+        << QByteArray("unknown option --exprot-sheet");
+    QTest::newRow("unknown short option")
+        << QStringList{"-x"} << 2 << QByteArray() << QByteArray("unknown option -x");
+    QTest::newRow("argument alone") << QStringList{"notes.txt"} << 2 << QByteArray()
+                                    << QByteArray("unexpected argument notes.txt");
+    QTest::newRow("lone dash") << QStringList{"-"} << 2 << QByteArray()
+                               << QByteArray("unexpected argument -");
+    QTest::newRow("argument after the file")
+        << QStringList{"--export-sheet", "@/out.csv", "more.csv"} << 2 << QByteArray()
+        << QByteArray("unexpected argument more.csv");
+    QTest::newRow("argument after -- without an export")
+        << QStringList{"--", "out.csv"} << 2 << QByteArray()
+        << QByteArray("unexpected argument out.csv");
+    QTest::newRow("list and export")
+        << QStringList{"--list-projects", "--export-sheet", "@/y.csv"} << 2 << QByteArray()
+        << QByteArray("--list-projects and --export-sheet cannot be used together");
+    QTest::newRow("export and version")
+        << QStringList{"--export-sheet", "@/z.csv", "--version"} << 2 << QByteArray()
+        << QByteArray("--export-sheet and --version cannot be used together");
+    QTest::newRow("help and list") << QStringList{"--help", "--list-projects"} << 2 << QByteArray()
+                                   << QByteArray("cannot be used together");
+    QTest::newRow("short version and project")
+        << QStringList{"-v", "--project", "一号楼"} << 2 << QByteArray()
+        << QByteArray("cannot be used together");
+    QTest::newRow("export twice") << QStringList{"--export-sheet", "@/a.csv",
+                                                 "--export-sheet=@/b.csv"}
+                                  << 2 << QByteArray() << QByteArray("--export-sheet given twice");
+    QTest::newRow("project starting with a dash")
+        << QStringList{"--export-sheet", "@/out.csv", "--project", "-1号楼"} << 2 << QByteArray()
+        << QByteArray("no project named \"-1号楼\"");
+    QTest::newRow("project named like an option")
+        << QStringList{"--project", "--help", "--export-sheet", "@/out.csv"} << 2 << QByteArray()
+        << QByteArray("no project named \"--help\"");
+    QTest::newRow("Qt's option without its value")
+        << QStringList{"-style"} << 2 << QByteArray() << QByteArray("missing value after -style");
 }
 
 void TestSheetCommandLine::options()
@@ -360,6 +409,231 @@ void TestSheetCommandLine::exportsAStoreOfTheFirstSchema()
     files.removeAll(QStringLiteral("calcsheet.sqlite-wal"));
     files.removeAll(QStringLiteral("calcsheet.sqlite-shm"));
     QCOMPARE(files, QStringList{QStringLiteral("calcsheet.sqlite")});
+}
+
+void TestSheetCommandLine::listedNamesStayOnTheirLine_data()
+{
+    // Names an older version let through; each stays on its own line and
+    // reads back to the name.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("listed");
+    QTest::newRow("line break") << QStringLiteral("一号楼\n二期") << QByteArray("一号楼\\n二期");
+    QTest::newRow("tab") << QStringLiteral("A\t座") << QByteArray("A\\t座");
+    QTest::newRow("carriage return") << QStringLiteral("B座\r") << QByteArray("B座\\r");
+    QTest::newRow("other control character")
+        << QStringLiteral("C\x01座\x7f") << QByteArray("C\\x01座\\x7f");
+    QTest::newRow("backslash, told apart from an escape")
+        << QStringLiteral("D:\\n座") << QByteArray("D:\\\\n座");
+}
+
+void TestSheetCommandLine::listedNamesStayOnTheirLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, listed);
+    {
+        SheetStore store;
+        store.open();
+        QVERIFY(store.append(pileCalculation()));
+        const qint64 second = store.createProject(QStringLiteral("二号楼"));
+        QVERIFY(second != 0);
+        QVERIFY(store.setCurrentProject(second));
+        QVERIFY(store.append(pipeCalculation()));
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "rename");
+        db.setDatabaseName(databasePath());
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.prepare(QStringLiteral("UPDATE project SET name = ? WHERE name = ?")));
+        query.addBindValue(name);
+        query.addBindValue(QStringLiteral("未命名工程"));
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        QCOMPARE(query.numRowsAffected(), 1);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rename"));
+    const Run result = run({QStringLiteral("--list-projects")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.out, "  " + listed + "\t1\n* 二号楼\t1\n");
+}
+
+void TestSheetCommandLine::longTargetNames_data()
+{
+    // Every name the file system takes (255 bytes here), its temporary file
+    // beside it included.
+    QTest::addColumn<QString>("file");
+    const QString cjk = QStringLiteral("桩");
+    QTest::newRow("ASCII, 240 bytes") << QString(236, QLatin1Char('a')) + QStringLiteral(".csv");
+    QTest::newRow("ASCII, 255 bytes") << QString(251, QLatin1Char('a')) + QStringLiteral(".csv");
+    QTest::newRow("CJK, 240 bytes") << cjk.repeated(78) + QStringLiteral("12.csv");
+    QTest::newRow("CJK, 254 bytes") << cjk.repeated(83) + QStringLiteral("1.csv");
+    QTest::newRow("CJK, 255 bytes") << cjk.repeated(83) + QStringLiteral("12.csv");
+    QTest::newRow("CJK, 255 bytes, workbook") << cjk.repeated(82) + QStringLiteral("1234.xlsx");
+    QTest::newRow("CJK, 255 bytes, PDF") << cjk.repeated(83) + QStringLiteral("12.pdf");
+}
+
+void TestSheetCommandLine::longTargetNames()
+{
+    QFETCH(QString, file);
+    QVERIFY(QFile::encodeName(file).size() >= 240 && QFile::encodeName(file).size() <= 255);
+    {
+        SheetStore store;
+        QVERIFY(store.append(pileCalculation()));
+    }
+    QTemporaryDir folder;
+    const QString path = folder.path() + QLatin1Char('/') + file;
+    const Run result = run({QStringLiteral("--export-sheet"), path});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QByteArray());
+    QVERIFY2(result.out.contains("exported 4 rows"), result.out.constData());
+    QVERIFY(fileBytes(path).size() > 100);
+    // Nothing else is left beside it.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{file});
+}
+
+namespace {
+
+// A folder mounted read-only over another, as root can write anywhere else;
+// taken down when it goes.
+class ReadOnlyMount
+{
+public:
+    ReadOnlyMount(const QString &from, const QString &onto) : m_onto(onto)
+    {
+        m_mounted = mount({QStringLiteral("--bind"), from, onto});
+        if (m_mounted && !mount({QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), onto}))
+            m_error += QStringLiteral(" (the bind mount stays writable)");
+    }
+    ~ReadOnlyMount()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_onto});
+    }
+    bool isReadOnly() const { return m_mounted && m_error.isEmpty(); }
+    QString error() const { return m_error; }
+
+private:
+    bool mount(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral("mount"), arguments);
+        if (process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+            process.exitCode() == 0)
+            return true;
+        m_error = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        if (m_error.isEmpty())
+            m_error = process.errorString();
+        return false;
+    }
+
+    QString m_onto;
+    QString m_error;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+void TestSheetCommandLine::readOnlyFolderWithOnlyTheLog_data()
+{
+    // A writer was killed before its log was checkpointed, then the folder
+    // was mounted read-only: the last items are in calcsheet.sqlite-wal alone,
+    // without the index file SQLite would make beside it.
+    QTest::addColumn<QString>("reader"); // list, csv, project, window, no copy
+    QTest::newRow("listed") << "list";
+    QTest::newRow("no room for a copy, so not listed") << "no copy";
+    QTest::newRow("current project, only in the log, exported") << "csv";
+    QTest::newRow("project partly in the log exported") << "project";
+    QTest::newRow("shown by the window's store") << "window";
+}
+
+void TestSheetCommandLine::readOnlyFolderWithOnlyTheLog()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("needs a read-only mount");
+#else
+    QFETCH(QString, reader);
+    const QString folder = QFileInfo(databasePath()).absolutePath();
+    const QString frozen = m_home->path() + QStringLiteral("/frozen");
+    QVERIFY(QDir().mkpath(frozen));
+    {
+        SheetStore store;
+        store.open();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(store.append(pipeCalculation(QString::number(i + 1))));
+    }
+    {
+        // While another connection has the file open, closing the store
+        // leaves its commits in the log, as a killed writer would.
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "holder");
+        holder.setDatabaseName(databasePath());
+        QVERIFY(holder.open());
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("SELECT count(*) FROM item")));
+        {
+            SheetStore store;
+            store.open();
+            for (int i = 3; i < 6; ++i)
+                QVERIFY(store.append(pipeCalculation(QString::number(i + 1))));
+            const qint64 second = store.createProject(QStringLiteral("二号楼"));
+            QVERIFY(store.setCurrentProject(second));
+            for (int i = 6; i < 10; ++i)
+                QVERIFY(store.append(pipeCalculation(QString::number(i + 1))));
+        }
+        QVERIFY(QFileInfo(databasePath() + QStringLiteral("-wal")).size() > 0);
+        for (const QString &suffix : {QString(), QStringLiteral("-wal")})
+            QVERIFY(QFile::copy(databasePath() + suffix,
+                                frozen + QStringLiteral("/calcsheet.sqlite") + suffix));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    const ReadOnlyMount mount(frozen, folder);
+    if (!mount.isReadOnly()) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            QFAIL(qPrintable(QStringLiteral("cannot mount: ") + mount.error()));
+        QSKIP(qPrintable(QStringLiteral("cannot mount: ") + mount.error()));
+    }
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(files, (QStringList{"calcsheet.sqlite", "calcsheet.sqlite-wal"}));
+
+    if (reader == QLatin1String("window")) {
+        SheetStore store;
+        store.open();
+        QCOMPARE(store.state(), SheetStore::State::ReadOnlyFolder);
+        QCOMPARE(store.items().size(), 10);
+        QCOMPARE(store.currentProjectName(), QStringLiteral("二号楼"));
+    } else if (reader == QLatin1String("no copy")) {
+        // Part of the store is never passed off as the whole of it. (A
+        // missing temporary folder would make Qt use "/".)
+        const Run result =
+            run({QStringLiteral("--list-projects")}, {QStringLiteral("TMPDIR=") + folder});
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QByteArray());
+        QVERIFY2(result.err.contains("calcsheet.sqlite-wal can only be read from a copy"),
+                 result.err.constData());
+    } else if (reader == QLatin1String("list")) {
+        const Run result = run({QStringLiteral("--list-projects")});
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.out, QByteArray("  未命名工程\t6\n* 二号楼\t4\n"));
+        QCOMPARE(result.exitCode, 0);
+    } else {
+        QStringList arguments{QStringLiteral("--export-sheet"), QStringLiteral("out.csv")};
+        if (reader == QLatin1String("project"))
+            arguments << QStringLiteral("--project") << QStringLiteral("未命名工程");
+        const Run result = run(arguments);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        const QByteArray csv = fileBytes(m_home->path() + QStringLiteral("/out.csv"));
+        // The last item of the project, which lies in the log alone.
+        const QByteArray last = reader == QLatin1String("project") ? "6(3)," : "4(3),";
+        QVERIFY2(csv.contains("\r\n" + last), csv.constData());
+        QVERIFY2(result.out.contains(reader == QLatin1String("project") ? "exported 18 rows"
+                                                                        : "exported 12 rows"),
+                 result.out.constData());
+    }
+    // Read where it lies, nothing made beside it.
+    QCOMPARE(QDir(folder).entryList(QDir::Files), files);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestSheetCommandLine)
