@@ -226,15 +226,42 @@ SheetStore::Outcome SheetStore::prepareSchema(QSqlDatabase &db)
     return Outcome::Ready;
 }
 
+namespace {
+
+// Whether two files hold the same bytes; a copy of the same content made by
+// VACUUM INTO is the same file to the byte.
+bool sameBytes(const QString &first, const QString &second)
+{
+    QFile a(first);
+    QFile b(second);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    constexpr qint64 Chunk = 1 << 20;
+    while (!a.atEnd()) {
+        const QByteArray left = a.read(Chunk);
+        if (left.isEmpty() || left != b.read(Chunk))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // A consistent copy of an older file (with what its WAL holds) beside it,
 // made before it is migrated: written under a temporary name and renamed to
-// a name not taken yet, so no earlier copy is ever overwritten.
+// a name not taken yet, so no earlier copy is ever overwritten. An upgrade
+// that was killed after its copy leaves the file at the old version with the
+// content of that copy: the fresh copy is then the newest one to the byte,
+// and that one is kept instead of another full-size file.
 bool SheetStore::keepMigrationCopy(QSqlDatabase &db, int version)
 {
     const QString stem = migrationBackupPath(m_path, version);
+    QString newest;
     QString target = stem;
-    for (int n = 2; QFileInfo::exists(target); ++n)
+    for (int n = 2; QFileInfo::exists(target); ++n) {
+        newest = target;
         target = stem + QLatin1Char('-') + QString::number(n);
+    }
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part); // only ever an unfinished copy of ours
     QSqlQuery query(db);
@@ -245,6 +272,11 @@ bool SheetStore::keepMigrationCopy(QSqlDatabase &db, int version)
                       .arg(query.lastError().text());
         QFile::remove(part);
         return false;
+    }
+    if (!newest.isEmpty() && sameBytes(part, newest)) {
+        QFile::remove(part);
+        m_migrationCopy = newest;
+        return true;
     }
     if (!QFile::rename(part, target)) {
         m_error = QStringLiteral("cannot keep a copy before the upgrade as %1").arg(target);

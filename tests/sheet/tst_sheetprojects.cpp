@@ -94,26 +94,41 @@ void TestSheetProjects::cleanup()
 
 void TestSheetProjects::migratesOlderFiles_data()
 {
+    // What lies at the copy's name before the upgrade: nothing, another
+    // file, the copy an upgrade killed after making it left (the file itself
+    // still at the old version), or a copy of this file before it changed.
     QTest::addColumn<int>("version");
-    QTest::addColumn<bool>("copyNameTaken");
-    QTest::newRow("version 1, first migration") << 1 << false;
-    QTest::newRow("version 1, an earlier copy is there") << 1 << true;
-    QTest::newRow("version 2") << 2 << false;
+    QTest::addColumn<QString>("earlier");
+    QTest::newRow("version 1, first migration") << 1 << "";
+    QTest::newRow("version 1, an earlier copy is there") << 1 << "other";
+    QTest::newRow("version 1, a killed upgrade's copy is there") << 1 << "killed";
+    QTest::newRow("version 1, a copy of the file before it changed") << 1 << "older";
+    QTest::newRow("version 2, a killed upgrade's copy is there") << 2 << "killed";
+    QTest::newRow("version 2") << 2 << "";
 }
 
 void TestSheetProjects::migratesOlderFiles()
 {
     QFETCH(int, version);
-    QFETCH(bool, copyNameTaken);
+    QFETCH(QString, earlier);
     const QString path = databasePath();
     QVERIFY(generateSheet(path, 50, 1, version));
+    const QString backup = SheetStore::migrationBackupPath(path, version);
+    // As the store makes its copy.
+    const QString copyNow = QStringLiteral("VACUUM INTO '%1'").arg(backup);
+    if (earlier == QLatin1String("older"))
+        onFile(path, {copyNow});
     // Deleted as the older program deleted: the batch in the row itself.
     onFile(path, {QStringLiteral("UPDATE result SET remark = '承台 A' WHERE id = 2"),
                   QStringLiteral("UPDATE result SET deleted = 1 WHERE id = 3"),
                   QStringLiteral("INSERT INTO meta (key, value) VALUES ('window-geometry', 'g')")});
-    const QString backup = SheetStore::migrationBackupPath(path, version);
-    if (copyNameTaken)
+    if (earlier == QLatin1String("other"))
         QVERIFY(writeBytes(backup, "an earlier copy"));
+    if (earlier == QLatin1String("killed"))
+        onFile(path, {copyNow});
+    const QByteArray earlierBytes = fileBytes(backup);
+    const bool copyNameTaken =
+        earlier == QLatin1String("other") || earlier == QLatin1String("older");
 
     SheetStore store(path);
     QSignalSpy notices(&store, &SheetStore::notice);
@@ -132,8 +147,10 @@ void TestSheetProjects::migratesOlderFiles()
     // The copy is the older file as it was; an earlier copy stays.
     const QString copy = store.migrationCopyPath();
     QCOMPARE(copy, copyNameTaken ? backup + QStringLiteral("-2") : backup);
-    if (copyNameTaken)
-        QCOMPARE(fileBytes(backup), QByteArray("an earlier copy"));
+    if (!earlier.isEmpty())
+        QCOMPARE(fileBytes(backup), earlierBytes);
+    // A killed upgrade's copy is the one kept: no second full-size copy.
+    QCOMPARE(QFileInfo::exists(backup + QStringLiteral("-2")), copyNameTaken);
     QCOMPARE(onFile(copy, {QStringLiteral("PRAGMA user_version")}).toInt(), version);
     QCOMPARE(
         onFile(copy, {QStringLiteral("SELECT count(*) FROM result WHERE deleted = 0")}).toInt(),
