@@ -136,6 +136,11 @@ public:
     // when none did), and whether that was damage to the file.
     QString readFailure() const { return m_readFailure; }
     bool readFoundDamage() const { return m_readDamaged; }
+    // Reads that stopped before their end since the store was opened, and
+    // why the latest did: a reader compares the count before and after its
+    // read to learn of a failure of its own.
+    int readFailureCount() const { return m_readFailures; }
+    QString lastReadFailure() const { return m_lastReadFailure; }
 
     // True when another connection committed since the last call; cheap.
     bool changedElsewhere();
@@ -266,4 +271,6 @@ private:
     QString m_readCopyOf;
     mutable QString m_readFailure;
     mutable bool m_readDamaged = false;
+    mutable QString m_lastReadFailure;
+    mutable int m_readFailures = 0;
 };

@@ -115,13 +115,19 @@ void SheetStore::readShown(const ReadScope &scope, const ItemVisit &item,
             .arg(shownResult());
     SheetStatement items(db, itemSql);
     SheetStatement results(db, resultSql);
-    // A read that stops on an error is told, never taken for the end.
+    // A read that stops on an error is told, never taken for the end; the
+    // first failure stays for the command line, each is counted for a window.
     const auto noteFailure = qScopeGuard([&]() {
         for (const SheetStatement *query : {&items, &results}) {
-            if (query->failed() && m_readFailure.isEmpty()) {
+            if (!query->failed())
+                continue;
+            if (m_readFailure.isEmpty()) {
                 m_readFailure = query->errorText();
                 m_readDamaged = SheetSql::isDamageCode(query->errorCode());
             }
+            m_lastReadFailure = query->errorText();
+            ++m_readFailures;
+            return;
         }
     });
     if (!items.isValid() || !results.isValid())

@@ -30,7 +30,9 @@ bool SheetDialogs::confirm(QWidget *parent, const QString &title, const QString 
     return box.clickedButton() == yes;
 }
 
-bool SheetDialogs::readAll(QWidget *parent, SheetTableModel *model, SheetStore *store)
+namespace {
+
+bool readRest(QWidget *parent, SheetTableModel *model, SheetStore *store)
 {
     if (!model->isLoading())
         return true;
@@ -47,4 +49,23 @@ bool SheetDialogs::readAll(QWidget *parent, SheetTableModel *model, SheetStore *
         progress.setValue(qMin(read, progress.maximum() - 1));
         return !progress.wasCanceled();
     });
+}
+
+} // namespace
+
+bool SheetDialogs::readAll(QWidget *parent, SheetTableModel *model, SheetStore *store,
+                           const QString &action)
+{
+    if (!readRest(parent, model, store))
+        return false;
+    if (model->readFailure().isEmpty())
+        return true;
+    const int items = model->rows().isEmpty() ? 0 : model->rows().constLast().itemNumber;
+    QMessageBox::warning(parent, QStringLiteral("读取计算书出错"),
+                         QStringLiteral("读取计算书时出错，只读到前 %1 项，因此没有%2。\n\n%3\n\n"
+                                        "计算书文件可能已损坏。重新打开程序时会检查它，"
+                                        "把损坏的文件移到一旁，并救出所有能读的内容。")
+                             .arg(items)
+                             .arg(action, model->readFailure()));
+    return false;
 }

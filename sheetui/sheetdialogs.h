@@ -30,6 +30,9 @@ bool confirm(QWidget *parent, const QString &title, const QString &text, const Q
 
 // Reads the rest of the current project before an action that needs all of
 // it; past half a second a progress dialog shows, whose 取消 gives false.
-bool readAll(QWidget *parent, SheetTableModel *model, SheetStore *store);
+// False too when the reading stopped on an error (now or before): a message
+// box then says so and that the action (导出, 打印 …) was not done, as it
+// would have acted on part of the project.
+bool readAll(QWidget *parent, SheetTableModel *model, SheetStore *store, const QString &action);
 
 } // namespace SheetDialogs

@@ -108,6 +108,9 @@ SheetExportJob SheetOutput::job() const
 {
     SheetExportJob job;
     job.rows = m_model->rows();
+    // No file is written from part of the project.
+    const SheetTableModel *model = m_model;
+    job.readFailure = [model]() { return model->readFailure(); };
     job.projectName = m_store->currentProjectName();
     job.preparer = m_store->preparer();
     job.checker = m_store->checker();
@@ -143,7 +146,7 @@ void SheetOutput::exportSheet()
         choice = choiceOf(*typed);
     else
         path += choice.extension;
-    if (!SheetDialogs::readAll(m_window, m_model, m_store))
+    if (!SheetDialogs::readAll(m_window, m_model, m_store, QStringLiteral("导出")))
         return;
     SheetExportJob work = job();
     work.path = path;
@@ -188,7 +191,7 @@ void SheetOutput::write(SheetExportJob work)
 
 void SheetOutput::print()
 {
-    if (!SheetDialogs::readAll(m_window, m_model, m_store))
+    if (!SheetDialogs::readAll(m_window, m_model, m_store, QStringLiteral("打印")))
         return;
     const SheetExportJob work = job();
     QPrinter printer(QPrinter::HighResolution);

@@ -42,7 +42,7 @@ void SheetRowActions::copySelection()
         return;
     }
     Q_EMIT aboutToAct();
-    if (!SheetDialogs::readAll(m_window, m_model, m_store))
+    if (!SheetDialogs::readAll(m_window, m_model, m_store, QStringLiteral("复制")))
         return;
     const QVector<SheetRow> rows = m_model->rowsOf(ids);
     QGuiApplication::clipboard()->setMimeData(SheetExport::mimeData(rows));
@@ -74,7 +74,7 @@ void SheetRowActions::deleteSelection()
 void SheetRowActions::clearSheet()
 {
     Q_EMIT aboutToAct();
-    if (!SheetDialogs::readAll(m_window, m_model, m_store))
+    if (!SheetDialogs::readAll(m_window, m_model, m_store, QStringLiteral("清空")))
         return;
     QVector<qint64> ids;
     ids.reserve(m_model->rowCount());

@@ -1,6 +1,5 @@
 #include "sheetsummaryview.h"
 
-#include "sheetstore.h"
 #include "sheetsummary.h"
 #include "sheetsummarymodel.h"
 #include "sheettablemodel.h"
@@ -23,7 +22,7 @@ SheetSummaryView::SheetSummaryView(SheetTableModel *detail, QWidget *parent)
     setLayout(layout);
     // Remarks do not count; rows coming and going do. Once more when every row
     // is read, for an item kept while the project was being read.
-    connect(m_detail, &QAbstractItemModel::modelReset, this, &SheetSummaryView::markOutOfDate);
+    connect(m_detail, &QAbstractItemModel::modelReset, this, &SheetSummaryView::startAgain);
     connect(m_detail, &QAbstractItemModel::rowsInserted, this, &SheetSummaryView::rowsArrived);
     connect(m_detail, &SheetTableModel::loaded, this, &SheetSummaryView::markOutOfDate);
 }
@@ -57,19 +56,40 @@ void SheetSummaryView::markOutOfDate()
         refresh();
 }
 
-// The slices of a project being read are already in the store's totals.
+void SheetSummaryView::startAgain()
+{
+    m_adder = SheetTotalsAdder();
+    m_added = 0;
+    markOutOfDate();
+}
+
+// While a project is being read its totals would be those of part of it.
 void SheetSummaryView::rowsArrived()
 {
     if (!m_detail->isLoading())
         markOutOfDate();
 }
 
-// The store adds up the whole project in one grouped read, so the totals
-// never wait for the 明细 tab and are never those of part of a project.
+// The rows come in order and only ever at the end until the next reading,
+// so the ones not added up yet are added to the sums made so far.
 void SheetSummaryView::refresh()
 {
     m_outOfDate = false;
-    m_model->setTotals(m_detail->store()->totals(m_detail->project()));
+    if (m_detail->isLoading()) {
+        m_model->setTotals({});
+        m_note->setText(QStringLiteral("正在读取计算书…"));
+        return;
+    }
+    const QVector<SheetRow> &rows = m_detail->rows();
+    for (; m_added < rows.size(); ++m_added)
+        m_adder.add(rows.at(m_added));
+    m_model->setTotals(m_adder.totals());
+    if (!m_detail->readFailure().isEmpty()) {
+        m_note->setText(QStringLiteral("读取计算书时出错，只读到前 %1 项，以下合计并不完整：%2")
+                            .arg(rows.isEmpty() ? 0 : rows.constLast().itemNumber)
+                            .arg(m_detail->readFailure()));
+        return;
+    }
     m_note->setText(
         m_model->rowCount() == 0
             ? QStringLiteral("此工程尚无计算记录。")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheetsummary.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -7,9 +9,10 @@ class QTableView;
 class SheetSummaryModel;
 class SheetTableModel;
 
-// The 汇总 tab: the current project's totals, added up by the store at once
-// (not waiting for the 明细 tab to read a large project), again whenever the
-// rows change and the tab is in view.
+// The 汇总 tab: the totals of the rows the 明细 tab read, so that the two
+// always come from the same reading: once every row is read, again whenever
+// the rows change and the tab is in view. A reading that stopped short is
+// said here too.
 class SheetSummaryView : public QWidget
 {
     Q_OBJECT
@@ -26,10 +29,13 @@ protected:
 private:
     void buildTable();
     void markOutOfDate();
+    void startAgain();
     void rowsArrived();
     void refresh();
 
     SheetTableModel *m_detail;
+    SheetTotalsAdder m_adder; // the rows added up so far
+    int m_added = 0;
     SheetSummaryModel *m_model;
     QTableView *m_table;
     QLabel *m_note;

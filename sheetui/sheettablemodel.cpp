@@ -149,6 +149,7 @@ void SheetTableModel::reload()
     beginResetModel();
     m_rows = QVector<SheetRow>(); // a large project's room goes too
     m_widestQuantity.clear();
+    m_readFailure.clear();
     m_project = m_store->currentProject();
     m_lastItemId = 0;
     m_nextItemNumber = 1;
@@ -183,11 +184,14 @@ void SheetTableModel::setHeld(bool held)
 
 bool SheetTableModel::finishLoading(const Progress &progress)
 {
+    if (!m_loading)
+        return true;
     while (m_loading) {
         readSlice(TurnMs, SliceItems);
         if (progress && m_loading && !progress(m_nextItemNumber - 1))
             return false;
     }
+    Q_EMIT loaded();
     return true;
 }
 
@@ -205,15 +209,19 @@ QVector<SheetRow> SheetTableModel::rowsOf(const QVector<qint64> &resultIds) cons
 }
 
 // Reads slices of up to items until the time is up; false once the project
-// has been read.
+// has been read or the reading stopped on an error. The store counts the
+// reads that stopped, so one of this model's is told apart from any earlier.
 bool SheetTableModel::readSlice(qint64 budgetMs, int items)
 {
     QElapsedTimer timer;
     timer.start();
     QVector<SheetRow> read;
     do {
+        const int failures = m_store->readFailureCount();
         const QVector<SheetRow> slice =
             m_store->rows(m_project, m_lastItemId, items, m_nextItemNumber);
+        if (m_store->readFailureCount() != failures)
+            m_readFailure = m_store->lastReadFailure();
         if (slice.isEmpty()) {
             m_loading = false;
             break;
@@ -222,11 +230,14 @@ bool SheetTableModel::readSlice(qint64 budgetMs, int items)
         m_lastItemId = slice.constLast().itemId;
         m_nextItemNumber = slice.constLast().itemNumber + 1;
         read += slice;
-        // A short slice was the project's last.
-        if (got < items)
+        // A short slice was the project's last; one that stopped on an error
+        // ends the reading too, its rows shown and the failure told.
+        if (got < items || !m_readFailure.isEmpty())
             m_loading = false;
     } while (m_loading && timer.elapsed() < budgetMs);
     append(read);
+    if (!m_readFailure.isEmpty())
+        Q_EMIT readFailed(m_readFailure);
     return m_loading;
 }
 
@@ -263,10 +274,11 @@ void SheetTableModel::append(const QVector<SheetRow> &rows)
     endInsertRows();
 }
 
-// Items kept while the project is still being read arrive with its slices.
+// Items kept while the project is still being read arrive with its slices;
+// after a reading that stopped short, a new item's number would be wrong.
 void SheetTableModel::addItem(const SheetItem &item)
 {
-    if (m_loading || item.projectId != m_project)
+    if (m_loading || !m_readFailure.isEmpty() || item.projectId != m_project)
         return;
     const QVector<SheetRow> rows = SheetRow::fromItems({item}, m_nextItemNumber);
     if (rows.isEmpty())

@@ -38,6 +38,9 @@ public:
 
     const QVector<SheetRow> &rows() const { return m_rows; }
     bool isLoading() const { return m_loading; }
+    // Why the last reading of the project stopped before its end (the file
+    // is damaged, or could not be read); empty when every row was read.
+    QString readFailure() const { return m_readFailure; }
     qint64 project() const { return m_project; }
     SheetStore *store() const { return m_store; }
     // The widest 工程量 text among the rows read, for the column's width.
@@ -58,8 +61,10 @@ public:
 
 Q_SIGNALS:
     void aboutToReload();
-    // Every row of the project has been read.
+    // Every row of the project has been read, or the reading stopped
+    // (readFailed() came first).
     void loaded();
+    void readFailed(const QString &why);
 
 private:
     bool readSlice(qint64 budgetMs, int items);
@@ -73,6 +78,7 @@ private:
     SheetStore *m_store;
     QVector<SheetRow> m_rows;
     QString m_widestQuantity;
+    QString m_readFailure;
     qint64 m_project = 0;
     qint64 m_lastItemId = 0;
     int m_nextItemNumber = 1;

@@ -82,6 +82,13 @@ void SheetWindow::createParts()
     m_tabs->setDocumentMode(true);
     m_tabs->addTab(m_table, QStringLiteral("明细"));
     m_tabs->addTab(m_summary, QStringLiteral("汇总"));
+    // Over both tabs: a reading that stopped short stays in view until the
+    // project is read whole.
+    m_readNotice = new QLabel(this);
+    m_readNotice->setObjectName(QStringLiteral("readFailureNotice"));
+    m_readNotice->setWordWrap(true);
+    m_readNotice->setStyleSheet(QStringLiteral("QLabel { color: #a40000; }"));
+    m_readNotice->hide();
 }
 
 void SheetWindow::buildTable()
@@ -169,6 +176,7 @@ void SheetWindow::layOut()
     top->addWidget(m_signatures);
     auto *layout = new QVBoxLayout;
     layout->addLayout(top);
+    layout->addWidget(m_readNotice);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(buildButtons());
     // On a small screen at a large scale the window may be smaller than its
@@ -186,6 +194,11 @@ void SheetWindow::connectSignals()
     connect(m_model, &QAbstractItemModel::modelReset, this, &SheetWindow::sizeQuantityColumn);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SheetWindow::updateState);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &SheetWindow::showReadFailure);
+    connect(m_model, &SheetTableModel::readFailed, this, &SheetWindow::showReadFailure);
+    // The other tab shows the rows as the file has them now, like the focus.
+    connect(m_tabs, &QTabWidget::currentChanged, this, &SheetWindow::refreshIfChanged);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &SheetWindow::updateState);
     connect(m_projects, &SheetProjectBar::projectRemoved, m_rows, &SheetRowActions::keepUndo);
     connect(m_rows, &SheetRowActions::aboutToAct, this, &SheetWindow::refreshIfChanged);
     connect(m_rows, &SheetRowActions::message, this, &SheetWindow::say);
@@ -305,11 +318,12 @@ void SheetWindow::placeHint()
     m_hint->setGeometry(area.adjusted(16, 16, -16, -16));
 }
 
-// A store that can only be read offers nothing that would change it.
+// A store that can only be read offers nothing that would change it. The
+// rows selected on the 明细 tab are acted on only while it is in view.
 void SheetWindow::updateState()
 {
     const bool empty = m_model->rowCount() == 0;
-    const bool selected = m_table->selectionModel()->hasSelection();
+    const bool selected = detailInView() && m_table->selectionModel()->hasSelection();
     const bool writable = m_store->state() != SheetStore::State::ReadOnlyFolder;
     m_hint->setVisible(empty);
     m_copyButton->setEnabled(selected);
@@ -317,6 +331,25 @@ void SheetWindow::updateState()
     m_clearButton->setEnabled(!empty && writable);
     m_projects->setEnabled(writable);
     m_signatures->setEnabled(writable);
+}
+
+bool SheetWindow::detailInView() const
+{
+    return m_tabs->currentWidget() == m_table;
+}
+
+void SheetWindow::showReadFailure()
+{
+    const QString why = m_model->readFailure();
+    m_readNotice->setVisible(!why.isEmpty());
+    if (why.isEmpty())
+        return;
+    const QVector<SheetRow> &rows = m_model->rows();
+    m_readNotice->setText(
+        QStringLiteral("读取计算书时出错，只读到前 %1 项，后面的行没有显示，导出、打印、复制和清空"
+                       "都不可用：%2。计算书文件可能已损坏，重新打开程序时会检查并修复它。")
+            .arg(rows.isEmpty() ? 0 : rows.constLast().itemNumber)
+            .arg(why));
 }
 
 void SheetWindow::say(const QString &text)
@@ -346,14 +379,18 @@ void SheetWindow::printSheet()
     m_output->print();
 }
 
+// On the 汇总 tab the selection on the 明细 tab is out of sight: neither
+// copied nor deleted from there.
 void SheetWindow::copySelection()
 {
-    m_rows->copySelection();
+    if (detailInView())
+        m_rows->copySelection();
 }
 
 void SheetWindow::deleteSelection()
 {
-    m_rows->deleteSelection();
+    if (detailInView())
+        m_rows->deleteSelection();
 }
 
 void SheetWindow::clearSheet()

@@ -64,6 +64,8 @@ private:
     void restoreSize();
     void saveSize();
     void updateState();
+    void showReadFailure();
+    bool detailInView() const;
     void placeHint();
     void say(const QString &text);
 
@@ -79,6 +81,7 @@ private:
     SheetRowActions *m_rows = nullptr;
     QLabel *m_hint = nullptr;
     QLabel *m_status = nullptr;
+    QLabel *m_readNotice = nullptr;
     QPushButton *m_copyButton = nullptr;
     QPushButton *m_exportButton = nullptr;
     QPushButton *m_printButton = nullptr;

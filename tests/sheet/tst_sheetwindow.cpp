@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -227,9 +228,22 @@ void TestSheetWindow::keysInTheRemarkEditorStayThere()
 
 void TestSheetWindow::deleteAndUndo_data()
 {
+    // Rows selected on the 明细 tab, Delete pressed with the 汇总 tab in view
+    // or not.
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<QStringList>("numbersAfter");
     QTest::addColumn<QStringList>("projectsAfter");
+    QTest::addColumn<bool>("onSummary");
+    const QStringList allProjects{"管道刷油绝热 管道外表面积",
+                                  "管道刷油绝热 绝热层外表面积",
+                                  "管道刷油绝热 绝热层体积",
+                                  "矩形桩 桩长度",
+                                  "矩形桩 桩体积",
+                                  "矩形桩 截面面积",
+                                  "矩形桩 土方体积"};
+    QTest::newRow("on the 汇总 tab, the hidden selection stays")
+        << QList<int>{1} << QStringList{"1-1", "1-2", "1-3", "2-1", "2-2", "2-3", "2-4"}
+        << allProjects << true;
     QTest::newRow("one result") << QList<int>{1}
                                 << QStringList{"1-1", "1-2", "2-1", "2-2", "2-3", "2-4"}
                                 << QStringList{"管道刷油绝热 管道外表面积",
@@ -237,15 +251,18 @@ void TestSheetWindow::deleteAndUndo_data()
                                                "矩形桩 桩长度",
                                                "矩形桩 桩体积",
                                                "矩形桩 截面面积",
-                                               "矩形桩 土方体积"};
+                                               "矩形桩 土方体积"}
+                                << false;
     QTest::newRow("a whole item") << QList<int>{0, 1, 2} << QStringList{"1-1", "1-2", "1-3", "1-4"}
                                   << QStringList{"矩形桩 桩长度", "矩形桩 桩体积",
-                                                 "矩形桩 截面面积", "矩形桩 土方体积"};
+                                                 "矩形桩 截面面积", "矩形桩 土方体积"}
+                                  << false;
     QTest::newRow("across items") << QList<int>{2, 3}
                                   << QStringList{"1-1", "1-2", "2-1", "2-2", "2-3"}
                                   << QStringList{"管道刷油绝热 管道外表面积",
                                                  "管道刷油绝热 绝热层外表面积", "矩形桩 桩体积",
-                                                 "矩形桩 截面面积", "矩形桩 土方体积"};
+                                                 "矩形桩 截面面积", "矩形桩 土方体积"}
+                                  << false;
 }
 
 void TestSheetWindow::deleteAndUndo()
@@ -253,6 +270,7 @@ void TestSheetWindow::deleteAndUndo()
     QFETCH(QList<int>, selected);
     QFETCH(QStringList, numbersAfter);
     QFETCH(QStringList, projectsAfter);
+    QFETCH(bool, onSummary);
     numbersAfter = numbered(numbersAfter);
     fill();
     QTableView *table = m_window->table();
@@ -260,7 +278,15 @@ void TestSheetWindow::deleteAndUndo()
     const QStringList projectsBefore = column(table->model(), 1);
     table->setFocus();
     selectRows(table, selected);
-    QTest::keyClick(table, Qt::Key_Delete);
+    if (onSummary) {
+        m_window->tabs()->setCurrentIndex(1);
+        QTableView *summary = m_window->findChild<QTableView *>(QStringLiteral("summaryTable"));
+        summary->setFocus();
+        QTest::keyClick(summary, Qt::Key_Delete);
+        QVERIFY(!button(m_window.data(), QStringLiteral("sheetDeleteButton"))->isEnabled());
+    } else {
+        QTest::keyClick(table, Qt::Key_Delete);
+    }
     QCOMPARE(column(table->model(), 0), numbersAfter);
     QCOMPARE(column(table->model(), 1), projectsAfter);
     {

@@ -35,6 +35,27 @@ QStringList projectNames(const QComboBox *selector)
     return names;
 }
 
+// The rows behind the 汇总's lines.
+int summedRowCounts(const QAbstractItemModel *summary)
+{
+    int rows = 0;
+    for (int r = 0; r < summary->rowCount(); ++r)
+        rows += summary->index(r, SheetSummaryModel::RowCount).data().toInt();
+    return rows;
+}
+
+// Zeroes two pages in the middle of a file that is open, in place, as a
+// failing disk or a stray program would.
+bool zeroPagesAt(const QString &path, double share)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 page = 4096;
+    return file.seek(qint64(file.size() * share) / page * page) &&
+           file.write(QByteArray(2 * page, '\0')) == 2 * page && file.flush();
+}
+
 } // namespace
 
 class TestSheetWindowStore : public QObject
@@ -54,6 +75,8 @@ private Q_SLOTS:
     void newCalculationsGoToTheCurrentProject();
     void summaryEqualsTheDetail();
     void largeProjectIsReadWithTheSummaryInView();
+    void damageMetWhileOpenIsShown_data();
+    void damageMetWhileOpenIsShown();
     void signatureNamesAreKept();
     void printPreviewShowsTheProject();
 
@@ -117,6 +140,7 @@ void TestSheetWindowStore::showsWhatAnotherCopyWrote_data()
     QTest::newRow("before copying") << "copy";
     QTest::newRow("before clearing") << "clear";
     QTest::newRow("before exporting") << "export";
+    QTest::newRow("on switching to the 汇总") << "summary";
 }
 
 void TestSheetWindowStore::showsWhatAnotherCopyWrote()
@@ -136,6 +160,10 @@ void TestSheetWindowStore::showsWhatAnotherCopyWrote()
         m_window->copySelection();
         QCOMPARE(m_window->model()->rowCount(), 7);
         QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("3.1415926*0.219*100")));
+    } else if (when == QLatin1String("summary")) {
+        m_window->tabs()->setCurrentWidget(m_window->summary());
+        QCOMPARE(m_window->model()->rowCount(), 7);
+        QCOMPARE(summedRowCounts(m_window->summary()->table()->model()), 7);
     } else if (when == QLatin1String("export")) {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("a.csv"));
@@ -338,8 +366,10 @@ void TestSheetWindowStore::summaryEqualsTheDetail()
         return 0;
     };
     const int before = countOf(deleted);
+    m_window->tabs()->setCurrentWidget(m_window->table());
     selectRows(m_window->table(), {0});
     m_window->deleteSelection();
+    m_window->tabs()->setCurrentWidget(m_window->summary());
     QTRY_COMPARE(countOf(deleted), before - 1);
 }
 
@@ -358,6 +388,76 @@ void TestSheetWindowStore::largeProjectIsReadWithTheSummaryInView()
     const QAbstractItemModel *summary = window.summary()->table()->model();
     QTRY_COMPARE(summary->rowCount(), 3);
     QCOMPARE(summary->index(0, SheetSummaryModel::RowCount).data().toInt(), 3000);
+}
+
+void TestSheetWindowStore::damageMetWhileOpenIsShown_data()
+{
+    // Where the window meets the damage, once another copy has written.
+    QTest::addColumn<QString>("when");
+    QTest::newRow("on focus, 明细 in view") << "focus";
+    QTest::newRow("on focus, 汇总 in view") << "summary";
+    QTest::newRow("before exporting") << "export";
+    QTest::newRow("before printing") << "print";
+}
+
+// Pages of the file go bad while the window is open; another copy writes,
+// so the window reads the project again and meets them. What could be read
+// is shown, the 汇总 adds up the same rows, and both say the reading
+// stopped; nothing is exported or printed from part of the project.
+void TestSheetWindowStore::damageMetWhileOpenIsShown()
+{
+    QFETCH(QString, when);
+    const QString path = m_home->path() + QStringLiteral("/large.sqlite");
+    QVERIFY(generateSheet(path, 3000));
+    SheetStore store(path);
+    store.open();
+    SheetStore other(path);
+    other.open();
+    const auto closeWindow = qScopeGuard([this]() { m_window.reset(); });
+    m_window.reset(new SheetWindow(&store, QStringLiteral("桩基础")));
+    if (when == QLatin1String("summary"))
+        m_window->tabs()->setCurrentWidget(m_window->summary());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.data()));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->model()->isLoading(), 20000);
+    QCOMPARE(m_window->model()->rowCount(), 9000);
+
+    QVERIFY(zeroPagesAt(path, 0.5));
+    QVERIFY(other.setPreparer(QStringLiteral("张工")));
+    const QString target = m_home->path() + QStringLiteral("/out.csv");
+    QStringList boxes;
+    if (when == QLatin1String("export") || when == QLatin1String("print")) {
+        // Whatever opens is closed: a print preview too, where one would open.
+        onNextModal<QDialog>([&boxes](QDialog *dialog) {
+            const auto *box = qobject_cast<QMessageBox *>(dialog);
+            boxes << (box ? box->text() : QString::fromLatin1(dialog->metaObject()->className()));
+            dialog->done(0);
+        });
+        SheetOutput::setSaveFileName([&target](QWidget *, const QString &, const QString &,
+                                               const QString &, QString *) { return target; });
+        if (when == QLatin1String("export"))
+            m_window->exportSheet();
+        else
+            m_window->printSheet();
+        SheetOutput::setSaveFileName(nullptr);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.at(0).contains(QStringLiteral("出错")), qPrintable(boxes.at(0)));
+        QVERIFY(!QFileInfo::exists(target));
+    } else {
+        refocus();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->model()->isLoading(), 20000);
+    const int shown = m_window->model()->rowCount();
+    QVERIFY(shown < 9000);
+    const auto *notice = m_window->findChild<QLabel *>(QStringLiteral("readFailureNotice"));
+    QVERIFY(notice && notice->isVisible());
+    QVERIFY2(notice->text().contains(QStringLiteral("出错")), qPrintable(notice->text()));
+    // The 汇总 adds up the rows the 明细 shows, and says they are not all.
+    m_window->tabs()->setCurrentWidget(m_window->summary());
+    QCOMPARE(summedRowCounts(m_window->summary()->table()->model()), shown);
+    const QString note =
+        m_window->summary()->findChild<QLabel *>(QStringLiteral("summaryNote"))->text();
+    QVERIFY2(note.contains(QStringLiteral("出错")), qPrintable(note));
 }
 
 void TestSheetWindowStore::signatureNamesAreKept()
