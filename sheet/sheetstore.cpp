@@ -1,10 +1,13 @@
 #include "sheetstore.h"
 
+#include "sheetlock.h"
 #include "sheetstoresql.h"
+#include "sheettext.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVariant>
 
 #include <atomic>
@@ -26,6 +29,12 @@ SheetStore::SheetStore(const QString &path, QObject *parent) : QObject(parent), 
 
 SheetStore::~SheetStore()
 {
+    // A carry-over still running is left unfinished: its fresh file has not
+    // taken the store's place, and the next start carries the file over again.
+    if (m_carryThread) {
+        m_carryThread->wait();
+        delete m_carryThread;
+    }
     closeConnection();
 }
 
@@ -52,7 +61,8 @@ QString SheetStore::preparer() const
 
 bool SheetStore::setPreparer(const QString &name)
 {
-    return setSetting(QLatin1String(PreparerKey), name.toUtf8());
+    return SheetText::storable(name, &m_error) &&
+           setSetting(QLatin1String(PreparerKey), name.toUtf8());
 }
 
 QString SheetStore::checker() const
@@ -62,7 +72,8 @@ QString SheetStore::checker() const
 
 bool SheetStore::setChecker(const QString &name)
 {
-    return setSetting(QLatin1String(CheckerKey), name.toUtf8());
+    return SheetText::storable(name, &m_error) &&
+           setSetting(QLatin1String(CheckerKey), name.toUtf8());
 }
 
 QByteArray SheetStore::setting(const QString &key) const

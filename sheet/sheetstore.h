@@ -16,6 +16,8 @@
 class QSqlDatabase;
 class QSqlQuery;
 class QTemporaryDir;
+class QThread;
+class SheetLock;
 struct SheetTotal;
 
 // The 计算书's storage: one SQLite file per program, every change its own
@@ -38,6 +40,8 @@ public:
         ReadOnly,       // openForReading(): the command line
         MemoryOnly,     // no usable file: everything in memory
         ReadOnlyFolder, // the file is read, new calculations wait in memory
+        CarryingOver,   // a damaged file's rows are being carried into a fresh
+                        // one; new calculations wait in memory meanwhile
     };
     enum class Notice
     {
@@ -72,8 +76,25 @@ public:
     QString migrationCopyPath() const { return m_migrationCopy; }
     QString lastError() const { return m_error; }
     // The items saved from a damaged file into the fresh one (MovedAside), or
-    // read from it (isPartial()); 0 otherwise.
+    // read from it (isPartial()), and their rows; 0 otherwise. Items and
+    // rows of deleted projects, or deleted rows, are not counted.
     int salvagedCount() const { return m_salvaged; }
+    int salvagedRowCount() const { return m_salvagedRows; }
+    // The damaged file's list of deleted rows could not be read whole: rows
+    // deleted there may be shown again.
+    bool salvageMayShowDeleted() const { return m_deletionsUnread; }
+    // Carrying a damaged file over can take a while: in the background, the
+    // store is CarryingOver until carryOverFinished(); else open() waits.
+    void setCarryOverInBackground(bool background) { m_background = background; }
+    // The fresh file is built under this name and takes the store's place
+    // only when whole; the marker says the exchange has begun, and where the
+    // damaged file goes, so a later start can complete it.
+    static QString carryOverPath(const QString &path);
+    static QString carryOverMarkerPath(const QString &path);
+    // For tests: called at each step of putting a carried-over file in
+    // place ("built", "marked", "moved aside", "in place"), so that a test
+    // process can be killed exactly there. Null removes it.
+    static void setCarryOverStepForTesting(std::function<void(const QString &step)> step);
     // After openForReading(): the file is damaged and only its readable rows
     // are offered; lastError() names the damage.
     bool isPartial() const { return m_partial; }
@@ -149,9 +170,10 @@ public:
     QVector<SheetProject> projects() const;
     // The same without itemCount (left 0): counting visits every item.
     QVector<SheetProject> projects(bool withCounts) const;
-    // Where new calculations go; kept in the store, so it survives a restart.
-    // There is always one once the store is open (0 before, like every read).
-    qint64 currentProject() const;
+    // Where this running copy's new calculations go. Each copy has its own;
+    // the store keeps the last one chosen, for the next start only. There is
+    // always one once the store is open (0 before, like every read).
+    qint64 currentProject() const { return m_current; }
     QString currentProjectName() const;
     bool setCurrentProject(qint64 id);
     qint64 projectId(const QString &name) const; // 0 when there is none of that name
@@ -160,6 +182,9 @@ public:
     // Hides the project and its rows under a new batch that restore() takes
     // back; if it was current, another becomes current.
     qint64 removeProject(qint64 id);
+    // When another copy deleted the current project, another becomes current
+    // (currentProjectChanged()); true when it is still there.
+    bool keepCurrentProjectLive();
     // The 汇总 of a project as sheetTotals(rows(projectId)) gives it, added
     // up from one narrow read instead of every row.
     QVector<SheetTotal> totals(qint64 projectId) const;
@@ -178,12 +203,17 @@ public:
 
 Q_SIGNALS:
     void itemAdded(const SheetItem &item); // items of the current project only
-    void itemsChanged();                   // rows deleted or restored
+    // A calculation was written to the file (now or after waiting), into
+    // the project named.
+    void itemRecorded(const QString &projectName);
+    void itemsChanged(); // rows deleted or restored
     void remarkChanged(qint64 resultId, const QString &remark);
     void notice(SheetStore::Notice kind, const QString &path);
     void projectsChanged();
     void currentProjectChanged();
     void pendingChanged(int count);
+    void carryOverStarted();
+    void carryOverFinished();
 
 private:
     enum class Outcome
@@ -219,8 +249,15 @@ private:
     Outcome openReading(QSqlDatabase &db, const QString &path, bool withLog = true);
     Outcome openConnection(const QString &path, bool readOnly);
     void openMemory(Notice why);
-    QString moveAside(const QString &path) const;
+    QString asideName(const QString &path) const;
     void salvage(const QString &damagedPath);
+    // carrying a damaged file over (sheetstorecarryover.cpp)
+    struct CarryOver;
+    void carryOver(std::unique_ptr<SheetLock> lock);
+    static CarryOver buildFresh(const QString &damagedPath, const QString &freshPath);
+    void finishCarryOver(const CarryOver &built);
+    void finishInterruptedCarryOver();
+    static void removeCarryOverLeftovers(const QString &path);
     // schema (sheetstoreschema.cpp)
     Outcome inspectOpen(QSqlDatabase &db, ReadCheck check = ReadCheck::Whole);
     int readVersion(QSqlDatabase &db, Outcome *outcome);
@@ -248,6 +285,10 @@ private:
     bool nameUsable(const QString &name, qint64 self);
     static qint64 liveProject(QSqlQuery &query, qint64 wanted);
     static bool writeCurrent(QSqlQuery &query, qint64 id);
+    // The current project as the file keeps it for the next start.
+    qint64 keptCurrentProject() const;
+    void takeCurrentProject(qint64 id);
+    void forgetLast() { m_hasLast = false; }
     static bool restoreProjects(QSqlQuery &query, qint64 batch, int *restored);
 
     QString m_path;
@@ -259,10 +300,19 @@ private:
     State m_state = State::Closed;
     int m_schema = SchemaVersion;
     qint64 m_dataVersion = -1;
+    qint64 m_current = 0;
+    // The last calculation kept and its project: the same pressed again in
+    // the same project adds nothing.
     Calculation m_last;
+    qint64 m_lastProject = 0;
     bool m_hasLast = false;
     bool m_partial = false;
+    bool m_background = false;
+    bool m_deletionsUnread = false;
     int m_salvaged = 0;
+    int m_salvagedRows = 0;
+    std::unique_ptr<SheetLock> m_carryLock;
+    QThread *m_carryThread = nullptr;
     int m_reported = 0;
     QVector<Pending> m_pending;
     // A file whose log could not be read in place (a read-only folder) is

@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <memory>
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -112,29 +114,29 @@ void SheetStore::open()
         openMemory(Notice::Unavailable);
         return;
     }
-    SheetLock lock(m_path);
+    auto lock = std::make_unique<SheetLock>(m_path);
     const bool writable = folderWritable(folder);
-    const bool locked = writable && lock.lock(LockWaitMs);
-    if (!writable || (!locked && lock.isDenied())) {
+    const bool locked = writable && lock->lock(LockWaitMs);
+    if (!writable || (!locked && lock->isDenied())) {
         openInReadOnlyFolder();
         return;
     }
+    if (locked)
+        finishInterruptedCarryOver();
     Outcome outcome = inspect(m_path);
     if (outcome == Outcome::Ready)
         outcome = openConnection(m_path, false);
     if (outcome == Outcome::Damaged) {
         closeConnection();
         // A file another running copy has open is never moved from under it.
-        if (locked && !SheetLock::isOpenElsewhere(m_path))
-            m_movedAside = moveAside(m_path);
-        // Without the file in the way (moved here or by another running copy)
-        // a fresh one can be made; otherwise it stays where it is, untouched.
+        if (locked && !SheetLock::isOpenElsewhere(m_path)) {
+            carryOver(std::move(lock));
+            return;
+        }
+        // Moved aside by another running copy: a fresh one can be made;
+        // otherwise it stays where it is, untouched.
         if (!QFileInfo::exists(m_path))
             outcome = openConnection(m_path, false);
-        if (outcome == Outcome::Ready && !m_movedAside.isEmpty())
-            salvage(m_movedAside);
-        if (!m_movedAside.isEmpty())
-            report(Notice::MovedAside, m_movedAside);
     }
     settle(outcome, State::OnDisk);
 }
@@ -146,6 +148,10 @@ void SheetStore::settle(Outcome outcome, State ready)
     switch (outcome) {
     case Outcome::Ready:
         m_state = ready;
+        m_current = keptCurrentProject();
+        // A carried-over file may hold deleted projects only.
+        if (m_current == 0 && ready == State::OnDisk)
+            keepCurrentProjectLive();
         changedElsewhere();
         return;
     case Outcome::Newer:
@@ -201,6 +207,7 @@ bool SheetStore::openForReading(QString *error, ReadCheck check)
     switch (outcome) {
     case Outcome::Ready:
         m_state = State::ReadOnly;
+        m_current = keptCurrentProject();
         return true;
     case Outcome::Damaged: {
         // What can be read is offered from memory; the file stays as it is.
@@ -211,6 +218,7 @@ bool SheetStore::openForReading(QString *error, ReadCheck check)
         salvage(m_path);
         m_partial = true;
         m_state = State::ReadOnly;
+        m_current = keptCurrentProject();
         m_error = QStringLiteral("the file is damaged (%1); %2 items could be read")
                       .arg(damage)
                       .arg(m_salvaged);
@@ -345,21 +353,17 @@ void SheetStore::openMemory(Notice why)
     openConnection(QStringLiteral(":memory:"), false);
     m_error = error;
     m_state = State::MemoryOnly;
+    m_current = keptCurrentProject();
     report(why, m_path);
 }
 
-// Renames the file and its companions to a name not taken yet; never
-// overwrites. Returns the new name, or nothing when the file stays.
-QString SheetStore::moveAside(const QString &path) const
+// A name beside the file that neither it nor its companions take yet.
+QString SheetStore::asideName(const QString &path) const
 {
-    static const QStringList companions = {QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                           QStringLiteral("-journal")};
     const QString stem = path + QStringLiteral(".damaged-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     auto taken = [](const QString &name) {
-        if (QFileInfo::exists(name))
-            return true;
-        for (const QString &companion : companions) {
+        for (const QString &companion : SheetSql::companions()) {
             if (QFileInfo::exists(name + companion))
                 return true;
         }
@@ -368,11 +372,5 @@ QString SheetStore::moveAside(const QString &path) const
     QString target = stem;
     for (int n = 2; taken(target); ++n)
         target = stem + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(path, target))
-        return QString();
-    for (const QString &companion : companions) {
-        if (QFileInfo::exists(path + companion))
-            QFile::rename(path + companion, target + companion);
-    }
     return target;
 }

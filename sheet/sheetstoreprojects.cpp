@@ -6,6 +6,7 @@
 #include "sheetstatement.h"
 #include "sheetstoresql.h"
 #include "sheetsummary.h"
+#include "sheettext.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -47,21 +48,57 @@ QVector<SheetProject> SheetStore::projects(bool withCounts) const
     return projects;
 }
 
-qint64 SheetStore::currentProject() const
+// The first live one of: this copy's current project, the one kept in meta
+// (the last chosen by any copy), the oldest. 0 when there is none.
+qint64 SheetStore::keptCurrentProject() const
 {
     if (!QSqlDatabase::contains(m_connection))
         return 0;
     if (m_schema < 2)
         return 1;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    // The one kept in meta while it is live, else the oldest live one.
-    if (!query.exec(QStringLiteral("SELECT id FROM project WHERE deleted = 0 ORDER BY id ="
-                                   " (SELECT CAST(value AS INTEGER) FROM meta WHERE key = '%1')"
-                                   " DESC, id LIMIT 1")
-                        .arg(QLatin1String(SheetSql::CurrentProjectKey))) ||
-        !query.next())
+    query.prepare(QStringLiteral("SELECT id FROM project WHERE deleted = 0 ORDER BY id = ? DESC,"
+                                 " id = (SELECT CAST(value AS INTEGER) FROM meta WHERE key = '%1')"
+                                 " DESC, id LIMIT 1")
+                      .arg(QLatin1String(SheetSql::CurrentProjectKey)));
+    query.addBindValue(m_current);
+    if (!query.exec() || !query.next())
         return 0;
     return query.value(0).toLongLong();
+}
+
+// Makes id this copy's current project; the next calculation is never taken
+// for a repeat of one kept elsewhere.
+void SheetStore::takeCurrentProject(qint64 id)
+{
+    if (id == m_current)
+        return;
+    m_current = id;
+    m_hasLast = false;
+    Q_EMIT currentProjectChanged();
+}
+
+bool SheetStore::keepCurrentProjectLive()
+{
+    if (m_schema < 2 || !QSqlDatabase::contains(m_connection))
+        return true;
+    const qint64 live = keptCurrentProject();
+    if (live == m_current && live != 0)
+        return true;
+    if (live != 0) {
+        takeCurrentProject(live);
+        return false;
+    }
+    // No live project is left: a new one with the default name.
+    qint64 created = 0;
+    if (change([&](QSqlQuery &query) {
+            created = liveProject(query, 0);
+            return created != 0;
+        })) {
+        Q_EMIT projectsChanged();
+        takeCurrentProject(created);
+    }
+    return false;
 }
 
 QString SheetStore::currentProjectName() const
@@ -77,7 +114,6 @@ QString SheetStore::currentProjectName() const
 bool SheetStore::setCurrentProject(qint64 id)
 {
     open();
-    const qint64 before = currentProject();
     const bool done = change([&](QSqlQuery &query) {
         if (liveProject(query, id) != id) {
             m_error = QStringLiteral("there is no project %1").arg(id);
@@ -85,9 +121,12 @@ bool SheetStore::setCurrentProject(qint64 id)
         }
         return writeCurrent(query, id);
     });
-    if (done && before != id)
-        Q_EMIT currentProjectChanged();
-    return done;
+    if (!done)
+        return false;
+    // Chosen again, the same calculation goes into it too.
+    m_hasLast = false;
+    takeCurrentProject(id);
+    return true;
 }
 
 qint64 SheetStore::projectId(const QString &name) const
@@ -106,9 +145,10 @@ qint64 SheetStore::createProject(const QString &name)
 {
     open();
     const QString trimmed = name.trimmed();
-    if (!nameUsable(trimmed, 0))
+    if (!SheetText::storable(trimmed, &m_error) || !nameUsable(trimmed, 0))
         return 0;
     qint64 id = 0;
+    m_hasLast = false;
     const bool done = change([&](QSqlQuery &query) {
         query.prepare(QStringLiteral("INSERT INTO project (name, created) VALUES (?, ?)"));
         query.addBindValue(trimmed);
@@ -128,7 +168,7 @@ bool SheetStore::renameProject(qint64 id, const QString &name)
 {
     open();
     const QString trimmed = name.trimmed();
-    if (!nameUsable(trimmed, id))
+    if (!SheetText::storable(trimmed, &m_error) || !nameUsable(trimmed, id))
         return false;
     bool found = false;
     const bool done = change([&](QSqlQuery &query) {
@@ -144,6 +184,7 @@ bool SheetStore::renameProject(qint64 id, const QString &name)
         m_error = QStringLiteral("there is no project %1").arg(id);
     if (!done || !found)
         return false;
+    m_hasLast = false;
     Q_EMIT projectsChanged();
     if (id == currentProject())
         Q_EMIT currentProjectChanged();
@@ -153,8 +194,9 @@ bool SheetStore::renameProject(qint64 id, const QString &name)
 qint64 SheetStore::removeProject(qint64 id)
 {
     open();
-    const qint64 before = currentProject();
+    const bool wasCurrent = id == currentProject();
     qint64 batch = 0;
+    qint64 next = 0;
     int rows = 0;
     const bool done = change([&](QSqlQuery &query) {
         batch = nextBatch(query);
@@ -171,8 +213,11 @@ qint64 SheetStore::removeProject(qint64 id)
         rows = hideProjectRows(query, id, batch);
         if (rows < 0)
             return false;
+        if (!wasCurrent)
+            return true;
         // Another becomes current; a new empty one when none is left.
-        return id != before || writeCurrent(query, liveProject(query, 0));
+        next = liveProject(query, 0);
+        return writeCurrent(query, next);
     });
     if (!done)
         return 0;
@@ -180,8 +225,8 @@ qint64 SheetStore::removeProject(qint64 id)
     Q_EMIT projectsChanged();
     if (rows > 0)
         Q_EMIT itemsChanged();
-    if (currentProject() != before)
-        Q_EMIT currentProjectChanged();
+    if (wasCurrent)
+        takeCurrentProject(next);
     return batch;
 }
 

@@ -231,5 +231,9 @@ bool SheetStore::changedElsewhere()
     const qint64 version = query.value(0).toLongLong();
     const bool changed = m_dataVersion >= 0 && version != m_dataVersion;
     m_dataVersion = version;
+    query.finish();
+    // Another copy may have deleted this copy's project.
+    if (changed && m_state != State::ReadOnly)
+        keepCurrentProjectLive();
     return changed;
 }

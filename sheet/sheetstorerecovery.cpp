@@ -4,6 +4,7 @@
 
 #include "sheetstoresql.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -18,15 +19,27 @@ namespace {
 
 using Rows = QMap<qint64, QVector<QVariant>>; // by the table's rowid
 
+// How far a table could be read: whole, up to damage, or not at all (a
+// table the file's version does not have, or one its damage hides).
+enum class Read
+{
+    Whole,
+    Damaged,
+    Missing
+};
+
 // Reads a table by rowid from the front until the damage, then from the back
 // until it again, so a damaged stretch in the middle costs only itself.
-Rows readAround(QSqlDatabase &db, const QString &columns, const QString &table)
+Rows readAround(QSqlDatabase &db, const QString &columns, const QString &table, Read *how = nullptr)
 {
     Rows rows;
+    Read ignored;
+    Read &read = how ? *how : ignored;
     const QString select =
         QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid").arg(columns, table);
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    read = Read::Missing;
     if (!query.exec(select))
         return rows;
     // A row cut by the end of a truncated file reads with zeros for what is
@@ -44,8 +57,10 @@ Rows readAround(QSqlDatabase &db, const QString &columns, const QString &table)
     };
     while (query.next())
         keep();
+    read = Read::Whole;
     if (!query.lastError().isValid())
         return rows;
+    read = Read::Damaged;
     const qint64 lastFront = rows.isEmpty() ? 0 : rows.lastKey();
     query.finish();
     if (!query.exec(select + QStringLiteral(" DESC")))
@@ -53,6 +68,13 @@ Rows readAround(QSqlDatabase &db, const QString &columns, const QString &table)
     while (query.next() && query.value(0).toLongLong() > lastFront)
         keep();
     return rows;
+}
+
+// The project that takes carried-over items whose own project could not be
+// read: live, and named for the recovery.
+QString recoveredProjectName()
+{
+    return QStringLiteral("恢复的计算");
 }
 
 } // namespace
@@ -63,11 +85,15 @@ Rows readAround(QSqlDatabase &db, const QString &columns, const QString &table)
 void SheetStore::salvage(const QString &damagedPath)
 {
     m_salvaged = 0;
+    m_salvagedRows = 0;
+    m_deletionsUnread = false;
     Rows projects;
     Rows items;
     Rows results;
     Rows hidden; // version 3 on: the deleted rows, by result id
     Rows meta;
+    int version = -1;
+    Read hiddenRead = Read::Missing;
     const QString name = m_connection + QStringLiteral("-salvage");
     {
         QSqlDatabase source = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -83,6 +109,9 @@ void SheetStore::salvage(const QString &damagedPath)
             // A truncated file is refused whole unless this is set; with it,
             // the pages that are there are read.
             QSqlQuery(source).exec(QStringLiteral("PRAGMA writable_schema = ON"));
+            QSqlQuery versionQuery(source);
+            if (versionQuery.exec(QStringLiteral("PRAGMA user_version")) && versionQuery.next())
+                version = versionQuery.value(0).toInt();
             projects = readAround(source, QStringLiteral("id, name, created, deleted"),
                                   QStringLiteral("project"));
             items = readAround(source,
@@ -99,12 +128,18 @@ void SheetStore::salvage(const QString &damagedPath)
                                                 " text, symbolic, substituted, spreadsheet,"
                                                 " remark, deleted"),
                                  QStringLiteral("result"));
-            hidden = readAround(source, QStringLiteral("batch"), QStringLiteral("hidden"));
+            hidden =
+                readAround(source, QStringLiteral("batch"), QStringLiteral("hidden"), &hiddenRead);
             meta = readAround(source, QStringLiteral("key, value"), QStringLiteral("meta"));
         }
         source.close();
     }
     QSqlDatabase::removeDatabase(name);
+    // Versions 1 and 2 keep deletions in the rows themselves; from version 3
+    // on (or where the version cannot be read) a list that cannot be read
+    // whole may bring deleted rows back.
+    m_deletionsUnread = hiddenRead == Read::Damaged ||
+                        (hiddenRead == Read::Missing && version != 1 && version != 2);
 
     // Before version 3 a deleted row carried its batch in its last column.
     for (auto r = results.begin(); r != results.end(); ++r) {
@@ -113,14 +148,9 @@ void SheetStore::salvage(const QString &damagedPath)
             hidden.insert(r.key(), {batch});
     }
     QSet<qint64> withResults;
-    QSet<qint64> shown;
     for (auto r = results.cbegin(); r != results.cend(); ++r) {
-        const qint64 item = r.value().at(1).toLongLong();
-        if (!items.contains(item))
-            continue;
-        withResults << item;
-        if (!hidden.contains(r.key()))
-            shown << item;
+        if (items.contains(r.value().at(1).toLongLong()))
+            withResults << r.value().at(1).toLongLong();
     }
     if (withResults.isEmpty() && meta.isEmpty())
         return;
@@ -139,36 +169,79 @@ void SheetStore::salvage(const QString &damagedPath)
         return query.exec();
     };
     // The fresh file's first project is project 1; a readable project 1
-    // takes its place, others are added unless their name is in use.
+    // takes its place, others are added unless their name is in use. Each
+    // carried project keeps whether it was deleted; items of a deleted one
+    // stay hidden with it.
     QSet<qint64> liveProjects{1};
+    // A version-1 file has no projects: all of it is project 1.
+    QSet<qint64> carriedProjects;
+    if (version == 1)
+        carriedProjects << 1;
     bool ok = true;
     for (auto p = projects.cbegin(); ok && p != projects.cend(); ++p) {
         const QVector<QVariant> &v = p.value();
-        if (v.at(0).toLongLong() == 1) {
+        const qint64 id = v.at(0).toLongLong();
+        const bool live = v.at(3).toLongLong() == 0;
+        if (id == 1) {
             ok = insert(QStringLiteral("UPDATE OR IGNORE project SET name = ?, created = ?,"
                                        " deleted = ? WHERE id = 1"),
                         {v.at(1), v.at(2), v.at(3)});
+            if (ok && query.numRowsAffected() > 0) {
+                carriedProjects << 1;
+                if (!live)
+                    liveProjects.remove(1);
+            }
         } else {
             ok = insert(QStringLiteral("INSERT OR IGNORE INTO project (id, name, created, deleted)"
                                        " VALUES (?, ?, ?, ?)"),
                         v);
-            if (ok && query.numRowsAffected() > 0)
-                liveProjects << v.at(0).toLongLong();
+            if (ok && query.numRowsAffected() > 0) {
+                carriedProjects << id;
+                if (live)
+                    liveProjects << id;
+            }
         }
     }
+    // Items whose project could not be read go to a live project of their
+    // own, never into project 1 when that one was deleted.
+    qint64 recovered = 0;
+    auto recoveredProject = [&]() -> qint64 {
+        if (recovered != 0)
+            return recovered;
+        for (int n = 1; ok && recovered == 0; ++n) {
+            const QString name = n == 1
+                                     ? recoveredProjectName()
+                                     : QStringLiteral("%1 (%2)").arg(recoveredProjectName()).arg(n);
+            ok = insert(
+                QStringLiteral("INSERT OR IGNORE INTO project (name, created) VALUES (?, ?)"),
+                {name, QDateTime::currentMSecsSinceEpoch()});
+            if (ok && query.numRowsAffected() > 0)
+                recovered = query.lastInsertId().toLongLong();
+        }
+        liveProjects << recovered;
+        return recovered;
+    };
+    QSet<qint64> shownItems;
     for (auto i = items.cbegin(); ok && i != items.cend(); ++i) {
         if (!withResults.contains(i.key()))
             continue;
         QVector<QVariant> v = i.value();
-        if (!liveProjects.contains(v.at(6).toLongLong()))
-            v[6] = 1;
+        if (!carriedProjects.contains(v.at(6).toLongLong()))
+            v[6] = recoveredProject();
+        if (!ok)
+            break;
+        if (liveProjects.contains(v.at(6).toLongLong()))
+            shownItems << i.key();
         ok = insert(QStringLiteral("INSERT INTO item (id, created, kind_id, kind_title,"
                                    " input_symbols, input_texts, project_id)"
                                    " VALUES (?, ?, ?, ?, ?, ?, ?)"),
                     v);
     }
+    QSet<qint64> shownWithRows;
+    int shownRows = 0;
     for (auto r = results.cbegin(); ok && r != results.cend(); ++r) {
-        if (!withResults.contains(r.value().at(1).toLongLong()))
+        const qint64 item = r.value().at(1).toLongLong();
+        if (!withResults.contains(item))
             continue;
         ok = insert(QStringLiteral("INSERT INTO result (id, item_id, position, caption, unit,"
                                    " value, text, symbolic, substituted, spreadsheet, remark)"
@@ -178,6 +251,10 @@ void SheetStore::salvage(const QString &damagedPath)
         if (ok && batch != hidden.cend())
             ok = insert(QStringLiteral("INSERT INTO hidden (result_id, batch) VALUES (?, ?)"),
                         {r.key(), batch->value(0)});
+        else if (shownItems.contains(item)) {
+            shownWithRows << item;
+            ++shownRows;
+        }
     }
     for (auto m = meta.cbegin(); ok && m != meta.cend(); ++m)
         ok = insert(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"),
@@ -187,6 +264,8 @@ void SheetStore::salvage(const QString &damagedPath)
         return;
     }
     query.finish();
-    if (commit(db))
-        m_salvaged = shown.size();
+    if (commit(db)) {
+        m_salvaged = shownWithRows.size();
+        m_salvagedRows = shownRows;
+    }
 }

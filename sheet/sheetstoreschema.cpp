@@ -79,6 +79,24 @@ const char *const ToVersion3[] = {
     "CREATE INDEX item_project ON item(project_id, id, kind_title)",
 };
 
+// A copy of the program from before version 3 may still be running on a file
+// that another copy has just moved on: it deletes rows by marking them in
+// result.deleted, which version 3 no longer reads. The trigger lists such
+// rows in hidden too (and takes them out again when that copy undoes it), so
+// they stay deleted for every copy. Made with version 3 and, for a file moved
+// on before it existed, on the next opening, with the rows marked meanwhile.
+const char TriggerName[] = "result_deleted_by_older_copy";
+const char *const OlderCopiesDeletions[] = {
+    "CREATE TRIGGER result_deleted_by_older_copy AFTER UPDATE OF deleted ON result BEGIN"
+    " INSERT OR IGNORE INTO hidden (result_id, batch) SELECT NEW.id, NEW.deleted"
+    " WHERE NEW.deleted > 0;"
+    " DELETE FROM hidden WHERE result_id = NEW.id AND batch = OLD.deleted"
+    " AND NEW.deleted = 0 AND OLD.deleted > 0;"
+    " END",
+    "INSERT OR IGNORE INTO hidden (result_id, batch) SELECT id, deleted FROM result"
+    " WHERE deleted > 0",
+};
+
 // Statements that fail unless every column the store reads is there.
 const char *const ProbesVersion1[] = {
     "SELECT id, created, kind_id, kind_title, input_symbols, input_texts FROM item LIMIT 0",
@@ -212,6 +230,17 @@ SheetStore::Outcome SheetStore::prepareSchema(QSqlDatabase &db)
     }
     if (version < 3) {
         for (const char *statement : ToVersion3) {
+            if (!query.exec(QString::fromLatin1(statement)))
+                return failed(Outcome::Failed);
+        }
+    }
+    query.prepare(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?"));
+    query.addBindValue(QLatin1String(TriggerName));
+    if (!query.exec())
+        return failed(Outcome::Failed);
+    if (!query.next()) {
+        for (const char *statement : OlderCopiesDeletions) {
             if (!query.exec(QString::fromLatin1(statement)))
                 return failed(Outcome::Failed);
         }

@@ -39,6 +39,14 @@ inline bool isDamage(const QSqlError &error)
     return isDamageCode(sqliteCode(error));
 }
 
+// A store's file and the files SQLite keeps beside it, by their endings.
+inline const QStringList &companions()
+{
+    static const QStringList endings = {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                        QStringLiteral("-journal")};
+    return endings;
+}
+
 // The inputs in field order, joined by the unit separator U+001F.
 inline QString joinInputs(const QStringList &inputs)
 {

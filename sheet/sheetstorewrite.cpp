@@ -4,6 +4,7 @@
 #include "sheetstore.h"
 
 #include "sheetstoresql.h"
+#include "sheettext.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -15,18 +16,20 @@ bool SheetStore::append(const Calculation &calculation)
 {
     if (calculation.results.empty())
         return false;
-    if (m_hasLast && calculation.sameInputs(m_last))
-        return false;
     open();
     if (m_state == State::ReadOnly)
         return false;
+    const qint64 project = currentProject();
+    if (m_hasLast && m_lastProject == project && calculation.sameInputs(m_last))
+        return false;
     // Waiting counts as kept: pressing 计算 again adds nothing.
     m_last = calculation;
+    m_lastProject = project;
     m_hasLast = true;
     Pending waiting;
     waiting.calculation = calculation;
     waiting.created = QDateTime::currentDateTime();
-    waiting.projectId = currentProject();
+    waiting.projectId = project;
     const int before = pendingCount();
     m_pending << waiting;
     writePending(before);
@@ -50,13 +53,23 @@ bool SheetStore::writePending(int countBefore)
     bool written = true;
     while (!m_pending.isEmpty()) {
         SheetItem item;
+        const qint64 wanted = m_pending.first().projectId;
         if (!writeItem(m_pending.first(), &item)) {
             written = false;
             break;
         }
         m_pending.removeFirst();
-        if (item.projectId == currentProject())
+        // Another copy deleted the project meanwhile: the item went to a live
+        // one, which becomes current, so the user sees where it went.
+        if (item.projectId != wanted && wanted == currentProject()) {
+            Q_EMIT projectsChanged();
+            takeCurrentProject(item.projectId);
+            m_lastProject = item.projectId;
+        }
+        if (item.projectId == currentProject()) {
             Q_EMIT itemAdded(item);
+            Q_EMIT itemRecorded(currentProjectName());
+        }
     }
     if (written) {
         m_pendingReason.clear();
@@ -64,7 +77,7 @@ bool SheetStore::writePending(int countBefore)
         forgetReport(Notice::WriteFailed);
     } else {
         m_pendingReason = m_error;
-        if (m_state != State::ReadOnlyFolder)
+        if (m_state != State::ReadOnlyFolder && m_state != State::CarryingOver)
             report(Notice::WriteFailed, m_path);
     }
     if (pendingCount() != countBefore)
@@ -76,6 +89,10 @@ bool SheetStore::writeItem(const Pending &waiting, SheetItem *item)
 {
     if (m_state == State::ReadOnlyFolder) {
         m_error = QStringLiteral("the folder of %1 cannot be written").arg(m_path);
+        return false;
+    }
+    if (m_state == State::CarryingOver) {
+        m_error = QStringLiteral("正在从损坏的计算书中读出数据，完成后即写入");
         return false;
     }
     const Calculation &calculation = waiting.calculation;
@@ -252,6 +269,8 @@ bool SheetStore::restore(qint64 batch)
 
 bool SheetStore::setRemark(qint64 resultId, const QString &remark)
 {
+    if (!SheetText::storable(remark, &m_error, SheetText::Lines::Many))
+        return false;
     bool found = false;
     const bool done = change([&](QSqlQuery &query) {
         query.prepare(QStringLiteral("UPDATE result SET remark = ? WHERE id = ?"));

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -36,6 +37,10 @@ CalcSheet::CalcSheet(const QString &programTitle, QWidget *mainWindow, const QSt
       m_store(new SheetStore(path, this))
 {
     connect(m_store, &SheetStore::notice, this, &CalcSheet::tellUser);
+    // Carrying a damaged file over runs beside the calculators, which go on.
+    m_store->setCarryOverInBackground(true);
+    connect(m_store, &SheetStore::carryOverStarted, this, &CalcSheet::showCarryOver);
+    connect(m_store, &SheetStore::carryOverFinished, this, &CalcSheet::endCarryOver);
     if (mainWindow)
         new SheetCloseGuard(m_store, mainWindow);
 }
@@ -76,6 +81,26 @@ void CalcSheet::showWindow()
     m_window->activateWindow();
 }
 
+// Shown only when the carry-over takes longer than a moment; not modal, so
+// the calculators stay in use (their results wait until it is done).
+void CalcSheet::showCarryOver()
+{
+    m_carryOver = new QProgressDialog(m_mainWindow);
+    m_carryOver->setWindowTitle(QStringLiteral("计算书"));
+    m_carryOver->setLabelText(QStringLiteral("计算书文件已损坏，正在把能读出的计算移入新的计算书…\n"
+                                             "可以继续计算，结果会在完成后写入。"));
+    m_carryOver->setCancelButton(nullptr);
+    m_carryOver->setRange(0, 0);
+    m_carryOver->setWindowModality(Qt::NonModal);
+    m_carryOver->setMinimumDuration(CarryOverDialogDelayMs);
+    m_carryOver->setValue(0);
+}
+
+void CalcSheet::endCarryOver()
+{
+    delete m_carryOver;
+}
+
 // First time only: centred on the main window's screen.
 void CalcSheet::placeWindow()
 {
@@ -99,8 +124,12 @@ void CalcSheet::tellUser(SheetStore::Notice kind, const QString &path)
     case SheetStore::Notice::MovedAside:
         text = QStringLiteral("计算书文件已损坏，已另存为 %1，并新建了计算书。").arg(file);
         if (m_store->salvagedCount() > 0)
-            text += QStringLiteral("从损坏的文件中读出的 %1 行已移入新的计算书。")
-                        .arg(m_store->salvagedCount());
+            text += QStringLiteral("从损坏的文件中读出的 %1 项计算（%2 行）已移入新的计算书。")
+                        .arg(m_store->salvagedCount())
+                        .arg(m_store->salvagedRowCount());
+        if (m_store->salvageMayShowDeleted())
+            text += QStringLiteral("损坏的文件中已删除行的记录无法完整读出，"
+                                   "已删除的行可能重新出现，请检查。");
         break;
     case SheetStore::Notice::NewerVersion:
         text = QStringLiteral("计算书文件 %1 由较新版本的程序建立，本程序不会改动它。").arg(file) +

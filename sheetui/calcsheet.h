@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+class QProgressDialog;
 class QWidget;
 class SheetWindow;
 struct Calculation;
@@ -26,6 +27,8 @@ public:
     ~CalcSheet() override;
 
     SheetStore *store() const { return m_store; }
+    // A carry-over that takes longer than this shows its progress.
+    static constexpr int CarryOverDialogDelayMs = 500;
     // Defined where SheetWindow is complete, so including this header needs no more.
     SheetWindow *window() const;
 
@@ -38,9 +41,12 @@ private:
     void tellUser(SheetStore::Notice kind, const QString &path);
     void returnFocus(QWidget *before);
     void placeWindow();
+    void showCarryOver();
+    void endCarryOver();
 
     QString m_programTitle;
     QPointer<QWidget> m_mainWindow;
     SheetStore *m_store;
     QPointer<SheetWindow> m_window;
+    QPointer<QProgressDialog> m_carryOver;
 };

@@ -21,6 +21,7 @@ CalcSheet *attachCalcSheet(QWidget *mainWindow, TitleBar *titleBar, const QStrin
     };
     QObject::connect(store, &SheetStore::currentProjectChanged, titleBar, showProject);
     QObject::connect(store, &SheetStore::projectsChanged, titleBar, showProject);
+    QObject::connect(store, &SheetStore::itemRecorded, titleBar, &TitleBar::confirmSheetRecorded);
     new FirstPaintWatcher(mainWindow, [sheet, showProject] {
         sheet->start();
         showProject();

@@ -40,6 +40,10 @@ inline constexpr int AccentBlue = 250;
 inline constexpr int WarningRed = 255;
 inline constexpr int WarningGreen = 204;
 inline constexpr int WarningBlue = 0;
+// A calculation just kept in the 计算书: a pale green, also legible on the blue.
+inline constexpr int ConfirmRed = 170;
+inline constexpr int ConfirmGreen = 255;
+inline constexpr int ConfirmBlue = 170;
 
 // Frame window: the white face is inset by the shadow's three rings.
 inline constexpr int FrameWidth = 442;

@@ -9,9 +9,12 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 // Between the 计算书 link and the close cross, so that neither is hit for the other.
 static constexpr int SheetLinkGap = 14;
+// The link's widest text, in pixels at 100 %: the program's name keeps its room.
+static constexpr int SheetLinkMaxWidth = 250;
 
 TitleBar::TitleBar(const QString &title, QWidget *parent) : QWidget(parent)
 {
@@ -59,13 +62,43 @@ void TitleBar::setSheetPending(int count, const QString &reason)
     refreshSheetLink();
 }
 
+void TitleBar::confirmSheetRecorded(const QString &project)
+{
+    if (!m_confirmation) {
+        m_confirmation = new QTimer(this);
+        m_confirmation->setSingleShot(true);
+        m_confirmation->setInterval(ConfirmationMs);
+        connect(m_confirmation, &QTimer::timeout, this, &TitleBar::refreshSheetLink);
+    }
+    m_confirmation->start();
+    m_sheetLabel->setText(withProject(QStringLiteral("已记入"), project));
+    m_sheetLabel->setTextColor(QColor(Style::ConfirmRed, Style::ConfirmGreen, Style::ConfirmBlue));
+}
+
+// "lead · project", the project's name elided so that the whole fits.
+QString TitleBar::withProject(const QString &lead, const QString &project) const
+{
+    if (project.isEmpty())
+        return lead;
+    const QString head = lead + QStringLiteral(" · ");
+    const QFontMetrics metrics(m_sheetLabel->font());
+    const int room = SheetLinkMaxWidth - metrics.horizontalAdvance(head);
+    // One line: a name pasted with a line break still reads as one.
+    QString name = project.simplified();
+    return head + metrics.elidedText(name, Qt::ElideRight, qMax(room, 0));
+}
+
 void TitleBar::refreshSheetLink()
 {
+    if (m_confirmation && m_confirmation->isActive())
+        m_confirmation->stop();
     QStringList tip;
     if (!m_sheetProject.isEmpty())
-        tip << QStringLiteral("当前工程：%1").arg(m_sheetProject);
+        tip << QStringLiteral("当前工程：%1").arg(m_sheetProject)
+            << QStringLiteral("新的计算结果记入此工程。");
     if (m_pendingCount > 0) {
-        m_sheetLabel->setText(QStringLiteral("计算书 (%1)").arg(m_pendingCount));
+        m_sheetLabel->setText(
+            withProject(QStringLiteral("计算书 (%1)").arg(m_pendingCount), m_sheetProject));
         m_sheetLabel->setTextColor(
             QColor(Style::WarningRed, Style::WarningGreen, Style::WarningBlue));
         tip << QStringLiteral("有 %1 项计算结果尚未写入计算书，暂存在内存中：%2")
@@ -73,7 +106,7 @@ void TitleBar::refreshSheetLink()
                    .arg(m_pendingReason)
             << QStringLiteral("打开计算书或再次计算时会重新写入。");
     } else {
-        m_sheetLabel->setText(QStringLiteral("计算书"));
+        m_sheetLabel->setText(withProject(QStringLiteral("计算书"), m_sheetProject));
         m_sheetLabel->setTextColor(Qt::white);
     }
     m_sheetLabel->setToolTip(tip.join(QLatin1Char('\n')));

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QWidget>
 
+class QTimer;
 class VxClickLabel;
 
 // The painted strip that replaces the system frame: it shows the program's
@@ -15,11 +16,16 @@ class TitleBar : public QWidget
 public:
     TitleBar(const QString &title, QWidget *parent);
 
-    // The 计算书 link names the current project in its tooltip; while
-    // calculations wait to be written it shows their count in the warning
-    // colour and says why.
+    // The 计算书 link names the current project, the place of the next
+    // calculation (elided to fit, whole in its tooltip); while calculations
+    // wait to be written it shows their count in the warning colour and says
+    // why.
     void setSheetProject(const QString &name);
     void setSheetPending(int count, const QString &reason);
+    // Says for a moment that a calculation was kept, and where.
+    void confirmSheetRecorded(const QString &project);
+    // The time the confirmation stays.
+    static constexpr int ConfirmationMs = 2000;
 
 Q_SIGNALS:
     // Shares its name with QWidget::close(); connect with &TitleBar::close.
@@ -35,6 +41,7 @@ protected:
 
 private:
     void refreshSheetLink();
+    QString withProject(const QString &lead, const QString &project) const;
 
     bool m_pressed = false;
     QPoint m_pressPos;
@@ -43,4 +50,5 @@ private:
     QString m_sheetProject;
     QString m_pendingReason;
     int m_pendingCount = 0;
+    QTimer *m_confirmation = nullptr;
 };

@@ -6,6 +6,9 @@
 // a full disk would), lifts the limit after FREE_AFTER of them and writes
 // what waits:
 //   sheethelper --disk-full DATABASE COUNT FREE_AFTER
+// or opens a damaged file, carrying it over, and dies at once (as if killed)
+// at the named step of putting the fresh file in place, or never ("none"):
+//   sheethelper --carry-over DATABASE STEP
 
 #include "sheetfixtures.h"
 #include "sheetstore.h"
@@ -16,6 +19,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -115,6 +119,20 @@ int fillTheDisk(const QStringList &args)
 }
 #endif
 
+int carryOver(const QStringList &args)
+{
+    const QString stop = args.at(3);
+    SheetStore::setCarryOverStepForTesting([stop](const QString &step) {
+        say(QStringLiteral("step ") + step);
+        if (step == stop)
+            std::_Exit(9);
+    });
+    SheetStore store(args.at(2));
+    store.open();
+    say(QStringLiteral("items %1").arg(store.salvagedCount()));
+    return store.state() == SheetStore::State::OnDisk ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -125,6 +143,8 @@ int main(int argc, char *argv[])
     if (args.size() >= 5 && args.at(1) == QLatin1String("--disk-full"))
         return fillTheDisk(args);
 #endif
+    if (args.size() == 4 && args.at(1) == QLatin1String("--carry-over"))
+        return carryOver(args);
     if (args.size() < 4) {
         std::fprintf(stderr, "usage: sheethelper DATABASE TAG COUNT [PAUSE_MS]\n"
                              "       sheethelper --disk-full DATABASE COUNT FREE_AFTER\n");

@@ -3,6 +3,7 @@
 #include "sharedconstants.h"
 #include "sheetattachment.h"
 #include "sheetfixtures.h"
+#include "sheetgenerator.h"
 #include "sheettablemodel.h"
 #include "sheetwindow.h"
 #include "sheetwindowhelpers.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void recordsWithoutStart();
     void showsOneWindow();
     void windowGoesWithTheMainWindow();
+    void carryOverRunsBesideTheCalculators();
     void fileProblemsAreToldOnce_data();
     void fileProblemsAreToldOnce();
     void focusReturnsAfterANotice_data();
@@ -143,6 +146,45 @@ void TestCalcSheet::prepareProblem(const QString &problem)
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase("newer");
     }
+}
+
+// A large damaged file is carried over beside the calculators: they go on,
+// their results wait and arrive after the carried-over rows; the progress
+// shows when it takes more than a moment.
+void TestCalcSheet::carryOverRunsBesideTheCalculators()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(databasePath()).absolutePath()));
+    QVERIFY(generateSheet(databasePath(), 20000));
+    QByteArray bytes = fileBytes(databasePath());
+    const int middle = bytes.size() / 2 / 4096 * 4096;
+    bytes.replace(middle, 3 * 4096, QByteArray(3 * 4096, '\0'));
+    QVERIFY(writeBytes(databasePath(), bytes));
+
+    QWidget mainWindow;
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    ModalCloser closer;
+    CalcSheet *sheet = new CalcSheet(QStringLiteral("桩基础"), &mainWindow);
+    sheet->start();
+    QCOMPARE(sheet->store()->state(), SheetStore::State::CarryingOver);
+    sheet->record(pileCalculation(QStringLiteral("7")));
+    QCOMPARE(sheet->store()->pendingCount(), 1);
+    QTest::qWait(CalcSheet::CarryOverDialogDelayMs + 300);
+    if (sheet->store()->state() == SheetStore::State::CarryingOver) {
+        auto *progress = mainWindow.findChild<QProgressDialog *>();
+        QVERIFY(progress && progress->isVisible());
+        QVERIFY(!progress->isModal());
+    }
+    // Nothing said of a failed write meanwhile: only the carry-over's notice.
+    QTRY_COMPARE_WITH_TIMEOUT(sheet->store()->state(), SheetStore::State::OnDisk, 120000);
+    QCOMPARE(sheet->store()->pendingCount(), 0);
+    QTRY_COMPARE(closer.seen().size(), 1);
+    QVERIFY2(closer.seen().at(0).text.contains(QStringLiteral("项计算（")),
+             qPrintable(closer.seen().at(0).text));
+    QTRY_VERIFY(!mainWindow.findChild<QProgressDialog *>());
+    const QVector<SheetItem> items = sheet->store()->items();
+    QCOMPARE(items.size(), sheet->store()->salvagedCount() + 1);
+    QCOMPARE(items.constLast().inputTexts.at(0), QStringLiteral("7"));
 }
 
 void TestCalcSheet::fileProblemsAreToldOnce_data()
@@ -260,7 +302,23 @@ void TestCalcSheet::titleBarNamesTheProject()
     QVERIFY(sheetLink(main)->toolTip().contains(QStringLiteral("当前工程：幸福小区")));
     QVERIFY(sheet->store()->renameProject(id, QStringLiteral("幸福小区 二期")));
     QVERIFY(sheetLink(main)->toolTip().contains(QStringLiteral("当前工程：幸福小区 二期")));
-    QCOMPARE(sheetLink(main)->text(), QStringLiteral("计算书"));
+    QCOMPARE(sheetLink(main)->text(), QStringLiteral("计算书 · 幸福小区 二期"));
+
+    // A long name is elided to leave the title its room; the tooltip has it whole.
+    const QString longName = QString(60, QChar(0x697c)); // 楼
+    QVERIFY(sheet->store()->renameProject(id, longName));
+    const QString text = sheetLink(main)->text();
+    QVERIFY2(text.startsWith(QStringLiteral("计算书 · ")) && text.endsWith(QChar(0x2026)),
+             qPrintable(text));
+    QVERIFY(sheetLink(main)->sizeHint().width() <= 260);
+    QVERIFY(sheetLink(main)->toolTip().contains(longName));
+
+    // A kept calculation is confirmed with the project it went to, for a moment.
+    QVERIFY(sheet->store()->renameProject(id, QStringLiteral("一号楼")));
+    sheet->record(pileCalculation());
+    QCOMPARE(sheetLink(main)->text(), QStringLiteral("已记入 · 一号楼"));
+    QTRY_COMPARE_WITH_TIMEOUT(sheetLink(main)->text(), QStringLiteral("计算书 · 一号楼"),
+                              TitleBar::ConfirmationMs * 3);
 }
 
 // A store that cannot be written keeps new calculations waiting: the link
@@ -278,11 +336,11 @@ void TestCalcSheet::titleBarShowsWaitingCalculations()
     CalcSheet *sheet = attachCalcSheet(&main.window, main.title, QStringLiteral("桩基础"));
     main.window.show();
     QTRY_COMPARE(sheet->store()->state(), SheetStore::State::ReadOnlyFolder);
-    QCOMPARE(sheetLink(main)->text(), QStringLiteral("计算书"));
+    QCOMPARE(sheetLink(main)->text(), QStringLiteral("计算书 · 未命名工程"));
     sheet->record(pileCalculation());
     sheet->record(pileCalculation(QStringLiteral("5")));
     QCOMPARE(sheet->store()->pendingCount(), 2);
-    QCOMPARE(sheetLink(main)->text(), QStringLiteral("计算书 (2)"));
+    QCOMPARE(sheetLink(main)->text(), QStringLiteral("计算书 (2) · 未命名工程"));
     QVERIFY(sheetLink(main)->styleSheet().contains(
         QColor(Style::WarningRed, Style::WarningGreen, Style::WarningBlue).name()));
     const QString tip = sheetLink(main)->toolTip();

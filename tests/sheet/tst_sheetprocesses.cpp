@@ -3,10 +3,12 @@
 
 #include "sheetfixtures.h"
 #include "sheetstore.h"
+#include "sheetsummary.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
@@ -50,6 +52,8 @@ private Q_SLOTS:
     void twoWritersAtOnce();
     void writersRacingToCreateLoseNothing();
     void fullDiskKeepsEveryItemInOrder();
+    void realFullDiskKeepsEveryItemInOrder_data();
+    void realFullDiskKeepsEveryItemInOrder();
 
 private:
     QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
@@ -203,6 +207,91 @@ void TestSheetProcesses::fullDiskKeepsEveryItemInOrder()
     QStringList expected;
     for (int i = 0; i < count; ++i)
         expected << QString::number(i);
+    QCOMPARE(lengths, expected);
+}
+
+void TestSheetProcesses::realFullDiskKeepsEveryItemInOrder_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("whileFull");
+    QTest::addColumn<bool>("readBeside");
+    QTest::newRow("three, then eight while full") << 3 << 8 << false;
+    QTest::newRow("first while full") << 0 << 5 << false;
+    // The window's reads beside the writes, as the 计算书 window open does.
+    QTest::newRow("three, then eight while full, read beside") << 3 << 8 << true;
+    QTest::newRow("sixty, then eight while full, read beside") << 60 << 8 << true;
+}
+
+// A small file system filled to its last byte by another file, as a user's
+// disk fills: SQLite meets ENOSPC wherever it happens to write (the log, its
+// index, a checkpoint), not a size limit of our own. Freed again, every
+// calculation arrives once, in order.
+void TestSheetProcesses::realFullDiskKeepsEveryItemInOrder()
+{
+    QFETCH(int, before);
+    QFETCH(int, whileFull);
+    QFETCH(bool, readBeside);
+    const QString mountPoint = m_home->path() + QStringLiteral("/small");
+    QVERIFY(QDir().mkpath(mountPoint));
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=2m"), QStringLiteral("tmpfs"), mountPoint}) != 0) {
+        if (qgetenv("CI") == "true")
+            QFAIL("cannot mount a small file system here");
+        QSKIP("mounting a file system needs root");
+    }
+    const auto unmount = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), mountPoint});
+    });
+    const QString path = mountPoint + QStringLiteral("/calcsheet.sqlite");
+    const QString filler = mountPoint + QStringLiteral("/filler");
+    QStringList expected;
+    {
+        SheetStore store(path);
+        store.open();
+        QCOMPARE(store.state(), SheetStore::State::OnDisk);
+        SheetStore beside(path);
+        if (readBeside)
+            beside.open();
+        auto look = [&] {
+            if (readBeside) {
+                beside.changedElsewhere();
+                beside.rows();
+                beside.totals(beside.currentProject());
+            }
+        };
+        int length = 1;
+        for (int i = 0; i < before; ++i, ++length) {
+            QVERIFY(store.append(pipeCalculation(QString::number(length))));
+            look();
+            expected << QString::number(length);
+        }
+        // Every free byte taken.
+        QProcess::execute(QStringLiteral("dd"),
+                          {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + filler,
+                           QStringLiteral("bs=4k"), QStringLiteral("status=none")});
+        int waited = 0;
+        for (int i = 0; i < whileFull; ++i, ++length) {
+            if (!store.append(pipeCalculation(QString::number(length))))
+                ++waited;
+            look();
+            expected << QString::number(length);
+        }
+        QVERIFY2(waited > 0, "the disk never refused a write");
+        QCOMPARE(store.pendingCount(), waited);
+        QVERIFY(QFile::remove(filler));
+        look();
+        QVERIFY(store.append(pipeCalculation(QString::number(length))));
+        look();
+        expected << QString::number(length);
+        QCOMPARE(store.pendingCount(), 0);
+    }
+    SheetStore reopened(path);
+    reopened.open();
+    QCOMPARE(reopened.state(), SheetStore::State::OnDisk);
+    QStringList lengths;
+    for (const SheetItem &item : reopened.items())
+        lengths << item.inputTexts.at(2);
     QCOMPARE(lengths, expected);
 }
 

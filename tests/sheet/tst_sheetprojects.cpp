@@ -66,6 +66,8 @@ private Q_SLOTS:
     void migratesOlderFiles_data();
     void migratesOlderFiles();
     void createsAndRenames();
+    void refusesWhatNoFileCanHold_data();
+    void refusesWhatNoFileCanHold();
     void removesAndRestores();
     void removingTheLastProjectLeavesAnEmptyOne();
     void currentProjectSurvivesARestart();
@@ -76,6 +78,11 @@ private Q_SLOTS:
     void seesOtherCopiesCommit();
     void totalsAreTheDetailSums();
     void storeTotalsEqualTheRowSums();
+    void repeatAfterAProjectChangeIsKept_data();
+    void repeatAfterAProjectChangeIsKept();
+    void eachCopyHasItsOwnProject();
+    void deletionsOfAnOlderCopyStayHidden_data();
+    void deletionsOfAnOlderCopyStayHidden();
 
 private:
     QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
@@ -192,6 +199,55 @@ void TestSheetProjects::createsAndRenames()
     QVERIFY(!store.renameProject(first + 100, QStringLiteral("无此工程")));
     QCOMPARE(names(store.projects()), (QStringList{"未命名工程/0", "二号楼/0"}));
     QCOMPARE(store.projectId(QStringLiteral("一号楼")), qint64(0));
+}
+
+void TestSheetProjects::refusesWhatNoFileCanHold_data()
+{
+    // Whatever path a text takes into the store, it is one a workbook can hold.
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("vertical tab in a new project's name") << "create"
+                                                          << "一号\v楼";
+    QTest::newRow("NUL in a new project's name") << "create" << QString::fromUtf16(u"一号\0楼", 4);
+    QTest::newRow("line feed in a project's new name") << "rename"
+                                                       << "二号\n楼";
+    QTest::newRow("U+FFFF in a project's new name")
+        << "rename" << QString::fromUtf16(u"二号\xFFFF");
+    QTest::newRow("form feed in 编制人") << "preparer"
+                                         << "张\f三";
+    QTest::newRow("half a pair in 审核人") << "checker" << QString::fromUtf16(u"李\xD840");
+    QTest::newRow("escape in a remark") << "remark"
+                                        << "东侧\x1b[0m";
+    QTest::newRow("half a pair at a remark's end") << "remark" << QString::fromUtf16(u"东侧\xD840");
+}
+
+void TestSheetProjects::refusesWhatNoFileCanHold()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    SheetStore store(databasePath());
+    store.open();
+    QVERIFY(store.append(pipeCalculation()));
+    const qint64 result = store.rows().first().resultId;
+    bool stored = true;
+    if (field == QLatin1String("create"))
+        stored = store.createProject(text) != 0;
+    else if (field == QLatin1String("rename"))
+        stored = store.renameProject(store.currentProject(), text);
+    else if (field == QLatin1String("preparer"))
+        stored = store.setPreparer(text);
+    else if (field == QLatin1String("checker"))
+        stored = store.setChecker(text);
+    else
+        stored = store.setRemark(result, text);
+    QVERIFY(!stored);
+    QVERIFY2(store.lastError().contains(QStringLiteral("U+")), qPrintable(store.lastError()));
+    SheetStore reopened(databasePath());
+    reopened.open();
+    QCOMPARE(names(reopened.projects()), QStringList{"未命名工程/1"});
+    QCOMPARE(reopened.preparer(), QString());
+    QCOMPARE(reopened.checker(), QString());
+    QCOMPARE(reopened.rows().first().remark, QString());
 }
 
 void TestSheetProjects::removesAndRestores()
@@ -444,6 +500,129 @@ void TestSheetProjects::storeTotalsEqualTheRowSums()
     QVERIFY(!store.totals(first).isEmpty());
     QVERIFY(store.totals(empty).isEmpty());
     QVERIFY(store.totals(0).isEmpty());
+}
+
+void TestSheetProjects::repeatAfterAProjectChangeIsKept_data()
+{
+    // Two buildings of one design: the same calculation in each.
+    QTest::addColumn<QString>("change");
+    QTest::newRow("another project chosen") << "choose";
+    QTest::newRow("a new project made current") << "create";
+    QTest::newRow("the project renamed") << "rename";
+    QTest::newRow("another project deleted") << "remove other";
+    QTest::newRow("the current project deleted") << "remove current";
+    QTest::newRow("chosen away and back") << "choose back";
+}
+
+void TestSheetProjects::repeatAfterAProjectChangeIsKept()
+{
+    QFETCH(QString, change);
+    SheetStore store(databasePath());
+    store.open();
+    const qint64 first = store.currentProject();
+    const qint64 second = store.createProject(QStringLiteral("二号楼"));
+    QVERIFY(store.append(pileCalculation()));
+    QVERIFY(!store.append(pileCalculation())); // pressed again: nothing new
+    if (change == QLatin1String("choose")) {
+        QVERIFY(store.setCurrentProject(second));
+    } else if (change == QLatin1String("create")) {
+        QVERIFY(store.setCurrentProject(store.createProject(QStringLiteral("三号楼"))));
+    } else if (change == QLatin1String("rename")) {
+        QVERIFY(store.renameProject(first, QStringLiteral("一号楼")));
+    } else if (change == QLatin1String("remove other")) {
+        QVERIFY(store.removeProject(second) > 0);
+    } else if (change == QLatin1String("remove current")) {
+        QVERIFY(store.removeProject(first) > 0);
+    } else if (change == QLatin1String("choose back")) {
+        QVERIFY(store.setCurrentProject(second));
+        QVERIFY(store.setCurrentProject(first));
+    }
+    const qint64 target = store.currentProject();
+    const int before = store.rows(target).size();
+    QSignalSpy recorded(&store, &SheetStore::itemRecorded);
+    QVERIFY(store.append(pileCalculation()));
+    QCOMPARE(store.rows(target).size(), before + 4);
+    QCOMPARE(recorded.count(), 1);
+    QCOMPARE(recorded.at(0).at(0).toString(), store.currentProjectName());
+}
+
+// Two running copies on one file: each calculates into the project it
+// shows; one deleting the other's project sends the other's next
+// calculation to a live project, which that copy then shows as current.
+void TestSheetProjects::eachCopyHasItsOwnProject()
+{
+    SheetStore a(databasePath());
+    SheetStore b(databasePath());
+    a.open();
+    b.open();
+    const qint64 one = a.currentProject();
+    QVERIFY(a.renameProject(one, QStringLiteral("一号楼")));
+    const qint64 two = b.createProject(QStringLiteral("二号楼"));
+    QVERIFY(b.setCurrentProject(two));
+    QCOMPARE(a.currentProject(), one);
+    QVERIFY(a.append(pileCalculation()));
+    QCOMPARE(a.rows(one).size(), 4);
+    QCOMPARE(a.rows(two).size(), 0);
+    // The last one chosen is where the next start begins.
+    {
+        SheetStore next(databasePath());
+        next.open();
+        QCOMPARE(next.currentProject(), two);
+    }
+
+    QVERIFY(b.removeProject(one) > 0);
+    QSignalSpy current(&a, &SheetStore::currentProjectChanged);
+    QSignalSpy recorded(&a, &SheetStore::itemRecorded);
+    QVERIFY(a.append(pileCalculation(QStringLiteral("3"))));
+    QCOMPARE(current.count(), 1);
+    QVERIFY(a.currentProject() != one);
+    QCOMPARE(a.rows(a.currentProject()).size(), 4);
+    QCOMPARE(recorded.at(0).at(0).toString(), a.currentProjectName());
+    QVERIFY(a.currentProjectName() != QStringLiteral("一号楼"));
+
+    // The window's look at the file finds it too, before any calculation.
+    QVERIFY(b.setCurrentProject(a.currentProject()));
+    const qint64 shown = b.currentProject();
+    QVERIFY(a.removeProject(shown) > 0);
+    QVERIFY(b.changedElsewhere());
+    QVERIFY(b.currentProject() != shown);
+    QVERIFY(b.projectId(b.currentProjectName()) == b.currentProject());
+}
+
+void TestSheetProjects::deletionsOfAnOlderCopyStayHidden_data()
+{
+    QTest::addColumn<bool>("movedOnBeforeTheTrigger");
+    QTest::newRow("moved on by this version") << false;
+    QTest::newRow("moved on by a version before the trigger") << true;
+}
+
+// A copy of the program from before version 3, still running when a newer
+// copy moved the file on, deletes by marking the row itself.
+void TestSheetProjects::deletionsOfAnOlderCopyStayHidden()
+{
+    QFETCH(bool, movedOnBeforeTheTrigger);
+    const QString path = databasePath();
+    QVERIFY(generateSheet(path, 3, 1, 2));
+    {
+        SheetStore store(path);
+        store.open();
+        QCOMPARE(store.rows().size(), 9);
+    }
+    const QString olderDeletes = QStringLiteral("UPDATE result SET deleted = 5 WHERE id = 2");
+    if (movedOnBeforeTheTrigger) {
+        onFile(path, {QStringLiteral("DROP TRIGGER result_deleted_by_older_copy"), olderDeletes});
+    } else {
+        onFile(path, {olderDeletes});
+    }
+    SheetStore store(path);
+    store.open();
+    QCOMPARE(store.rows().size(), 8);
+    SheetStore reader(path);
+    QVERIFY(reader.openForReading(nullptr));
+    QCOMPARE(reader.rows().size(), 8);
+    // The older copy's undo brings the row back for every copy.
+    onFile(path, {QStringLiteral("UPDATE result SET deleted = 0 WHERE deleted = 5")});
+    QCOMPARE(store.rows().size(), 9);
 }
 
 QTEST_GUILESS_MAIN(TestSheetProjects)

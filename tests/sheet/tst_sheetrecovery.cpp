@@ -49,6 +49,44 @@ QByteArray damaged(const QByteArray &whole, const QString &damage)
     return bytes;
 }
 
+// Zeroes the root page of a table (or index), as damage to that page alone.
+bool zeroRootPage(const QString &path, const QString &table)
+{
+    int root = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "pages");
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"));
+        query.addBindValue(table);
+        if (query.exec() && query.next())
+            root = query.value(0).toInt();
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("pages"));
+    if (root < 2)
+        return false;
+    QByteArray bytes = fileBytes(path);
+    bytes.replace((root - 1) * PageSize, PageSize, QByteArray(PageSize, '\0'));
+    return writeBytes(path, bytes);
+}
+
+// The rows shown per project name, "name: lengths".
+QStringList shownByProject(SheetStore &store)
+{
+    QStringList lines;
+    for (const SheetProject &project : store.projects(false)) {
+        QStringList lengths;
+        for (const SheetRow &row : store.rows(project.id))
+            if (row.resultNumber == 1)
+                lengths << row.inputs.section(QLatin1Char('='), -1);
+        lines << project.name + QStringLiteral(": ") + lengths.join(QLatin1Char(','));
+    }
+    return lines;
+}
+
 // A database of another program, without any of the store's tables.
 QByteArray foreignDatabase(const QString &folder)
 {
@@ -80,6 +118,10 @@ private Q_SLOTS:
     void damagedFileGivesUpWhatCanBeRead();
     void readOnlyFolderShowsTheStore_data();
     void readOnlyFolderShowsTheStore();
+    void carriedItemsNeverLandInADeletedProject_data();
+    void carriedItemsNeverLandInADeletedProject();
+    void killedCarryOverLosesNothing_data();
+    void killedCarryOverLosesNothing();
 
 private:
     QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
@@ -265,6 +307,127 @@ void TestSheetRecovery::readOnlyFolderShowsTheStore()
     QCOMPARE(items.size(), 202);
     QCOMPARE(items.at(200).inputTexts.at(2), QStringLiteral("1000"));
     QCOMPARE(items.at(201).kindId, QStringLiteral("rectangular-pile"));
+}
+
+void TestSheetRecovery::carriedItemsNeverLandInADeletedProject_data()
+{
+    QTest::addColumn<QString>("damagedTable");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("deletedMayShow");
+    // Project 1 deleted with its item; 二号楼 holds two items, one row of
+    // the second deleted. Its own project cannot be read: the items go to a
+    // live project named for the recovery, the deleted ones stay hidden.
+    QTest::newRow("the projects' page")
+        << "project" << QStringList{"未命名工程: ", "恢复的计算: 2,3"} << 2 << 5 << false;
+    // The list of deleted rows cannot be read: they come back, and the
+    // notice says they may have.
+    QTest::newRow("the deleted rows' page")
+        << "hidden" << QStringList{"二号楼: 2,3"} << 2 << 6 << true;
+}
+
+void TestSheetRecovery::carriedItemsNeverLandInADeletedProject()
+{
+    QFETCH(QString, damagedTable);
+    QFETCH(QStringList, expected);
+    QFETCH(int, items);
+    QFETCH(int, rows);
+    QFETCH(bool, deletedMayShow);
+    const QString path = databasePath();
+    {
+        SheetStore store(path);
+        store.open();
+        const qint64 first = store.currentProject();
+        QVERIFY(store.append(pipeCalculation(QStringLiteral("1"))));
+        const qint64 second = store.createProject(QStringLiteral("二号楼"));
+        QVERIFY(store.setCurrentProject(second));
+        QVERIFY(store.append(pipeCalculation(QStringLiteral("2"))));
+        QVERIFY(store.append(pipeCalculation(QStringLiteral("3"))));
+        QVERIFY(store.remove({store.rows(second).constLast().resultId}) > 0);
+        QVERIFY(store.removeProject(first) > 0);
+    }
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+    QVERIFY(zeroRootPage(path, damagedTable));
+
+    SheetStore store(path);
+    store.open();
+    QCOMPARE(store.state(), SheetStore::State::OnDisk);
+    QVERIFY(!store.movedAsidePath().isEmpty());
+    QCOMPARE(shownByProject(store), expected);
+    QCOMPARE(store.salvagedCount(), items);
+    QCOMPARE(store.salvagedRowCount(), rows);
+    QCOMPARE(store.salvageMayShowDeleted(), deletedMayShow);
+    QVERIFY(store.projectId(store.currentProjectName()) == store.currentProject());
+}
+
+void TestSheetRecovery::killedCarryOverLosesNothing_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("killAfterMs");
+    for (const char *step : {"built", "marked", "moved aside", "in place"})
+        QTest::newRow(step) << step << 0;
+    // The carry-over of these items takes a few hundred milliseconds.
+    for (int ms : {20, 80, 200})
+        QTest::newRow(qPrintable(QStringLiteral("killed after %1 ms").arg(ms))) << "none" << ms;
+}
+
+// Killed at any moment while carrying a damaged file over, the next start
+// finds either the damaged file, and carries it over again, or the whole
+// fresh one: every readable item arrives, and the damaged file is kept.
+void TestSheetRecovery::killedCarryOverLosesNothing()
+{
+    QFETCH(QString, step);
+    QFETCH(int, killAfterMs);
+    const QString path = databasePath();
+    QVERIFY(generateSheet(path, 10000));
+    QVERIFY(
+        writeBytes(path, damaged(fileBytes(path), QStringLiteral("pages zeroed in the middle"))));
+    const QByteArray bytes = fileBytes(path);
+    QMap<QString, QString> readable;
+    {
+        SheetStore reader(path);
+        QVERIFY(reader.openForReading(nullptr));
+        readable = contents(reader.items());
+    }
+    QVERIFY(readable.size() > 5000);
+
+    QProcess helper;
+    helper.start(QStringLiteral(SHEET_HELPER_BIN), {QStringLiteral("--carry-over"), path, step});
+    QVERIFY(helper.waitForStarted());
+    if (killAfterMs > 0 && !helper.waitForFinished(killAfterMs)) {
+        helper.kill();
+        QVERIFY(helper.waitForFinished(60000));
+    } else if (killAfterMs == 0) {
+        QVERIFY(helper.waitForFinished(60000));
+    }
+    const QString said = QString::fromUtf8(helper.readAllStandardOutput());
+    if (killAfterMs == 0)
+        QVERIFY2(said.contains(QStringLiteral("step ") + step), qPrintable(said));
+
+    SheetStore store(path);
+    store.open();
+    QCOMPARE(store.state(), SheetStore::State::OnDisk);
+    QCOMPARE(contents(store.items()), readable);
+    // The damaged file is kept whole under its own name, once or more
+    // (a start killed after moving it aside moves nothing more).
+    const QStringList aside =
+        QDir(m_home->path()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files);
+    QStringList whole;
+    for (const QString &name : aside) {
+        if (!name.endsWith(QLatin1String("-wal")) && !name.endsWith(QLatin1String("-shm")) &&
+            fileBytes(m_home->path() + QLatin1Char('/') + name) == bytes)
+            whole << name;
+    }
+    QVERIFY2(!whole.isEmpty(), qPrintable(aside.join(QLatin1Char(' '))));
+    QVERIFY(!QFileInfo::exists(SheetStore::carryOverPath(path)));
+    QVERIFY(!QFileInfo::exists(SheetStore::carryOverMarkerPath(path)));
+    // A later start finds a sound file and moves nothing.
+    SheetStore again(path);
+    QSignalSpy notices(&again, &SheetStore::notice);
+    again.open();
+    QCOMPARE(notices.count(), 0);
+    QCOMPARE(contents(again.items()), readable);
 }
 
 QTEST_GUILESS_MAIN(TestSheetRecovery)
