@@ -3,6 +3,7 @@
 #include "sheetexportfile.h"
 #include "sheetexportprogress.h"
 #include "sheetpagelayout.h"
+#include "sheettext.h"
 
 #include <QDate>
 #include <QFontDatabase>
@@ -66,7 +67,7 @@ void drawBlock(QPainter &painter, const SheetPageLayout &layout, const Block &bl
         painter.setFont(layout.font(block));
         const QFontMetricsF title(painter.font(), painter.device());
         painter.drawText(QRectF(0, block.top, width, title.height()), Qt::AlignCenter,
-                         job.projectName + QStringLiteral(" 工程量计算书"));
+                         SheetText::cleaned(job.projectName) + QStringLiteral(" 工程量计算书"));
         painter.setFont(layout.font(Block()));
         const QFontMetricsF body(layout.font(Block{Block::Detail}), painter.device());
         painter.setFont(layout.font(Block{Block::Detail}));
@@ -82,8 +83,8 @@ void drawBlock(QPainter &painter, const SheetPageLayout &layout, const Block &bl
         return;
     case Block::Signature: {
         painter.setFont(layout.font(block));
-        const QStringList parts{QStringLiteral("编制人：") + job.preparer,
-                                QStringLiteral("审核人：") + job.checker,
+        const QStringList parts{QStringLiteral("编制人：") + SheetText::cleaned(job.preparer),
+                                QStringLiteral("审核人：") + SheetText::cleaned(job.checker),
                                 QStringLiteral("日期：") + today()};
         const qreal third = width / parts.size();
         const QFontMetricsF metrics(painter.font(), painter.device());
@@ -172,7 +173,7 @@ bool SheetDocument::writePdf(const QString &path, QString *error)
         return false;
     {
         QPdfWriter writer(&file.file());
-        writer.setTitle(m_job.projectName + QStringLiteral(" 工程量计算书"));
+        writer.setTitle(SheetText::cleaned(m_job.projectName) + QStringLiteral(" 工程量计算书"));
         writer.setCreator(QStringLiteral("计算书"));
         writer.setResolution(600);
         if (!print(&writer)) {

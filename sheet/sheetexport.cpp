@@ -4,6 +4,7 @@
 #include "sheetexportfile.h"
 #include "sheetexportprogress.h"
 #include "sheetrowfeed.h"
+#include "sheettext.h"
 #include "sheetworkbook.h"
 
 #include <QFileInfo>
@@ -11,10 +12,17 @@
 
 namespace {
 
+// Cleaned of what no file carries: an older 计算书 may hold a control
+// character, which would land in the spreadsheet as a stray glyph or break
+// the HTML.
 QStringList rowFields(const SheetRow &row)
 {
-    return {row.number(),           row.project(), row.remark,
-            row.spreadsheetFormula, row.unit,      row.quantity};
+    return {row.number(),
+            SheetText::cleaned(row.project()),
+            SheetText::cleaned(row.remark),
+            SheetText::cleaned(row.spreadsheetFormula),
+            SheetText::cleaned(row.unit),
+            row.quantity};
 }
 
 bool startsLikeFormula(const QString &text)

@@ -1,5 +1,7 @@
 #include "sheetpagelayout.h"
 
+#include "sheettext.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 
@@ -210,7 +212,7 @@ void SheetPageLayout::fitRemark(int index)
     int length = remark.size();
     while (length > 0 && measure(block) > room) {
         length = length * 3 / 4;
-        m_remarks[index] = remark.left(length) + QStringLiteral("…");
+        m_remarks[index] = SheetText::cut(remark, length) + QStringLiteral("…");
     }
     m_warnings << QStringLiteral("序号 %1 的部位/备注长过一页，PDF 中只印了前 %2 个字符 "
                                  "(the remark of row %1 is cut to fit a page)")
@@ -257,12 +259,19 @@ QStringList SheetPageLayout::cells(const Block &block) const
             m_remarks.at(block.index).isNull() ? row.remark : m_remarks.at(block.index);
         // The readable 计算式, as the window's tooltip shows it.
         const QString formula = row.formula.isEmpty() ? row.spreadsheetFormula : row.formula;
-        return {row.number(), row.project(), remark, formula, row.unit, row.quantity};
+        // What an older 计算书 may hold and a PDF cannot show is printed as U+FFFD.
+        return {row.number(),
+                SheetText::cleaned(row.project()),
+                SheetText::cleaned(remark),
+                SheetText::cleaned(formula),
+                SheetText::cleaned(row.unit),
+                row.quantity};
     }
     case Block::Total: {
         const SheetTotal &total = m_totals.at(block.index);
-        return {QString::number(block.index + 1), total.project, total.unit,
-                QString::number(total.rowCount), totalText(total.total)};
+        return {QString::number(block.index + 1), SheetText::cleaned(total.project),
+                SheetText::cleaned(total.unit), QString::number(total.rowCount),
+                totalText(total.total)};
     }
     case Block::Title:
     case Block::TotalsTitle:

@@ -4,9 +4,12 @@
 #include "sheetexportprogress.h"
 #include "sheetrowfeed.h"
 #include "sheetsummary.h"
+#include "sheettext.h"
 #include "xlsxwriterlibrary.h"
 
 #include <QFile>
+#include <QHash>
+#include <QPair>
 
 #include <algorithm>
 
@@ -30,15 +33,44 @@ QStringList totalsTitles()
             QStringLiteral("工程量合计")};
 }
 
-// Criteria over whole columns, so that rows added to the detail sheet count too.
-QByteArray totalFormula(const char *function, int row)
+// Exact matches over the rows written, not SUMIFS criteria: a criterion
+// takes "*", "?" and "~" as wildcards and a leading "=", "<" or ">" as a
+// comparison, and ignores case, so a 项目 such as "<5 桩" or "Ab" would add
+// up other rows once a spreadsheet recalculates.
+QByteArray totalFormula(lxw_row_t line, lxw_row_t detailRows, bool sum)
 {
-    const QByteArray detail = QByteArray("'") + DetailName + "'!";
-    const QByteArray line = QByteArray::number(row + 1);
-    QByteArray formula = QByteArray("=") + function + '(';
-    if (qstrcmp(function, "SUMIFS") == 0)
-        formula += detail + "$F:$F,";
-    return formula + detail + "$B:$B,$A" + line + ',' + detail + "$E:$E,$B" + line + ')';
+    const QByteArray last = QByteArray::number(detailRows + 1);
+    const auto column = [&last](char letter) -> QByteArray {
+        return QByteArray("'") + DetailName + "'!$" + letter + "$2:$" + letter + '$' + last;
+    };
+    const QByteArray n = QByteArray::number(line + 1);
+    QByteArray formula =
+        "=SUMPRODUCT(EXACT(" + column('B') + ",$A" + n + ")*EXACT(" + column('E') + ",$B" + n + ')';
+    if (sum)
+        formula += ',' + column('F');
+    return formula + ')';
+}
+
+// The 汇总 as the workbook shows it: texts cleaned as the detail's are, and
+// lines that cleaning made alike joined, as their rows are alike to a formula.
+QVector<SheetTotal> writtenTotals(const QVector<SheetTotal> &totals)
+{
+    QVector<SheetTotal> written;
+    QHash<QPair<QString, QString>, int> lines;
+    for (SheetTotal total : totals) {
+        total.project = SheetText::cleaned(total.project);
+        total.unit = SheetText::cleaned(total.unit);
+        const QPair<QString, QString> key(total.project, total.unit);
+        const auto found = lines.constFind(key);
+        if (found == lines.constEnd()) {
+            lines.insert(key, written.size());
+            written << total;
+            continue;
+        }
+        written[*found].total += total.total;
+        written[*found].rowCount += total.rowCount;
+    }
+    return written;
 }
 
 } // namespace
@@ -59,17 +91,15 @@ QString SheetWorkbook::cutToCell(const SheetRow &row)
 {
     if (row.remark.size() <= CellLimit)
         return row.remark;
-    int length = CellLimit;
-    if (row.remark.at(length - 1).isHighSurrogate())
-        --length;
+    const QString cut = SheetText::cut(row.remark, CellLimit);
     m_report.warnings << QStringLiteral("序号 %1 的部位/备注有 %2 个字符，超过单元格上限 %3，"
                                         "工作簿中只有前 %4 个 (the remark of row %1 is cut "
                                         "to the cell limit)")
                              .arg(row.number())
                              .arg(row.remark.size())
                              .arg(CellLimit)
-                             .arg(length);
-    return row.remark.left(length);
+                             .arg(cut.size());
+    return cut;
 }
 
 bool SheetWorkbook::writeDetail(lxw_worksheet *sheet)
@@ -84,8 +114,9 @@ bool SheetWorkbook::writeDetail(lxw_worksheet *sheet)
     for (const QVector<SheetRow> *slice = &m_feed.next(); !slice->isEmpty();
          slice = &m_feed.next()) {
         for (const SheetRow &row : *slice) {
-            const QString texts[SheetRow::Quantity] = {row.number(), row.project(), cutToCell(row),
-                                                       row.spreadsheetFormula, row.unit};
+            const QString texts[SheetRow::Quantity] = {
+                row.number(), SheetText::cleaned(row.project()), SheetText::cleaned(cutToCell(row)),
+                SheetText::cleaned(row.spreadsheetFormula), SheetText::cleaned(row.unit)};
             for (int c = 0; c < SheetRow::Quantity; ++c) {
                 // Written as strings: never read as formulas, whatever they start with.
                 check(m_lxw->worksheetWriteString(sheet, r, lxw_col_t(c),
@@ -95,6 +126,7 @@ bool SheetWorkbook::writeDetail(lxw_worksheet *sheet)
             // The full value: a sum in the spreadsheet adds what the 汇总 adds.
             check(m_lxw->worksheetWriteNumber(sheet, r, SheetRow::Quantity, row.value, m_figure));
             ++r;
+            ++m_detailRows;
             if (m_failure != LXW_NO_ERROR)
                 return false;
             if (!progress.advance()) {
@@ -118,14 +150,15 @@ bool SheetWorkbook::writeTotals(lxw_worksheet *sheet)
         check(m_lxw->worksheetWriteString(sheet, 0, lxw_col_t(c), titles.at(c).toUtf8().constData(),
                                           m_bold));
     lxw_row_t r = 1;
-    for (const SheetTotal &total : m_feed.totals()) {
+    for (const SheetTotal &total : writtenTotals(m_feed.totals())) {
         check(
             m_lxw->worksheetWriteString(sheet, r, 0, total.project.toUtf8().constData(), nullptr));
         check(m_lxw->worksheetWriteString(sheet, r, 1, total.unit.toUtf8().constData(), nullptr));
+        check(m_lxw->worksheetWriteFormulaNum(sheet, r, 2,
+                                              totalFormula(r, m_detailRows, false).constData(),
+                                              nullptr, total.rowCount));
         check(m_lxw->worksheetWriteFormulaNum(
-            sheet, r, 2, totalFormula("COUNTIFS", int(r)).constData(), nullptr, total.rowCount));
-        check(m_lxw->worksheetWriteFormulaNum(
-            sheet, r, 3, totalFormula("SUMIFS", int(r)).constData(), m_figure, total.total));
+            sheet, r, 3, totalFormula(r, m_detailRows, true).constData(), m_figure, total.total));
         widths[0] = std::max(widths[0], displayWidth(total.project) + 2);
         ++r;
     }
@@ -154,7 +187,8 @@ SheetExportReport SheetWorkbook::write()
         m_report.error = QStringLiteral("cannot start the workbook");
         return m_report;
     }
-    const QByteArray title = (m_job.projectName + QStringLiteral(" 工程量计算书")).toUtf8();
+    const QByteArray title =
+        SheetText::cleaned(m_job.projectName + QStringLiteral(" 工程量计算书")).toUtf8();
     lxw_doc_properties properties = {};
     properties.title = const_cast<char *>(title.constData());
     check(m_lxw->workbookSetProperties(m_workbook, &properties));

@@ -22,7 +22,8 @@ public:
 
     SheetExportReport write();
 
-    // A cell holds at most this many UTF-16 units; longer remarks are cut.
+    // A cell holds at most this many UTF-16 units; longer remarks are cut,
+    // never between the halves of a surrogate pair.
     static constexpr int CellLimit = 32767;
 
 private:
@@ -38,6 +39,7 @@ private:
     lxw_format *m_bold = nullptr;
     lxw_format *m_figure = nullptr;
     SheetExportReport m_report;
+    quint32 m_detailRows = 0; // rows written below the header
     int m_failure = 0;
     bool m_cancelled = false;
 };

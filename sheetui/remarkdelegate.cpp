@@ -1,6 +1,7 @@
 #include "remarkdelegate.h"
 
 #include "sheettablemodel.h"
+#include "sheettext.h"
 
 #include <QLineEdit>
 
@@ -18,22 +19,26 @@ QWidget *RemarkDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     auto *line = qobject_cast<QLineEdit *>(editor);
     if (!line)
         return editor;
-    // QLineEdit's own limit (32767 by default) cuts a paste without a word:
-    // it is lifted, and the overflow is taken out here instead, just before
-    // the cursor, which is where a paste or a typed character ends.
+    // QLineEdit's own limit (32767 by default) cuts a paste without a word,
+    // and between the halves of a surrogate pair: it is lifted, and the
+    // overflow is taken out here instead, just before the cursor, which is
+    // where a paste or a typed character ends.
     line->setMaxLength(OverflowRoom);
     connect(line, &QLineEdit::textEdited, this, [this, line](const QString &text) {
-        const int dropped = text.size() - SheetTableModel::RemarkLimit;
-        if (dropped <= 0)
+        const SheetText::Fitted fitted = SheetText::fit(
+            text, line->cursorPosition(), SheetTableModel::RemarkLimit, SheetText::Lines::Many);
+        if (fitted.refused == 0 && fitted.dropped == 0)
             return;
-        const int cursor = line->cursorPosition();
-        const int from = qMax(0, cursor - dropped);
-        QString kept = text;
-        kept.remove(from, cursor - from);
-        kept.truncate(SheetTableModel::RemarkLimit);
-        line->setText(kept);
-        line->setCursorPosition(from);
-        Q_EMIT remarkCut(dropped);
+        line->setText(fitted.text);
+        line->setCursorPosition(fitted.cursor);
+        QStringList said;
+        if (fitted.refused > 0)
+            said << QStringLiteral("部位/备注不能含控制字符，已去掉 %1 个。").arg(fitted.refused);
+        if (fitted.dropped > 0)
+            said << QStringLiteral("备注最多 %1 个字符，超出的 %2 个字符已截去。")
+                        .arg(SheetTableModel::RemarkLimit)
+                        .arg(fitted.dropped);
+        Q_EMIT message(said.join(QLatin1Char(' ')));
     });
     return editor;
 }

@@ -2,6 +2,7 @@
 
 #include "sheetdialogs.h"
 #include "sheetstore.h"
+#include "sheettext.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -108,9 +109,16 @@ void SheetProjectBar::choose(int index)
         tellFailure(QStringLiteral("无法切换工程"));
 }
 
+// Empty when cancelled, or when the name holds what the store refuses (a
+// control character pasted from a word processor): the status line says so.
 QString SheetProjectBar::askName(const QString &title, const QString &text)
 {
-    return s_askName(this, title, QStringLiteral("工程名称："), text).trimmed();
+    const QString name = s_askName(this, title, QStringLiteral("工程名称："), text).trimmed();
+    const QString refusal = SheetText::refusal(name);
+    if (refusal.isEmpty())
+        return name;
+    Q_EMIT message(QStringLiteral("工程名称%1。").arg(refusal));
+    return QString();
 }
 
 void SheetProjectBar::tellFailure(const QString &title)

@@ -1,6 +1,7 @@
 #include "sheetsignaturefields.h"
 
 #include "sheetstore.h"
+#include "sheettext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,8 @@
 namespace {
 // A name, not a paragraph.
 constexpr int NameLength = 40;
+// Far beyond it: QLineEdit's own cut could leave half a surrogate pair.
+constexpr int OverflowRoom = 1 << 16;
 } // namespace
 
 SheetSignatureFields::SheetSignatureFields(SheetStore *store, QWidget *parent)
@@ -33,7 +36,7 @@ QLineEdit *SheetSignatureFields::addField(const QString &caption, const QString 
 {
     auto *field = new QLineEdit(this);
     field->setObjectName(name);
-    field->setMaxLength(NameLength);
+    field->setMaxLength(OverflowRoom);
     field->setToolTip(tip);
     field->setAccessibleName(caption.chopped(1));
     field->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("编制人名")));
@@ -41,6 +44,7 @@ QLineEdit *SheetSignatureFields::addField(const QString &caption, const QString 
     label->setBuddy(field);
     layout()->addWidget(label);
     layout()->addWidget(field);
+    connect(field, &QLineEdit::textEdited, this, [this, field]() { fit(field); });
     return field;
 }
 
@@ -48,6 +52,23 @@ void SheetSignatureFields::refresh()
 {
     m_preparer->setText(m_store->preparer());
     m_checker->setText(m_store->checker());
+}
+
+// What was typed or pasted, without control characters (a paste from a word
+// processor may bring one) and cut to a name's length, never mid-character.
+void SheetSignatureFields::fit(QLineEdit *field)
+{
+    const SheetText::Fitted fitted =
+        SheetText::fit(field->text(), field->cursorPosition(), NameLength);
+    if (fitted.refused == 0 && fitted.dropped == 0)
+        return;
+    field->setText(fitted.text);
+    field->setCursorPosition(fitted.cursor);
+    // setText() clears it, and the name is still to be saved.
+    field->setModified(true);
+    if (fitted.refused > 0)
+        Q_EMIT message(
+            QStringLiteral("编制人、审核人不能含控制字符，已去掉 %1 个。").arg(fitted.refused));
 }
 
 void SheetSignatureFields::save(QLineEdit *field, bool (SheetStore::*setter)(const QString &))

@@ -21,6 +21,7 @@ Q_SIGNALS:
 
 private:
     QLineEdit *addField(const QString &caption, const QString &name, const QString &tip);
+    void fit(QLineEdit *field);
     void save(QLineEdit *field, bool (SheetStore::*setter)(const QString &));
 
     SheetStore *m_store;

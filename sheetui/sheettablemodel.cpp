@@ -2,6 +2,7 @@
 
 #include "calculation.h"
 #include "sheetstore.h"
+#include "sheettext.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -135,7 +136,8 @@ bool SheetTableModel::setData(const QModelIndex &index, const QVariant &value, i
     if (role != Qt::EditRole || !index.isValid() || index.column() != SheetRow::Remark ||
         index.row() >= m_rows.size())
         return false;
-    const QString remark = value.toString().trimmed().left(RemarkLimit);
+    // Never half a surrogate pair: the store would keep it as bytes no reader takes.
+    const QString remark = SheetText::cut(value.toString().trimmed(), RemarkLimit);
     if (remark == m_rows.at(index.row()).remark)
         return true;
     // The store's remarkChanged updates the row once the change is committed.

@@ -104,11 +104,7 @@ void SheetWindow::buildTable()
     m_table->setCornerButtonEnabled(false);
     auto *remarks = new RemarkDelegate(m_table);
     m_table->setItemDelegateForColumn(SheetRow::Remark, remarks);
-    connect(remarks, &RemarkDelegate::remarkCut, this, [this](int dropped) {
-        say(QStringLiteral("备注最多 %1 个字符，超出的 %2 个字符已截去。")
-                .arg(SheetTableModel::RemarkLimit)
-                .arg(dropped));
-    });
+    connect(remarks, &RemarkDelegate::message, this, &SheetWindow::say);
 
     QHeaderView *rows = m_table->verticalHeader();
     rows->hide();

@@ -4,7 +4,8 @@ landed in each cell, as JSON.
     spreadsheetclient.py SOFFICE FOLDER
 
 FOLDER holds sheet.csv, sheet.xlsx, clip.txt and clip.html (the clipboard's
-text/plain and text/html). Each text form is imported in the Chinese (2052) and the
+text/plain and text/html). The 汇总's values cached in sheet.xlsx are given too, as
+"xlsx-cached-totals", to be set beside LibreOffice's own. Each text form is imported in the Chinese (2052) and the
 English (1033) locale with number, date and scientific-notation detection on, as the
 import dialog offers; the workbook is recalculated on load, once as written and once
 as a copy in which every 计算式 becomes a live formula beside the figure and the first
@@ -106,6 +107,7 @@ def main():
     shutil.copy(os.path.join(FOLDER, "sheet.xlsx"), os.path.join(FOLDER, "live", "sheet.xlsx"))
     recalculated = convert(os.path.join(FOLDER, "live", "sheet.xlsx"), None,
                            os.path.join(FOLDER, "xlsx"))
+    out["xlsx-cached-totals"] = sheet_cells(os.path.join(FOLDER, "sheet.xlsx"), 1)
     out["xlsx"] = sheet_cells(recalculated)
     out["xlsx-totals"] = sheet_cells(recalculated, 1)
     live_out = convert(live, None, os.path.join(FOLDER, "xlsx-live"))

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void fontsAreEmbedded();
     void pageCountMatches();
     void remarkLongerThanAPageIsCut();
+    void textsAPdfCannotHoldAreReplaced_data();
+    void textsAPdfCannotHoldAreReplaced();
     void emptyProject();
 
 private:
@@ -216,6 +218,53 @@ void TestSheetDocument::emptyProject()
     QVERIFY(text.contains(QStringLiteral("一号楼 工程量计算书")));
     QVERIFY(withoutBlanks(text).contains(QStringLiteral("第1页共1页")));
     QVERIFY(text.contains(QStringLiteral("编制人：张三")));
+}
+
+void TestSheetDocument::textsAPdfCannotHoldAreReplaced_data()
+{
+    // What an older 计算书 may hold: printed as U+FFFD, not as whatever the
+    // font makes of a control character.
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("printed");
+    const QString r(QChar(0xFFFD));
+    QTest::newRow("project name") << "name"
+                                  << "一号\v楼"
+                                  << "一号" + r + "楼";
+    QTest::newRow("编制人") << "preparer"
+                            << "张\x01三"
+                            << "张" + r + "三";
+    QTest::newRow("项目") << "project"
+                          << "矩形桩 桩\x1b体积"
+                          << "桩" + r + "体积";
+    QTest::newRow("remark") << "remark"
+                            << "东\x0c侧"
+                            << "东" + r + "侧";
+}
+
+void TestSheetDocument::textsAPdfCannotHoldAreReplaced()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, printed);
+    SheetExportJob job = m_job;
+    job.rows = documentRows(3);
+    if (field == QLatin1String("name"))
+        job.projectName = text;
+    else if (field == QLatin1String("preparer"))
+        job.preparer = text;
+    else if (field == QLatin1String("project"))
+        job.rows[1].caption = text.section(QLatin1Char(' '), 1);
+    else
+        job.rows[1].remark = text;
+    job.path = m_dir.path() + QStringLiteral("/旧.pdf");
+    const SheetExportReport report = SheetExport::write(job);
+    QVERIFY2(report.ok, qPrintable(report.error));
+    const QString shown = run(QStringLiteral("pdftotext"), {"-layout", job.path, "-"});
+    QVERIFY2(shown.contains(printed), qPrintable(shown));
+    for (const QChar c : shown)
+        QVERIFY2(c.unicode() >= 0x20 || c == '\n' || c == '\f',
+                 qPrintable(QString::number(c.unicode(), 16)));
 }
 
 QTEST_MAIN(TestSheetDocument)

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void csvBytes_data();
     void csvBytes();
     void tabSeparatedText();
+    void clipboardCarriesOnlyWhatItCanHold_data();
+    void clipboardCarriesOnlyWhatItCanHold();
     void htmlMarksTextCells();
     void mimeDataOffersBoth();
     void oldWriteStillWorks();
@@ -105,6 +107,15 @@ void TestSheetExport::csvBytes_data()
         << "=HYPERLINK(\"http://example.org\",\"点击\")"
         << QByteArray("\"'=HYPERLINK(\"\"http://example.org\"\",\"\"点击\"\")\"");
     QTest::newRow("leading zeros") << "0012" << QByteArray("'0012");
+    // An older 计算书 may hold what no file carries: shown as U+FFFD.
+    QTest::newRow("vertical tab") << "a\vb"
+                                  << QByteArray("a\xEF\xBF\xBD"
+                                                "b");
+    QTest::newRow("NUL and unit separator") << QString::fromUtf16(u"a\0b\x1f", 4)
+                                            << QByteArray("a\xEF\xBF\xBD"
+                                                          "b\xEF\xBF\xBD");
+    QTest::newRow("U+FFFE and half a pair") << QChar(0xFFFE) + QStringLiteral("东") + QChar(0xDC00)
+                                            << QByteArray("\xEF\xBF\xBD东\xEF\xBF\xBD");
 }
 
 void TestSheetExport::csvBytes()
@@ -134,6 +145,54 @@ void TestSheetExport::tabSeparatedText()
                  "2(1)\t矩形桩 桩体积\t'-2+3\t2*0.5*0.6*(10+0.5)\tm³\t1234.50\n"));
     QCOMPARE(SheetExport::tabSeparated({}),
              QStringLiteral("序号\t项目\t部位/备注\t计算式\t单位\t工程量\n"));
+}
+
+void TestSheetExport::clipboardCarriesOnlyWhatItCanHold_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("项目 with a vertical tab") << int(SheetRow::Project) << "矩形桩 桩\v体积";
+    QTest::newRow("remark with a bell") << int(SheetRow::Remark) << "东\a侧";
+    QTest::newRow("remark with half a pair")
+        << int(SheetRow::Remark) << QString::fromUtf16(u"东\xD840");
+    QTest::newRow("计算式 with U+FFFF")
+        << int(SheetRow::Formula) << QString::fromUtf16(u"2*3\xFFFF");
+    QTest::newRow("unit with a backspace") << int(SheetRow::Unit) << "m\b³";
+}
+
+void TestSheetExport::clipboardCarriesOnlyWhatItCanHold()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QVector<SheetRow> rows = sampleRows();
+    SheetRow &row = rows[1];
+    switch (column) {
+    case SheetRow::Project:
+        row.kindTitle = text.section(QLatin1Char(' '), 0, 0);
+        row.caption = text.section(QLatin1Char(' '), 1);
+        break;
+    case SheetRow::Remark:
+        row.remark = text;
+        break;
+    case SheetRow::Formula:
+        row.spreadsheetFormula = text;
+        break;
+    default:
+        row.unit = text;
+    }
+    const QScopedPointer<QMimeData> data(SheetExport::mimeData(rows));
+    for (const QString &form : {data->text(), data->html()}) {
+        for (int i = 0; i < form.size(); ++i) {
+            const char16_t u = form.at(i).unicode();
+            const bool pair = i + 1 < form.size() && form.at(i).isHighSurrogate() &&
+                              form.at(i + 1).isLowSurrogate();
+            QVERIFY2((u >= 0x20 || u == '\t' || u == '\n' || u == '\r') && u != 0xFFFE &&
+                         u != 0xFFFF && (!form.at(i).isSurrogate() || pair),
+                     qPrintable(QStringLiteral("U+%1 at %2").arg(u, 4, 16).arg(i)));
+            i += pair ? 1 : 0;
+        }
+        QVERIFY(form.contains(QChar(0xFFFD)));
+    }
 }
 
 void TestSheetExport::htmlMarksTextCells()

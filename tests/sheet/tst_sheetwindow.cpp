@@ -2,6 +2,7 @@
 #include "sheetexport.h"
 #include "sheetfixtures.h"
 #include "sheetoutput.h"
+#include "sheetprojectbar.h"
 #include "sheetstore.h"
 #include "sheettablemodel.h"
 #include "sheetwindow.h"
@@ -52,6 +53,12 @@ private Q_SLOTS:
     void followsNewCalculations();
     void remarkIsStoredAtOnce();
     void keysInTheRemarkEditorStayThere();
+    void remarkKeepsOnlyWhatAFileCanHold_data();
+    void remarkKeepsOnlyWhatAFileCanHold();
+    void signatureKeepsOnlyWhatAFileCanHold_data();
+    void signatureKeepsOnlyWhatAFileCanHold();
+    void projectNameWithAControlCharacterIsRefused_data();
+    void projectNameWithAControlCharacterIsRefused();
     void deleteAndUndo_data();
     void deleteAndUndo();
     void undoEndsWithTheWindow();
@@ -224,6 +231,122 @@ void TestSheetWindow::keysInTheRemarkEditorStayThere()
     QTest::keyClick(editor, Qt::Key_Delete);
     QCOMPARE(editor->text(), QStringLiteral("bc"));
     QCOMPARE(table->model()->rowCount(), 7);
+}
+
+void TestSheetWindow::remarkKeepsOnlyWhatAFileCanHold_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("pasted"); // "model": set through the model instead
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("said");
+    const QString pair = QString::fromUtf8("𠀀");
+    QTest::newRow("vertical tab from a word processor") << "东侧"
+                                                        << "一\v层"
+                                                        << "东侧一层"
+                                                        << "控制字符";
+    QTest::newRow("control characters, line breaks kept") << ""
+                                                          << "\x1b一层\r\n二层\x7f"
+                                                          << "一层\r\n二层"
+                                                          << "控制字符";
+    QTest::newRow("a pair across the limit") << "" << QString(32766, QLatin1Char('x')) + pair + "z"
+                                             << QString(32766, QLatin1Char('x')) << "已截去";
+    QTest::newRow("a pair across the limit, set through the model")
+        << "model" << QString(32766, QLatin1Char('x')) + pair << QString(32766, QLatin1Char('x'))
+        << "";
+}
+
+void TestSheetWindow::remarkKeepsOnlyWhatAFileCanHold()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(QString, said);
+    fill();
+    QTableView *table = m_window->table();
+    const QModelIndex cell = table->model()->index(1, SheetRow::Remark);
+    if (before == QLatin1String("model")) {
+        QVERIFY(table->model()->setData(cell, pasted));
+    } else {
+        table->setCurrentIndex(cell);
+        table->edit(cell);
+        auto *editor = table->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText(before);
+        editor->setCursorPosition(before.size());
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(editor->text(), kept);
+        const QString status = m_window->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+        QVERIFY2(status.contains(said), qPrintable(status));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QTRY_COMPARE(cell.data().toString(), kept);
+    SheetStore reopened(databasePath());
+    reopened.open();
+    QCOMPARE(reopened.rows().at(1).remark, kept);
+}
+
+void TestSheetWindow::signatureKeepsOnlyWhatAFileCanHold_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("vertical tab in 编制人") << "preparerEdit"
+                                            << "张\v三"
+                                            << "张三" << true;
+    QTest::newRow("line feed and escape in 审核人") << "checkerEdit"
+                                                    << "李四\n\x1b"
+                                                    << "李四" << true;
+    QTest::newRow("a pair across a name's length")
+        << "checkerEdit" << QString(39, QLatin1Char('a')) + QString::fromUtf8("𠀀")
+        << QString(39, QLatin1Char('a')) << false;
+}
+
+void TestSheetWindow::signatureKeepsOnlyWhatAFileCanHold()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(bool, told);
+    fill();
+    auto *edit = m_window->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    edit->setFocus();
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), kept);
+    const QString status = m_window->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+    QVERIFY2(status.contains(QStringLiteral("控制字符")) == told, qPrintable(status));
+    QTest::keyClick(edit, Qt::Key_Return);
+    SheetStore reopened(databasePath());
+    reopened.open();
+    QCOMPARE(field == QLatin1String("preparerEdit") ? reopened.preparer() : reopened.checker(),
+             kept);
+}
+
+void TestSheetWindow::projectNameWithAControlCharacterIsRefused_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("新建") << "newProjectButton";
+    QTest::newRow("重命名") << "renameProjectButton";
+}
+
+void TestSheetWindow::projectNameWithAControlCharacterIsRefused()
+{
+    QFETCH(QString, button);
+    fill();
+    SheetProjectBar::setAskName([](QWidget *, const QString &, const QString &, const QString &) {
+        return QStringLiteral("幸福\v小区");
+    });
+    // A refusal in a message box would wait here for a click: say it closes.
+    ModalCloser closer;
+    m_window->findChild<QPushButton *>(button)->click();
+    SheetProjectBar::setAskName(nullptr);
+    const QString status = m_window->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+    QVERIFY2(status.contains(QStringLiteral("控制字符")), qPrintable(status));
+    QCOMPARE(m_store->projects().size(), 1);
+    QCOMPARE(m_store->currentProjectName(), QStringLiteral("未命名工程"));
 }
 
 void TestSheetWindow::deleteAndUndo_data()

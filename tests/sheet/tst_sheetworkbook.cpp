@@ -47,6 +47,8 @@ private Q_SLOTS:
     void totalsSheet();
     void longRemarkIsCutWithAWarning_data();
     void longRemarkIsCutWithAWarning();
+    void textsAFileCannotHoldAreReplaced_data();
+    void textsAFileCannotHoldAreReplaced();
 
 private:
     QTemporaryDir m_dir;
@@ -139,11 +141,13 @@ void TestSheetWorkbook::totalsSheet()
         const QString n = QString::number(i + 2);
         QCOMPARE(line.at(0)["value"].toString(), totals.at(i).project);
         QCOMPARE(line.at(1)["value"].toString(), totals.at(i).unit);
-        QCOMPARE(line.at(2)["value"].toString(),
-                 "=COUNTIFS('计算书'!$B:$B,$A" + n + ",'计算书'!$E:$E,$B" + n + ")");
+        // Exact matches over the rows written: no wildcard, comparison or case
+        // folding of a criterion (LibreOffice checks what they compute).
+        const QString match =
+            "EXACT('计算书'!$B$2:$B$6,$A" + n + ")*EXACT('计算书'!$E$2:$E$6,$B" + n + ")";
+        QCOMPARE(line.at(2)["value"].toString(), "=SUMPRODUCT(" + match + ")");
         QCOMPARE(line.at(2)["cached"].toInt(), totals.at(i).rowCount);
-        QCOMPARE(line.at(3)["value"].toString(),
-                 "=SUMIFS('计算书'!$F:$F,'计算书'!$B:$B,$A" + n + ",'计算书'!$E:$E,$B" + n + ")");
+        QCOMPARE(line.at(3)["value"].toString(), "=SUMPRODUCT(" + match + ",'计算书'!$F$2:$F$6)");
         QVERIFY(qAbs(line.at(3)["cached"].toDouble() - totals.at(i).total) < 1e-9);
         QCOMPARE(line.at(3)["format"].toString(), QStringLiteral("0.00"));
     }
@@ -183,6 +187,73 @@ void TestSheetWorkbook::longRemarkIsCutWithAWarning()
         readWorkbook(path)["cells"].toArray().at(3).toArray().at(2)["value"].toString();
     QCOMPARE(cell, remark.left(kept));
     QCOMPARE(SheetExport::csv(rows).count(remark.toUtf8()), 1); // CSV keeps it whole
+}
+
+void TestSheetWorkbook::textsAFileCannotHoldAreReplaced_data()
+{
+    // What a 计算书 of an older version may hold, and what the workbook shows.
+    QTest::addColumn<QString>("projectName");
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("shownName");
+    QTest::addColumn<QString>("shownProject");
+    QTest::addColumn<QString>("shownRemark");
+    QTest::addColumn<QString>("shownUnit");
+    const QString r(QChar(0xFFFD));
+    QTest::newRow("vertical tab pasted into the project name") << "一号\v楼"
+                                                               << "矩形桩 桩体积"
+                                                               << ""
+                                                               << "m³"
+                                                               << "一号" + r + "楼"
+                                                               << "矩形桩 桩体积"
+                                                               << ""
+                                                               << "m³";
+    QTest::newRow("control characters in 项目, remark and unit") << "一号楼"
+                                                                 << "矩形桩\x01 桩体积"
+                                                                 << "东\x1f侧\t\x0c\n二层"
+                                                                 << "m\x7f³"
+                                                                 << "一号楼"
+                                                                 << "矩形桩" + r + " 桩体积"
+                                                                 << "东" + r + "侧\t" + r + "\n二层"
+                                                                 << "m\x7f³";
+    QTest::newRow("noncharacters and half pairs")
+        << QString::fromUtf16(u"楼\xFFFF") << QString::fromUtf16(u"桩 \xFFFE体积")
+        << QString::fromUtf16(u"\xD840东\xDC00𠀀") << "m³"
+        << "楼" + r << "桩 " + r + "体积" << r + "东" + r + "𠀀"
+        << "m³";
+}
+
+void TestSheetWorkbook::textsAFileCannotHoldAreReplaced()
+{
+    QFETCH(QString, projectName);
+    QFETCH(QString, project);
+    QFETCH(QString, remark);
+    QFETCH(QString, unit);
+    QFETCH(QString, shownName);
+    QFETCH(QString, shownProject);
+    QFETCH(QString, shownRemark);
+    QFETCH(QString, shownUnit);
+    const QString path = m_dir.path() + QStringLiteral("/旧.xlsx");
+    QVector<SheetRow> rows = sampleRows();
+    rows << exportRow(3, 1, project, remark, "2*3", unit, 6);
+    SheetExportJob job;
+    job.rows = rows;
+    job.projectName = projectName;
+    job.path = path;
+    const SheetExportReport report = SheetExport::write(job);
+    QVERIFY2(report.ok, qPrintable(report.error));
+    // openpyxl refuses a file with a character XML 1.0 has no place for.
+    const QJsonObject book = readWorkbook(path);
+    QVERIFY(!book.isEmpty());
+    QCOMPARE(book["title"].toString(), shownName + QStringLiteral(" 工程量计算书"));
+    const QJsonArray line = book["cells"].toArray().at(4).toArray();
+    QCOMPARE(line.at(1)["value"].toString(), shownProject);
+    QCOMPARE(line.at(2)["value"].toVariant().toString(), shownRemark);
+    QCOMPARE(line.at(4)["value"].toString(), shownUnit);
+    const QJsonArray totals = book["book"]["汇总"]["cells"].toArray();
+    QCOMPARE(totals.last().toArray().at(0)["value"].toString(), shownProject);
+    QCOMPARE(totals.last().toArray().at(1)["value"].toString(), shownUnit);
 }
 
 QTEST_GUILESS_MAIN(TestSheetWorkbook)

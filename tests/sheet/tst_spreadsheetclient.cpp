@@ -3,11 +3,13 @@
 // offers them) in the Chinese and the English locale, and recalculates the
 // workbook. Every cell is checked against the store's rows.
 
+#include "exportrows.h"
 #include "sheetexport.h"
 #include "sheetfixtures.h"
 #include "sheetstore.h"
 #include "sheetsummary.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -51,7 +53,38 @@ enum class Reading
     Exact    // HTML marked as text, and the workbook
 };
 
+// 项目 texts that a SUMIFS criterion reads as wildcards, comparisons or
+// without case, and what an older 计算书 may hold that no file carries; each
+// 项目's rows add up to a total of its own. Shown: as the exports show it.
+struct Hostile
+{
+    const char *project;
+    const char *shown;
+    const char *unit;
+};
+const Hostile HostileProjects[] = {
+    {"桩 *", "桩 *", "m³"},
+    {"桩 ?", "桩 ?", "m³"},
+    {"桩 ~", "桩 ~", "m³"},
+    {"桩 ~*", "桩 ~*", "m³"},
+    {"桩 a*c", "桩 a*c", "m³"},
+    {"桩 abc", "桩 abc", "m³"},
+    {"=桩 体积", "=桩 体积", "m³"},
+    {"桩 体积", "桩 体积", "m³"},
+    {"桩 体积", "桩 体积", "M³"},
+    {"<桩 体积", "<桩 体积", "m³"},
+    {">桩 体积", ">桩 体积", "m³"},
+    {"<>桩 体积", "<>桩 体积", "m³"},
+    {"Ab 体积", "Ab 体积", "m³"},
+    {"aB 体积", "aB 体积", "m³"},
+    {"=1+1 桩", "=1+1 桩", "m³"},
+    // Alike once cleaned: one line of the workbook's 汇总.
+    {"桩\v 体积", "桩\uFFFD 体积", "m³"},
+    {"桩\x0c 体积", "桩\uFFFD 体积", "m³"},
+};
+
 QJsonObject g_cells;
+QJsonObject g_hostile;
 
 // A rectangular pile calculation whose figures agree with its 计算式 for any count.
 Calculation piles(qint64 count)
@@ -83,12 +116,47 @@ private Q_SLOTS:
     void landsCellForCell();
     void formulasGiveTheShownFigures();
     void totalsAreLiveFormulas();
+    void totalsMatchTheirProjectExactly();
 
 private:
     QTemporaryDir m_dir;
     QScopedPointer<PrivateDataHome> m_home;
     QVector<SheetRow> m_rows;
+    QVector<SheetRow> m_hostile; // as written
+    QVector<SheetRow> m_shown;   // as the exports show them
 };
+
+namespace {
+
+// The four forms of rows in folder, read back by LibreOffice.
+QJsonObject landed(const QString &soffice, const QString &folder, const QVector<SheetRow> &rows)
+{
+    for (const SheetExport::Format format : {SheetExport::Format::Csv, SheetExport::Format::Xlsx}) {
+        SheetExportJob job;
+        job.rows = rows;
+        job.projectName = QStringLiteral("未命名工程");
+        job.format = format;
+        job.path = folder + (format == SheetExport::Format::Csv ? "/sheet.csv" : "/sheet.xlsx");
+        const SheetExportReport report = SheetExport::write(job);
+        if (!report.ok)
+            qFatal("%s", qPrintable(report.error));
+    }
+    const QScopedPointer<QMimeData> clipboard(SheetExport::mimeData(rows));
+    if (!writeBytes(folder + "/clip.txt", clipboard->data("text/plain")) ||
+        !writeBytes(folder + "/clip.html", clipboard->data("text/html")))
+        return {};
+    QProcess python;
+    python.setProcessChannelMode(QProcess::SeparateChannels);
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(SHEET_TEST_SOURCE_DIR "/spreadsheetclient.py"), soffice, folder});
+    if (!python.waitForFinished(20 * 60 * 1000) || python.exitCode() != 0) {
+        qWarning("LibreOffice failed: %s", python.readAllStandardError().constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+} // namespace
 
 void TestSpreadsheetClient::initTestCase()
 {
@@ -109,63 +177,74 @@ void TestSpreadsheetClient::initTestCase()
             QVERIFY(store.append(piles(1000 + 7 * i)));
         }
         const QVector<SheetRow> rows = store.rows();
-        for (int i = 0; i < rows.size(); ++i)
-            QVERIFY(
-                store.setRemark(rows.at(i).resultId, HostileRemarks.at(i % HostileRemarks.size())));
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString remark = HostileRemarks.at(i % HostileRemarks.size());
+            // The store refuses a tab, but an older 计算书 may hold one: it is
+            // given to the exports as read.
+            QVERIFY(remark.contains(QLatin1Char('\t')) ||
+                    store.setRemark(rows.at(i).resultId, remark));
+        }
         m_rows = store.rows();
+        for (int i = 0; i < m_rows.size(); ++i)
+            m_rows[i].remark = HostileRemarks.at(i % HostileRemarks.size());
     }
     QVERIFY(m_rows.size() >= HostileRemarks.size());
 
-    const QString folder = m_dir.path();
-    for (const SheetExport::Format format : {SheetExport::Format::Csv, SheetExport::Format::Xlsx}) {
-        SheetExportJob job;
-        job.rows = m_rows;
-        job.projectName = QStringLiteral("未命名工程");
-        job.format = format;
-        job.path = folder + (format == SheetExport::Format::Csv ? "/sheet.csv" : "/sheet.xlsx");
-        const SheetExportReport report = SheetExport::write(job);
-        QVERIFY2(report.ok, qPrintable(report.error));
-    }
-    const QScopedPointer<QMimeData> clipboard(SheetExport::mimeData(m_rows));
-    QVERIFY(writeBytes(folder + "/clip.txt", clipboard->data("text/plain")));
-    QVERIFY(writeBytes(folder + "/clip.html", clipboard->data("text/html")));
-
-    QProcess python;
-    python.setProcessChannelMode(QProcess::SeparateChannels);
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(SHEET_TEST_SOURCE_DIR "/spreadsheetclient.py"), soffice, folder});
-    QVERIFY2(python.waitForFinished(20 * 60 * 1000), "LibreOffice took too long");
-    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-    g_cells = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    g_cells = landed(soffice, m_dir.path(), m_rows);
     QVERIFY(!g_cells.isEmpty());
+
+    int item = 0;
+    double value = 0.25;
+    for (const Hostile &hostile : HostileProjects) {
+        ++item;
+        for (int result = 1; result <= 2; ++result) {
+            const QString number = QString::number(value * result, 'f', 2);
+            m_hostile << exportRow(item, result, hostile.project, QStringLiteral("东\x01侧"),
+                                   number, hostile.unit, value * result);
+            m_shown << exportRow(item, result, hostile.shown, QStringLiteral("东\uFFFD侧"), number,
+                                 hostile.unit, value * result);
+        }
+        value *= 2;
+    }
+    const QString hostile = m_dir.path() + QStringLiteral("/hostile");
+    QVERIFY(QDir().mkpath(hostile));
+    g_hostile = landed(soffice, hostile, m_hostile);
+    QVERIFY(!g_hostile.isEmpty());
 }
 
 void TestSpreadsheetClient::landsCellForCell_data()
 {
     QTest::addColumn<QString>("reading");
     QTest::addColumn<int>("kind");
-    for (const char *locale : {"zh", "en"}) {
-        QTest::newRow(qPrintable(QStringLiteral("csv, %1").arg(locale)))
-            << QStringLiteral("csv-") + locale << int(Reading::Guarded);
-        QTest::newRow(qPrintable(QStringLiteral("clipboard text, %1").arg(locale)))
-            << QStringLiteral("text-") + locale << int(Reading::Guarded);
-        QTest::newRow(qPrintable(QStringLiteral("clipboard html, %1").arg(locale)))
-            << QStringLiteral("html-") + locale << int(Reading::Exact);
+    QTest::addColumn<bool>("hostile"); // the hostile 项目 with control characters
+    for (const bool hostile : {false, true}) {
+        const QString set = hostile ? QStringLiteral("hostile 项目, ") : QString();
+        for (const char *locale : {"zh", "en"}) {
+            QTest::newRow(qPrintable(set + QStringLiteral("csv, %1").arg(locale)))
+                << QStringLiteral("csv-") + locale << int(Reading::Guarded) << hostile;
+            QTest::newRow(qPrintable(set + QStringLiteral("clipboard text, %1").arg(locale)))
+                << QStringLiteral("text-") + locale << int(Reading::Guarded) << hostile;
+            QTest::newRow(qPrintable(set + QStringLiteral("clipboard html, %1").arg(locale)))
+                << QStringLiteral("html-") + locale << int(Reading::Exact) << hostile;
+        }
+        QTest::newRow(qPrintable(set + QStringLiteral("xlsx")))
+            << "xlsx" << int(Reading::Exact) << hostile;
     }
-    QTest::newRow("xlsx") << "xlsx" << int(Reading::Exact);
 }
 
 void TestSpreadsheetClient::landsCellForCell()
 {
     QFETCH(QString, reading);
     QFETCH(int, kind);
-    const QJsonArray cells = g_cells.value(reading).toArray();
-    QCOMPARE(cells.size(), m_rows.size() + 1);
+    QFETCH(bool, hostile);
+    const QVector<SheetRow> &rows = hostile ? m_shown : m_rows;
+    const QJsonArray cells = (hostile ? g_hostile : g_cells).value(reading).toArray();
+    QCOMPARE(cells.size(), rows.size() + 1);
     const QStringList titles = SheetRow::columnTitles();
     for (int c = 0; c < titles.size(); ++c)
         QCOMPARE(cellText(cells.at(0).toArray().at(c)), titles.at(c));
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const SheetRow &row = m_rows.at(r);
+    for (int r = 0; r < rows.size(); ++r) {
+        const SheetRow &row = rows.at(r);
         const QJsonArray line = cells.at(r + 1).toArray();
         const QStringList texts{row.number(), row.project(), row.remark, row.spreadsheetFormula,
                                 row.unit};
@@ -234,6 +313,37 @@ void TestSpreadsheetClient::totalsAreLiveFormulas()
                                  : 0;
         QVERIFY(std::fabs(edited.at(i + 1).toArray().at(3)["v"].toDouble() -
                           (totals.at(i).total + raise)) < 1e-6);
+    }
+}
+
+// Recalculated by LibreOffice, each line of the 汇总 adds up exactly the rows
+// of its 项目 and 单位, the values cached in the file.
+void TestSpreadsheetClient::totalsMatchTheirProjectExactly()
+{
+    const QJsonArray recalculated = g_hostile.value("xlsx-totals").toArray();
+    const QJsonArray cached = g_hostile.value("xlsx-cached-totals").toArray();
+    QCOMPARE(cached.size(), recalculated.size());
+    for (int i = 1; i < recalculated.size(); ++i) {
+        const QJsonArray line = recalculated.at(i).toArray();
+        const QJsonArray kept = cached.at(i).toArray();
+        const QString where = cellText(line.at(0)) + QLatin1Char(' ') + cellText(line.at(1)) +
+                              QStringLiteral(": %1 rows, %2; cached %3 rows, %4")
+                                  .arg(line.at(2)["v"].toDouble())
+                                  .arg(line.at(3)["v"].toDouble())
+                                  .arg(kept.at(2)["v"].toDouble())
+                                  .arg(kept.at(3)["v"].toDouble());
+        QVERIFY2(line.at(2)["v"].toDouble() == kept.at(2)["v"].toDouble() &&
+                     line.at(3)["v"].toDouble() == kept.at(3)["v"].toDouble(),
+                 qPrintable(where));
+    }
+    const QVector<SheetTotal> totals = sheetTotals(m_shown);
+    QCOMPARE(recalculated.size(), totals.size() + 1);
+    for (int i = 0; i < totals.size(); ++i) {
+        const QJsonArray line = recalculated.at(i + 1).toArray();
+        QCOMPARE(cellText(line.at(0)), totals.at(i).project);
+        QCOMPARE(cellText(line.at(1)), totals.at(i).unit);
+        QCOMPARE(line.at(2)["v"].toInt(), totals.at(i).rowCount);
+        QCOMPARE(line.at(3)["v"].toDouble(), totals.at(i).total);
     }
 }
 
