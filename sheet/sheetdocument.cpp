@@ -177,13 +177,16 @@ bool SheetDocument::writePdf(const QString &path, QString *error)
         writer.setCreator(QStringLiteral("计算书"));
         writer.setResolution(600);
         if (!print(&writer)) {
+            // A write the file refused stops the printing: its reason is the one to tell.
             if (error)
                 *error = m_cancelled ? SheetExportProgress::cancelled().error
-                                     : QStringLiteral("cannot print the document");
+                         : !file.writeFailure().isEmpty()
+                             ? file.writeFailure()
+                             : QStringLiteral("cannot print the document");
             return false;
         }
     }
-    if (file.file().error() != QFileDevice::NoError) {
+    if (!file.writeFailure().isEmpty() || file.file().error() != QFileDevice::NoError) {
         if (error)
             *error = file.file().errorString();
         return false;

@@ -19,6 +19,51 @@
 
 namespace {
 
+// A write that the disk stops part-way (full, or a quota) leaves QFile with
+// "Unknown error": it keeps the system's reason only when nothing at all was
+// written. The reason is taken here from the call that failed, so that the
+// user reads "No space left on device" rather than nothing.
+class ExportTemporaryFile : public QTemporaryFile
+{
+public:
+    using QTemporaryFile::QTemporaryFile;
+
+    // Flushes, naming the system's reason when it fails.
+    bool flushTold()
+    {
+        errno = 0;
+        if (flush())
+            return true;
+        noteCause(errno);
+        return false;
+    }
+    // The first failed write's reason, kept while later writes go on (a
+    // document printed to the file does not stop at the first).
+    QString cause() const { return m_cause; }
+
+protected:
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        errno = 0;
+        const qint64 written = QTemporaryFile::writeData(data, length);
+        if (written != length)
+            noteCause(errno);
+        return written;
+    }
+
+private:
+    void noteCause(int cause)
+    {
+        if (cause == 0)
+            return;
+        if (m_cause.isEmpty())
+            m_cause = qt_error_string(cause);
+        setErrorString(m_cause);
+    }
+
+    QString m_cause;
+};
+
 const char PartialMark[] = ".partial-";
 const int TemplateLength = 6; // the XXXXXX QTemporaryFile replaces
 
@@ -80,7 +125,7 @@ bool replaceFile(const QString &from, const QString &to, QString *error)
                     reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
-    return fail(error, QStringLiteral("cannot replace %1").arg(to));
+    return fail(error, QStringLiteral("cannot replace %1: %2").arg(to, qt_error_string()));
 #else
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
@@ -142,12 +187,17 @@ bool SheetExportFile::open(QString *error)
     if (!QFileInfo(folder).isDir())
         return fail(error, QStringLiteral("no folder %1").arg(folder));
     removeStale(folder);
-    m_file = std::make_unique<QTemporaryFile>(folder + QLatin1Char('/') +
-                                              partialPrefix(target.fileName(), nameLimit(folder)) +
-                                              QString(TemplateLength, QLatin1Char('X')));
+    m_file = std::make_unique<ExportTemporaryFile>(
+        folder + QLatin1Char('/') + partialPrefix(target.fileName(), nameLimit(folder)) +
+        QString(TemplateLength, QLatin1Char('X')));
     if (!m_file->open())
         return fail(error, m_file->errorString());
     return true;
+}
+
+QString SheetExportFile::writeFailure() const
+{
+    return m_file ? static_cast<const ExportTemporaryFile &>(*m_file).cause() : QString();
 }
 
 QString SheetExportFile::temporaryPath() const
@@ -165,7 +215,7 @@ bool SheetExportFile::commit(QString *error)
     if (!m_file)
         return fail(error, QStringLiteral("no file"));
     const QString temporary = m_file->fileName();
-    if (m_file->isOpen() && !m_file->flush())
+    if (m_file->isOpen() && !static_cast<ExportTemporaryFile &>(*m_file).flushTold())
         return fail(error, m_file->errorString());
     m_file->close();
 #ifndef Q_OS_WIN

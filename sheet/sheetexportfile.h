@@ -26,6 +26,9 @@ public:
     bool open(QString *error);
     QString temporaryPath() const;
     QFile &file();
+    // Why a write to the file failed, in the system's words ("No space left
+    // on device"); empty when none did.
+    QString writeFailure() const;
 
     // Flushes and syncs the temporary file, gives it the permissions the target
     // has (or a new file gets under the umask) and renames it over the target.

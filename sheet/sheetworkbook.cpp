@@ -12,6 +12,7 @@
 #include <QPair>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -71,6 +72,16 @@ QVector<SheetTotal> writtenTotals(const QVector<SheetTotal> &totals)
         written[*found].rowCount += total.rowCount;
     }
     return written;
+}
+
+// The library's words for a failed file operation ("Zip generic error …")
+// leave the reason to errno, which the failing call set: the disk being
+// full or the folder closed is said as the system says it.
+QString withCause(const QString &failure, int cause)
+{
+    if (cause == 0)
+        return failure;
+    return failure + QStringLiteral(": ") + qt_error_string(cause);
 }
 
 } // namespace
@@ -182,9 +193,10 @@ SheetExportReport SheetWorkbook::write()
 
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
+    errno = 0;
     m_workbook = m_lxw->workbookNewOpt(path.constData(), &options);
     if (!m_workbook) {
-        m_report.error = QStringLiteral("cannot start the workbook");
+        m_report.error = withCause(QStringLiteral("cannot start the workbook"), errno);
         return m_report;
     }
     const QByteArray title =
@@ -201,12 +213,14 @@ SheetExportReport SheetWorkbook::write()
 
     const bool written = detail && totals && writeDetail(detail) && writeTotals(totals);
     // Closed in any case: it frees the workbook and its temporary files.
+    errno = 0;
     const lxw_error closed = m_lxw->workbookClose(m_workbook);
+    const int cause = errno;
     if (m_cancelled)
         return SheetExportProgress::cancelled();
     if (!written || closed != LXW_NO_ERROR) {
         check(closed);
-        m_report.error = QString::fromUtf8(m_lxw->strerror(lxw_error(m_failure)));
+        m_report.error = withCause(QString::fromUtf8(m_lxw->strerror(lxw_error(m_failure))), cause);
         return m_report;
     }
     m_report.error = m_feed.failure();

@@ -6,10 +6,14 @@
 #include "sheetfixtures.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <utime.h>
@@ -102,6 +106,8 @@ private Q_SLOTS:
     void refusesUnusablePlaces();
     void failedWriteKeepsTheOldFile_data();
     void failedWriteKeepsTheOldFile();
+    void failedWriteNamesItsCause_data();
+    void failedWriteNamesItsCause();
     void permissions_data();
     void permissions();
     void stalePartialFilesGo();
@@ -188,6 +194,39 @@ void TestSheetExportFile::failedWriteKeepsTheOldFile()
     QCOMPARE(fileBytes(path), QByteArray("the export of yesterday"));
     QCOMPARE(entries(folder.path()), QStringList{fileName(format)});
 #endif
+}
+
+void TestSheetExportFile::failedWriteNamesItsCause_data()
+{
+    QTest::addColumn<SheetExport::Format>("format");
+    QTest::newRow("xlsx on a full disk") << SheetExport::Format::Xlsx;
+    QTest::newRow("csv on a full disk") << SheetExport::Format::Csv;
+    QTest::newRow("pdf on a full disk") << SheetExport::Format::Pdf;
+}
+
+// A small file system that fills up while the export is written.
+void TestSheetExportFile::failedWriteNamesItsCause()
+{
+    QFETCH(SheetExport::Format, format);
+    QTemporaryDir folder;
+    const QString mounted = folder.path() + QStringLiteral("/mounted");
+    QVERIFY(QDir().mkpath(mounted));
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=64k"), QStringLiteral("tmpfs"), mounted}) != 0) {
+        if (qgetenv("CI") == "true")
+            QFAIL("cannot mount a small file system here");
+        QSKIP("this machine cannot mount a file system");
+    }
+    const auto unmount =
+        qScopeGuard([&mounted]() { QProcess::execute(QStringLiteral("umount"), {mounted}); });
+    const SheetExportReport report =
+        exportTo(mounted + QLatin1Char('/') + fileName(format), format, manyRows(5000));
+    QVERIFY(!report.ok);
+    // The system's own words for it, as the user's system says them.
+    const QString said = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    QVERIFY2(report.error.contains(said), qPrintable(report.error));
+    QCOMPARE(entries(mounted), QStringList());
 }
 
 void TestSheetExportFile::permissions_data()
