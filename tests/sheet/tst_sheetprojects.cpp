@@ -68,8 +68,6 @@ private Q_SLOTS:
     void createsAndRenames();
     void refusesWhatNoFileCanHold_data();
     void refusesWhatNoFileCanHold();
-    void refusesWhatNoFileCanHold_data();
-    void refusesWhatNoFileCanHold();
     void removesAndRestores();
     void removingTheLastProjectLeavesAnEmptyOne();
     void currentProjectSurvivesARestart();
@@ -201,55 +199,6 @@ void TestSheetProjects::createsAndRenames()
     QVERIFY(!store.renameProject(first + 100, QStringLiteral("无此工程")));
     QCOMPARE(names(store.projects()), (QStringList{"未命名工程/0", "二号楼/0"}));
     QCOMPARE(store.projectId(QStringLiteral("一号楼")), qint64(0));
-}
-
-void TestSheetProjects::refusesWhatNoFileCanHold_data()
-{
-    // Whatever path a text takes into the store, it is one a workbook can hold.
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("vertical tab in a new project's name") << "create"
-                                                          << "一号\v楼";
-    QTest::newRow("NUL in a new project's name") << "create" << QString::fromUtf16(u"一号\0楼", 4);
-    QTest::newRow("line feed in a project's new name") << "rename"
-                                                       << "二号\n楼";
-    QTest::newRow("U+FFFF in a project's new name")
-        << "rename" << QString::fromUtf16(u"二号\xFFFF");
-    QTest::newRow("form feed in 编制人") << "preparer"
-                                         << "张\f三";
-    QTest::newRow("half a pair in 审核人") << "checker" << QString::fromUtf16(u"李\xD840");
-    QTest::newRow("escape in a remark") << "remark"
-                                        << "东侧\x1b[0m";
-    QTest::newRow("half a pair at a remark's end") << "remark" << QString::fromUtf16(u"东侧\xD840");
-}
-
-void TestSheetProjects::refusesWhatNoFileCanHold()
-{
-    QFETCH(QString, field);
-    QFETCH(QString, text);
-    SheetStore store(databasePath());
-    store.open();
-    QVERIFY(store.append(pipeCalculation()));
-    const qint64 result = store.rows().first().resultId;
-    bool stored = true;
-    if (field == QLatin1String("create"))
-        stored = store.createProject(text) != 0;
-    else if (field == QLatin1String("rename"))
-        stored = store.renameProject(store.currentProject(), text);
-    else if (field == QLatin1String("preparer"))
-        stored = store.setPreparer(text);
-    else if (field == QLatin1String("checker"))
-        stored = store.setChecker(text);
-    else
-        stored = store.setRemark(result, text);
-    QVERIFY(!stored);
-    QVERIFY2(store.lastError().contains(QStringLiteral("U+")), qPrintable(store.lastError()));
-    SheetStore reopened(databasePath());
-    reopened.open();
-    QCOMPARE(names(reopened.projects()), QStringList{"未命名工程/1"});
-    QCOMPARE(reopened.preparer(), QString());
-    QCOMPARE(reopened.checker(), QString());
-    QCOMPARE(reopened.rows().first().remark, QString());
 }
 
 void TestSheetProjects::refusesWhatNoFileCanHold_data()
