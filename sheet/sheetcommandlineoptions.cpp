@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QVector>
 
 namespace {
 
@@ -70,6 +71,11 @@ public:
     {
         for (m_at = 1; m_at < m_argc && m_options.error.isEmpty(); ++m_at)
             take(QByteArray(m_argv[m_at]));
+        // Without an option of the command line the arguments are the
+        // window's, which ignores what it does not know; beside one, the
+        // command line acts on nothing it does not understand.
+        if (!m_given.isEmpty())
+            fail(m_ignored);
         if (m_options.error.isEmpty())
             checkTogether();
     }
@@ -136,8 +142,14 @@ private:
         bool withEquals = false;
         const QtOption *option = qtOption(arg, &withEquals);
         if (!option) {
-            fail(QStringLiteral("未知选项 %1 (unknown option %1; --help lists the options)")
-                     .arg(quoted(arg)));
+            const QString unknown =
+                QStringLiteral("未知选项 %1 (unknown option %1; --help lists the options)")
+                    .arg(quoted(arg));
+            // A script with a misspelt option must end, not wait on a window.
+            if (looksLikeOurs(arg))
+                fail(unknown);
+            else
+                ignore(unknown);
         } else if (option->takesValue && !withEquals) {
             if (m_at + 1 < m_argc)
                 ++m_at;
@@ -155,7 +167,46 @@ private:
             m_fileAfterDashes = true;
             return;
         }
-        fail(QStringLiteral("多余的参数 %1 (unexpected argument %1)").arg(quoted(arg)));
+        ignore(QStringLiteral("多余的参数 %1 (unexpected argument %1)").arg(quoted(arg)));
+    }
+
+    void ignore(const QString &message)
+    {
+        if (m_ignored.isEmpty())
+            m_ignored = message;
+    }
+
+    // Within two letters of one of the command line's own option names.
+    static bool looksLikeOurs(const QByteArray &arg)
+    {
+        QByteArray name = arg.left(arg.indexOf('=') < 0 ? arg.size() : arg.indexOf('='));
+        while (name.startsWith('-'))
+            name.remove(0, 1);
+        if (name.size() < 4)
+            return false;
+        for (const char *ours : {"export-sheet", "list-projects", "project", "help", "version"}) {
+            if (editDistance(name, QByteArray(ours)) <= 2)
+                return true;
+        }
+        return false;
+    }
+
+    static int editDistance(const QByteArray &a, const QByteArray &b)
+    {
+        QVector<int> row(b.size() + 1);
+        for (int j = 0; j <= b.size(); ++j)
+            row[j] = j;
+        for (int i = 1; i <= a.size(); ++i) {
+            int diagonal = row[0];
+            row[0] = i;
+            for (int j = 1; j <= b.size(); ++j) {
+                const int above = row[j];
+                row[j] = qMin(qMin(row[j] + 1, row[j - 1] + 1),
+                              diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1));
+                diagonal = above;
+            }
+        }
+        return row[b.size()];
     }
 
     // One thing at a time: help, the version, the list, or an export (of a project).
@@ -182,6 +233,7 @@ private:
     bool m_optionsEnded = false;
     bool m_fileAfterDashes = false;
     QStringList m_given; // the command line's own options, in order
+    QString m_ignored;   // the first argument the window would ignore
 };
 
 } // namespace

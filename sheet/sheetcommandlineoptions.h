@@ -3,11 +3,13 @@
 #include <QString>
 
 // The command line's arguments, read before any application object exists.
-// Anything the program would not act on is a usage error, so that a script
-// never gets a window by a typing mistake: an unknown option, an argument
-// nothing takes, an option given twice, two that exclude each other, or a
-// missing value. Qt's own options (-platform NAME, -style NAME …) pass, for
-// QApplication to take when the window opens; the command line ignores them.
+// Beside one of the command line's options, anything it would not act on is
+// a usage error: an unknown option, an argument nothing takes, an option
+// given twice, two that exclude each other, or a missing value. Alone, the
+// arguments are the window's, which ignores what it does not know, except an
+// option within two letters of one of ours (--exprot-sheet): a script with a
+// typing mistake ends instead of waiting on a window. Qt's own options
+// (-platform NAME, -style NAME …) pass, for QApplication to take.
 struct SheetCommandLineOptions
 {
     bool help = false;

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -53,7 +55,21 @@ void TestSheetClipboard::offersTextAndHtml()
         store.open();
         QVERIFY(store.append(pipeCalculation()));
         QVERIFY(store.append(pileCalculation()));
-        QVERIFY(store.setRemark(store.rows().at(1).resultId, remark));
+        const qint64 row = store.rows().at(1).resultId;
+        // A tab is no longer taken as typed; an older 计算书 may hold one.
+        if (!store.setRemark(row, remark)) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "older");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("UPDATE result SET remark = ? WHERE id = ?"));
+            query.addBindValue(remark);
+            query.addBindValue(row);
+            QVERIFY(query.exec());
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("older"));
         rows = store.rows();
     }
     XSession session;

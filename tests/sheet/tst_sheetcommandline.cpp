@@ -144,17 +144,24 @@ void TestSheetCommandLine::options_data()
     QTest::newRow("misspelt option with its value")
         << QStringList{"--exprot-sheet=@/out.csv"} << 2 << QByteArray()
         << QByteArray("unknown option --exprot-sheet");
-    QTest::newRow("unknown short option")
-        << QStringList{"-x"} << 2 << QByteArray() << QByteArray("unknown option -x");
-    QTest::newRow("argument alone") << QStringList{"notes.txt"} << 2 << QByteArray()
-                                    << QByteArray("unexpected argument notes.txt");
-    QTest::newRow("lone dash") << QStringList{"-"} << 2 << QByteArray()
-                               << QByteArray("unexpected argument -");
+    QTest::newRow("misspelt list") << QStringList{"--list-project"} << 2 << QByteArray()
+                                   << QByteArray("unknown option --list-project");
+    // Alone, arguments are the window's, which ignores what it does not know.
+    QTest::newRow("unknown option alone")
+        << QStringList{"--unknown-argument"} << 100 << QByteArray() << QByteArray();
+    QTest::newRow("unknown short option alone")
+        << QStringList{"-x"} << 100 << QByteArray() << QByteArray();
+    QTest::newRow("argument alone")
+        << QStringList{"notes.txt"} << 100 << QByteArray() << QByteArray();
+    QTest::newRow("lone dash") << QStringList{"-"} << 100 << QByteArray() << QByteArray();
+    QTest::newRow("unknown option beside an export")
+        << QStringList{"-x", "--export-sheet", "@/out.csv"} << 2 << QByteArray()
+        << QByteArray("unknown option -x");
     QTest::newRow("argument after the file")
         << QStringList{"--export-sheet", "@/out.csv", "more.csv"} << 2 << QByteArray()
         << QByteArray("unexpected argument more.csv");
-    QTest::newRow("argument after -- without an export")
-        << QStringList{"--", "out.csv"} << 2 << QByteArray()
+    QTest::newRow("argument after -- beside a list")
+        << QStringList{"--list-projects", "--", "out.csv"} << 2 << QByteArray()
         << QByteArray("unexpected argument out.csv");
     QTest::newRow("list and export")
         << QStringList{"--list-projects", "--export-sheet", "@/y.csv"} << 2 << QByteArray()
