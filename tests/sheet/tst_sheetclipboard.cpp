@@ -8,9 +8,9 @@
 #include "xsession.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
