@@ -149,6 +149,22 @@ void CalcSheet::tellUser(SheetStore::Notice kind, const QString &path)
                memoryOnly;
         break;
     }
+    // A write that fails comes in the middle of work: told beside the
+    // calculator, which stays in use, so that no press of 计算 meant for it
+    // is taken by the message instead.
+    if (kind == SheetStore::Notice::WriteFailed) {
+        QWidget *before = m_mainWindow ? m_mainWindow->focusWidget() : nullptr;
+        if (m_writeNotice)
+            m_writeNotice->close();
+        m_writeNotice = new QMessageBox(QMessageBox::Information, QStringLiteral("计算书"), text,
+                                        QMessageBox::Ok, m_mainWindow);
+        m_writeNotice->setObjectName(QStringLiteral("sheetWriteNotice"));
+        m_writeNotice->setAttribute(Qt::WA_DeleteOnClose);
+        m_writeNotice->setWindowModality(Qt::NonModal);
+        m_writeNotice->show();
+        returnFocus(before);
+        return;
+    }
     // Told after the current event, so a calculation in progress finishes first.
     QTimer::singleShot(0, this, [this, text]() {
         QWidget *before = m_mainWindow ? m_mainWindow->focusWidget() : nullptr;

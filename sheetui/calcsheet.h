@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+class QMessageBox;
 class QProgressDialog;
 class QWidget;
 class SheetWindow;
@@ -49,4 +50,5 @@ private:
     SheetStore *m_store;
     QPointer<SheetWindow> m_window;
     QPointer<QProgressDialog> m_carryOver;
+    QPointer<QMessageBox> m_writeNotice;
 };

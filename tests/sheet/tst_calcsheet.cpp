@@ -13,7 +13,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -38,6 +41,7 @@ private Q_SLOTS:
     void focusReturnsAfterANotice();
     void titleBarNamesTheProject();
     void titleBarShowsWaitingCalculations();
+    void fullDiskNoticeLeavesTheCalculatorInUse();
     void closingWithWaitingCalculationsAsks_data();
     void closingWithWaitingCalculationsAsks();
 
@@ -352,6 +356,56 @@ void TestCalcSheet::titleBarShowsWaitingCalculations()
     QVERIFY(!button(sheet->window(), QStringLiteral("sheetClearButton"))->isEnabled());
     QVERIFY(!button(sheet->window(), QStringLiteral("newProjectButton"))->isEnabled());
     SheetStore::setFolderCheckForTesting(nullptr);
+}
+
+// A disk that fills while the user works: the notice stands beside the
+// calculator instead of taking its keys and clicks, so each calculation made
+// while it shows waits and is written once, in order, when space is made.
+void TestCalcSheet::fullDiskNoticeLeavesTheCalculatorInUse()
+{
+    const QString folder = QFileInfo(databasePath()).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=1m"), QStringLiteral("tmpfs"), folder}) != 0) {
+        if (qgetenv("CI") == "true")
+            QFAIL("cannot mount a small file system here");
+        QSKIP("mounting a file system needs root");
+    }
+    const auto unmount = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
+    });
+    FakeMainWindow main;
+    ModalCloser closer;
+    CalcSheet *sheet = attachCalcSheet(&main.window, main.title, QStringLiteral("桩基础"));
+    main.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main.window));
+    QTRY_COMPARE(sheet->store()->state(), SheetStore::State::OnDisk);
+    sheet->record(pileCalculation(QStringLiteral("1")));
+    const QString filler = folder + QStringLiteral("/filler");
+    QProcess::execute(QStringLiteral("dd"),
+                      {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + filler,
+                       QStringLiteral("bs=4k"), QStringLiteral("status=none")});
+    for (int n = 2; n <= 6; ++n)
+        sheet->record(pileCalculation(QString::number(n)));
+    QVERIFY(sheet->store()->pendingCount() > 0);
+    auto *notice = main.window.findChild<QMessageBox *>(QStringLiteral("sheetWriteNotice"));
+    QVERIFY(notice && notice->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(notice->text().contains(QStringLiteral("暂时无法写入")), qPrintable(notice->text()));
+    // The calculator still takes its keys.
+    QTRY_COMPARE(QApplication::focusWidget(), main.first);
+    QTest::keyClicks(main.first, QStringLiteral("7"));
+    QCOMPARE(main.first->text(), QStringLiteral("7"));
+    sheet->record(pileCalculation(QStringLiteral("7")));
+    QVERIFY(QFile::remove(filler));
+    sheet->record(pileCalculation(QStringLiteral("8")));
+    QCOMPARE(sheet->store()->pendingCount(), 0);
+    QStringList counts;
+    for (const SheetItem &item : sheet->store()->items())
+        counts << item.inputTexts.at(0);
+    QCOMPARE(counts, QString("1 2 3 4 5 6 7 8").split(QLatin1Char(' ')));
+    QVERIFY(closer.seen().isEmpty());
 }
 
 void TestCalcSheet::closingWithWaitingCalculationsAsks_data()
