@@ -7,6 +7,7 @@
 #include "sheettablemodel.h"
 #include "sheetwindow.h"
 #include "sheetwindowhelpers.h"
+#include "smallfilesystem.h"
 #include "titlebar.h"
 #include "vxclicklabel.h"
 
@@ -14,9 +15,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QProgressDialog>
-#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -363,18 +362,8 @@ void TestCalcSheet::titleBarShowsWaitingCalculations()
 // while it shows waits and is written once, in order, when space is made.
 void TestCalcSheet::fullDiskNoticeLeavesTheCalculatorInUse()
 {
-    const QString folder = QFileInfo(databasePath()).absolutePath();
-    QVERIFY(QDir().mkpath(folder));
-    if (QProcess::execute(QStringLiteral("mount"),
-                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                           QStringLiteral("size=1m"), QStringLiteral("tmpfs"), folder}) != 0) {
-        if (qgetenv("CI") == "true")
-            QFAIL("cannot mount a small file system here");
-        QSKIP("mounting a file system needs root");
-    }
-    const auto unmount = qScopeGuard([&] {
-        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
-    });
+    const SmallFileSystem small(QFileInfo(databasePath()).absolutePath(), QStringLiteral("1m"));
+    REQUIRE_MOUNTED(small);
     FakeMainWindow main;
     ModalCloser closer;
     CalcSheet *sheet = attachCalcSheet(&main.window, main.title, QStringLiteral("桩基础"));
@@ -382,10 +371,7 @@ void TestCalcSheet::fullDiskNoticeLeavesTheCalculatorInUse()
     QVERIFY(QTest::qWaitForWindowActive(&main.window));
     QTRY_COMPARE(sheet->store()->state(), SheetStore::State::OnDisk);
     sheet->record(pileCalculation(QStringLiteral("1")));
-    const QString filler = folder + QStringLiteral("/filler");
-    QProcess::execute(QStringLiteral("dd"),
-                      {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + filler,
-                       QStringLiteral("bs=4k"), QStringLiteral("status=none")});
+    small.fill();
     for (int n = 2; n <= 6; ++n)
         sheet->record(pileCalculation(QString::number(n)));
     QVERIFY(sheet->store()->pendingCount() > 0);
@@ -398,7 +384,7 @@ void TestCalcSheet::fullDiskNoticeLeavesTheCalculatorInUse()
     QTest::keyClicks(main.first, QStringLiteral("7"));
     QCOMPARE(main.first->text(), QStringLiteral("7"));
     sheet->record(pileCalculation(QStringLiteral("7")));
-    QVERIFY(QFile::remove(filler));
+    QVERIFY(small.free());
     sheet->record(pileCalculation(QStringLiteral("8")));
     QCOMPARE(sheet->store()->pendingCount(), 0);
     QStringList counts;

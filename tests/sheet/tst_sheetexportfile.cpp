@@ -4,10 +4,10 @@
 #include "exportrows.h"
 #include "sheetexport.h"
 #include "sheetfixtures.h"
+#include "smallfilesystem.h"
 
 #include <QDir>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
@@ -210,16 +210,8 @@ void TestSheetExportFile::failedWriteNamesItsCause()
     QFETCH(SheetExport::Format, format);
     QTemporaryDir folder;
     const QString mounted = folder.path() + QStringLiteral("/mounted");
-    QVERIFY(QDir().mkpath(mounted));
-    if (QProcess::execute(QStringLiteral("mount"),
-                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                           QStringLiteral("size=64k"), QStringLiteral("tmpfs"), mounted}) != 0) {
-        if (qgetenv("CI") == "true")
-            QFAIL("cannot mount a small file system here");
-        QSKIP("this machine cannot mount a file system");
-    }
-    const auto unmount =
-        qScopeGuard([&mounted]() { QProcess::execute(QStringLiteral("umount"), {mounted}); });
+    const SmallFileSystem small(mounted, QStringLiteral("64k"));
+    REQUIRE_MOUNTED(small);
     const SheetExportReport report =
         exportTo(mounted + QLatin1Char('/') + fileName(format), format, manyRows(5000));
     QVERIFY(!report.ok);

@@ -4,11 +4,11 @@
 #include "sheetfixtures.h"
 #include "sheetstore.h"
 #include "sheetsummary.h"
+#include "smallfilesystem.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
@@ -231,20 +231,9 @@ void TestSheetProcesses::realFullDiskKeepsEveryItemInOrder()
     QFETCH(int, before);
     QFETCH(int, whileFull);
     QFETCH(bool, readBeside);
-    const QString mountPoint = m_home->path() + QStringLiteral("/small");
-    QVERIFY(QDir().mkpath(mountPoint));
-    if (QProcess::execute(QStringLiteral("mount"),
-                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                           QStringLiteral("size=2m"), QStringLiteral("tmpfs"), mountPoint}) != 0) {
-        if (qgetenv("CI") == "true")
-            QFAIL("cannot mount a small file system here");
-        QSKIP("mounting a file system needs root");
-    }
-    const auto unmount = qScopeGuard([&] {
-        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), mountPoint});
-    });
-    const QString path = mountPoint + QStringLiteral("/calcsheet.sqlite");
-    const QString filler = mountPoint + QStringLiteral("/filler");
+    const SmallFileSystem small(m_home->path() + QStringLiteral("/small"), QStringLiteral("2m"));
+    REQUIRE_MOUNTED(small);
+    const QString path = small.folder() + QStringLiteral("/calcsheet.sqlite");
     QStringList expected;
     {
         SheetStore store(path);
@@ -266,10 +255,7 @@ void TestSheetProcesses::realFullDiskKeepsEveryItemInOrder()
             look();
             expected << QString::number(length);
         }
-        // Every free byte taken.
-        QProcess::execute(QStringLiteral("dd"),
-                          {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + filler,
-                           QStringLiteral("bs=4k"), QStringLiteral("status=none")});
+        small.fill();
         int waited = 0;
         for (int i = 0; i < whileFull; ++i, ++length) {
             if (!store.append(pipeCalculation(QString::number(length))))
@@ -279,7 +265,7 @@ void TestSheetProcesses::realFullDiskKeepsEveryItemInOrder()
         }
         QVERIFY2(waited > 0, "the disk never refused a write");
         QCOMPARE(store.pendingCount(), waited);
-        QVERIFY(QFile::remove(filler));
+        QVERIFY(small.free());
         look();
         QVERIFY(store.append(pipeCalculation(QString::number(length))));
         look();
