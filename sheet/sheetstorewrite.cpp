@@ -53,6 +53,10 @@ bool SheetStore::writePending(int countBefore)
     bool written = true;
     while (!m_pending.isEmpty()) {
         SheetItem item;
+        // Made before the store knew its project (while a damaged file was
+        // carried over): it goes where the user is now shown it goes.
+        if (m_pending.first().projectId == 0)
+            m_pending.first().projectId = currentProject();
         const qint64 wanted = m_pending.first().projectId;
         if (!writeItem(m_pending.first(), &item)) {
             written = false;

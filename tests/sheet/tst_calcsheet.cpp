@@ -157,7 +157,17 @@ void TestCalcSheet::prepareProblem(const QString &problem)
 void TestCalcSheet::carryOverRunsBesideTheCalculators()
 {
     QVERIFY(QDir().mkpath(QFileInfo(databasePath()).absolutePath()));
-    QVERIFY(generateSheet(databasePath(), 20000));
+    QVERIFY(generateSheet(databasePath(), 20000, 2));
+    {
+        // The second project was the one last chosen.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "chosen");
+        db.setDatabaseName(databasePath());
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(
+            QStringLiteral("UPDATE meta SET value = '2' WHERE key = 'current-project'")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("chosen"));
     QByteArray bytes = fileBytes(databasePath());
     const int middle = bytes.size() / 2 / 4096 * 4096;
     bytes.replace(middle, 3 * 4096, QByteArray(3 * 4096, '\0'));
@@ -188,6 +198,9 @@ void TestCalcSheet::carryOverRunsBesideTheCalculators()
     const QVector<SheetItem> items = sheet->store()->items();
     QCOMPARE(items.size(), sheet->store()->salvagedCount() + 1);
     QCOMPARE(items.constLast().inputTexts.at(0), QStringLiteral("7"));
+    // Where the link says it went: the project chosen last, shown as current.
+    QCOMPARE(sheet->store()->currentProjectName(), QStringLiteral("工程2"));
+    QCOMPARE(items.constLast().projectId, sheet->store()->currentProject());
 }
 
 void TestCalcSheet::fileProblemsAreToldOnce_data()
