@@ -64,25 +64,6 @@ bool shorterThanItsHeader(const QByteArray &header, qint64 fileSize)
     return current && fileSize < qint64(pageSize) * pages;
 }
 
-// Copies the file and its log into the folder, where SQLite can make the
-// log's index; false with the reason when it cannot.
-bool copyWithLog(const QString &path, const QTemporaryDir &folder, QString *copy, QString *error)
-{
-    if (!folder.isValid()) {
-        *error = folder.errorString();
-        return false;
-    }
-    *copy = folder.filePath(QFileInfo(path).fileName());
-    for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
-        QFile file(path + suffix);
-        if (!file.copy(*copy + suffix)) {
-            *error = QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 // A folder that could not be written may be writable now (remounted, space
@@ -298,7 +279,7 @@ SheetStore::Outcome SheetStore::openReading(QSqlDatabase &db, const QString &pat
                 m_readCopy = std::make_shared<QTemporaryDir>();
                 QString copy;
                 QString error;
-                if (!copyWithLog(path, *m_readCopy, &copy, &error)) {
+                if (!SheetSql::copyWithLog(path, *m_readCopy, &copy, &error)) {
                     m_readCopy.reset();
                     m_readCopyOf.clear();
                     m_error = QStringLiteral("its log %1-wal can only be read from a copy, and "

@@ -100,11 +100,9 @@ void SheetStore::salvage(const QString &damagedPath)
         // Read from a copy: even a read-only connection writes the log's
         // index, and the damaged file and its companions stay as they are.
         QTemporaryDir scratch;
-        const QString copy = scratch.filePath(QStringLiteral("damaged.sqlite"));
-        const QString log = damagedPath + QStringLiteral("-wal");
-        const bool copied =
-            scratch.isValid() && QFile::copy(damagedPath, copy) &&
-            (!QFileInfo::exists(log) || QFile::copy(log, copy + QStringLiteral("-wal")));
+        QString copy;
+        QString ignored;
+        const bool copied = SheetSql::copyWithLog(damagedPath, scratch, &copy, &ignored);
         if (openReading(source, copied ? copy : damagedPath, copied) == Outcome::Ready) {
             // A truncated file is refused whole unless this is set; with it,
             // the pages that are there are read.

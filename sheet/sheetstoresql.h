@@ -2,9 +2,12 @@
 
 // What the store's files share about SQLite; not part of the store's interface.
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace SheetSql {
 
@@ -45,6 +48,29 @@ inline const QStringList &companions()
     static const QStringList endings = {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
                                         QStringLiteral("-journal")};
     return endings;
+}
+
+// Copies a store's file and its log, if it has one, into the folder, where
+// SQLite can make the log's index and nothing of the original is touched;
+// false with the reason when it cannot.
+inline bool copyWithLog(const QString &path, const QTemporaryDir &folder, QString *copy,
+                        QString *error)
+{
+    if (!folder.isValid()) {
+        *error = folder.errorString();
+        return false;
+    }
+    *copy = folder.filePath(QFileInfo(path).fileName());
+    for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
+        QFile file(path + suffix);
+        if (!suffix.isEmpty() && !file.exists())
+            continue;
+        if (!file.copy(*copy + suffix)) {
+            *error = QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
+            return false;
+        }
+    }
+    return true;
 }
 
 // The inputs in field order, joined by the unit separator U+001F.
