@@ -269,8 +269,8 @@ void TestSheetBench::switchingProjects()
     window.tabs()->setCurrentWidget(window.summary());
     window.show();
     QVERIFY(waitLoaded(window));
-    // The 汇总 in view painted with the new project's totals, and every row of
-    // the 明细 read (which the 汇总 once waited for).
+    // The 汇总 in view painted for the new project (saying that it reads),
+    // then its totals, added up from the 明细's rows once every one is read.
     struct Switch
     {
         double painted, loaded;
@@ -293,8 +293,8 @@ void TestSheetBench::switchingProjects()
     QCOMPARE(window.model()->rowCount(), ProjectItems * 3);
     QVERIFY(window.summary()->model()->rowCount() > 0);
     qInfo("switching projects with the 汇总 in view: empty project painted in %.1f ms; %d items "
-          "with its 汇总 painted in %.1f ms (%.1f x the empty one, target: within 3 x), every row "
-          "read after %.1f ms",
+          "with its 汇总 first painted in %.1f ms (%.1f x the empty one, target: within 3 x), its "
+          "totals with every row read after %.1f ms",
           toEmpty.painted, ProjectItems, toLarge.painted,
           toLarge.painted / qMax(toEmpty.painted, 0.1), toLarge.loaded);
 }
