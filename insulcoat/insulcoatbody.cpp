@@ -6,7 +6,6 @@
 #include "insulcoathavcwidget.h"
 #include "insulcoatpagesetup.h"
 #include "insulcoatpipelinewidget.h"
-#include "navigationlook.h"
 #include "sharedconstants.h"
 #include "vxclicklabel.h"
 
@@ -16,7 +15,7 @@
 #include <QStackedWidget>
 
 static constexpr QSize SelectLabelSize(105, 35);
-static constexpr QSize UnderlineBarSize(80, 2);
+static constexpr int UnderlineBarWidth = 80;
 static constexpr int SeparatorWidth = 400;
 static constexpr int PageStackHeight = 348;
 static constexpr int DuctPage = 1;
@@ -28,19 +27,12 @@ static QFont bodyFont(int pixelSize)
     return font;
 }
 
-InsulcoatBody::InsulcoatBody(QWidget *parent) : QWidget(parent)
+InsulcoatBody::InsulcoatBody(QWidget *parent) : NavigationBody(parent)
 {
-    selectLabel0 = createSelectLabel(QStringLiteral("管道刷油绝热"));
-    selectLabel1 = createSelectLabel(QStringLiteral("暖通刷油绝热"));
-    underlineBar0 = createUnderlineBar();
-    underlineBar1 = createUnderlineBar();
-    connect(selectLabel0, &VxClickLabel::clicked, this, &InsulcoatBody::slotSelectIndex);
-    connect(selectLabel1, &VxClickLabel::clicked, this, &InsulcoatBody::slotSelectIndex);
-
+    addSelectEntry(QStringLiteral("管道刷油绝热"));
+    addSelectEntry(QStringLiteral("暖通刷油绝热"));
     noteLabel = createNoteLabel();
-    selectLabel2 = createSelectLabel(QStringLiteral("管件刷油绝热"));
-    underlineBar2 = createUnderlineBar();
-    connect(selectLabel2, &VxClickLabel::clicked, this, &InsulcoatBody::slotSelectIndex);
+    addSelectEntry(QStringLiteral("管件刷油绝热"));
 
     pageStack = new QStackedWidget(this);
     pageStack->setFixedHeight(PageStackHeight);
@@ -52,37 +44,24 @@ InsulcoatBody::InsulcoatBody(QWidget *parent) : QWidget(parent)
     pageStack->addWidget(fittingPage);
 
     setLayout(createLayout());
-    select(0);
+    fitNavigationRow();
+    selectEntry(0);
     setStyleSheet(QStringLiteral("background-color:rgb(255, 255, 255)"));
 }
 
 void InsulcoatBody::slotSelectIndex()
 {
     // A call from anything but a select label has no entry to select.
-    const QObject *entry = sender();
-    if (entry && entry == selectLabel0)
-        select(0);
-    else if (entry && entry == selectLabel1)
-        select(1);
-    else if (entry && entry == selectLabel2)
-        select(2);
+    selectEntry(entryOf(sender()));
 }
 
-VxClickLabel *InsulcoatBody::createSelectLabel(const QString &text)
+void InsulcoatBody::addSelectEntry(const QString &text)
 {
-    auto *label = new VxClickLabel(this);
-    label->setObjectName(QStringLiteral("selectLabel"));
-    label->setFixedSize(SelectLabelSize);
-    label->setText(text);
-    label->setFont(bodyFont(Style::EntryPixelSize));
-    return label;
-}
-
-QLabel *InsulcoatBody::createUnderlineBar()
-{
-    auto *bar = new QLabel(this);
-    bar->setFixedSize(UnderlineBarSize);
-    return bar;
+    EntryShape shape;
+    shape.labelSize = SelectLabelSize;
+    shape.barWidth = UnderlineBarWidth;
+    VxClickLabel *label = addEntry(text, shape);
+    connect(label, &VxClickLabel::clicked, this, &InsulcoatBody::slotSelectIndex);
 }
 
 QLabel *InsulcoatBody::createNoteLabel()
@@ -97,22 +76,11 @@ QLabel *InsulcoatBody::createNoteLabel()
 
 QLayout *InsulcoatBody::createLayout()
 {
-    auto *navigationRow = new QHBoxLayout;
-    const std::pair<VxClickLabel *, QLabel *> entries[] = {{selectLabel0, underlineBar0},
-                                                           {selectLabel1, underlineBar1},
-                                                           {selectLabel2, underlineBar2}};
-    for (const auto &[label, bar] : entries) {
-        auto *column = new QVBoxLayout;
-        column->addWidget(label);
-        column->addWidget(bar);
-        column->setSpacing(3);
-        column->setContentsMargins(0, 0, 0, 0);
-        navigationRow->addLayout(column);
-    }
-    navigationRow->addStretch(0);
-    navigationRow->setSpacing(25);
+    QHBoxLayout *row = navigationRow();
+    row->addStretch(0);
+    row->setSpacing(25);
     // A negative margin of a nested layout counts as none.
-    navigationRow->setContentsMargins(10, 5, 0, -1);
+    row->setContentsMargins(10, 5, 0, -1);
 
     QFrame *separator = createSeparator(this, SeparatorWidth);
     auto *separatorRow = new QHBoxLayout;
@@ -121,7 +89,7 @@ QLayout *InsulcoatBody::createLayout()
     separatorRow->setContentsMargins(10, 0, 10, 0);
 
     auto *mainLayout = new QVBoxLayout;
-    mainLayout->addLayout(navigationRow);
+    mainLayout->addLayout(row);
     mainLayout->addLayout(separatorRow);
     mainLayout->addWidget(pageStack);
     mainLayout->addWidget(noteLabel);
@@ -131,11 +99,8 @@ QLayout *InsulcoatBody::createLayout()
     return mainLayout;
 }
 
-void InsulcoatBody::select(int index)
+void InsulcoatBody::showEntryPage(int index)
 {
-    applyEntryLook(selectLabel0, underlineBar0, index == 0);
-    applyEntryLook(selectLabel1, underlineBar1, index == 1);
-    applyEntryLook(selectLabel2, underlineBar2, index == 2);
     pageStack->setCurrentIndex(index);
     // The pipes and the fittings are measured after the code the note names.
     noteLabel->setVisible(index != DuctPage);

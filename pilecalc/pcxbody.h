@@ -1,22 +1,22 @@
 #pragma once
 
-#include <QWidget>
+#include "navigationbody.h"
 
 #include <vector>
 
-class QHBoxLayout;
-class QLabel;
 class QStackedWidget;
-class VxClickLabel;
+struct KindDescription;
 
 // The pile calculator's client area: a navigation entry per pile kind over
 // the page of the selected kind.
-class PcxBody : public QWidget
+class PcxBody : public NavigationBody
 {
     Q_OBJECT
 
 public:
     explicit PcxBody(QWidget *parent);
+    // The given kinds instead of the program's, in their order.
+    PcxBody(QWidget *parent, const std::vector<const KindDescription *> &kinds);
 
 Q_SIGNALS:
     // The fixed window size that the selected page needs, width first.
@@ -26,20 +26,12 @@ private Q_SLOTS:
     void slotSelectIndex();
 
 private:
-    struct NavigationEntry
-    {
-        QLabel *bar = nullptr;
-        VxClickLabel *selectLabel = nullptr;
-    };
-
     void addPageItem(int nIndex, QWidget *page);
-    void resetOtherLabels(int nIndex);
-    void fitNavigationRow();
+    void showEntryPage(int index) override;
     // The window height page k needs, for signleResizeWidget.
     int windowHeight(int k) const;
 
+    std::vector<const KindDescription *> m_kinds;
     QStackedWidget *m_pageStack = nullptr;
-    std::vector<NavigationEntry> m_entries;
     QWidget *m_navigationWidget = nullptr;
-    QHBoxLayout *m_navigationLayout = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 // Texts shared by both calculators. The style sheets select on object names
@@ -52,6 +53,11 @@ inline constexpr int ShadowRings = 3;
 
 // Results whose inputs have changed since: readable, but plainly not current.
 inline constexpr int StaleGrey = 160;
+
+// The bodies' margin on either side, within which the navigation row fits.
+inline constexpr int BodyMargin = 10;
+// The arrows at the end of a navigation row too long for the window.
+inline constexpr QSize NavigationArrowSize(20, 20);
 
 inline constexpr int TitleBarHeight = 38;
 inline constexpr int FieldHeight = 28;

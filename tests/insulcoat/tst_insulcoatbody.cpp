@@ -30,6 +30,8 @@ private Q_SLOTS:
     void clickingEntriesSwitchesPages();
     void directCallSelectsNothing_data();
     void directCallSelectsNothing();
+    void keysSwitchPages_data();
+    void keysSwitchPages();
     void pagesKeepInputsAcrossSwitches();
     void fittingsSelectorShowsItsItems_data();
     void fittingsSelectorShowsItsItems();
@@ -175,6 +177,38 @@ void TestInsulcoatBody::directCallSelectsNothing()
     QTest::mouseClick(entries().at(selected), Qt::LeftButton);
     // No sender: no entry was clicked.
     QVERIFY(QMetaObject::invokeMethod(body, "slotSelectIndex"));
+    verifySelected(selected);
+}
+
+void TestInsulcoatBody::keysSwitchPages_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("selected");
+    const int next = Qt::Key_Tab;
+    // X11 sends Ctrl+Shift+Tab as Backtab.
+    const int previous = Qt::Key_Backtab;
+    QTest::newRow("Ctrl+Tab to duct") << QList<int>{next} << 1;
+    QTest::newRow("Ctrl+Tab on to fittings") << QList<int>{next, next} << 2;
+    QTest::newRow("Ctrl+Tab round to pipe") << QList<int>{next, next, next} << 0;
+    QTest::newRow("Ctrl+Shift+Tab round to fittings") << QList<int>{previous} << 2;
+    QTest::newRow("Ctrl+PgDn, then Ctrl+PgUp")
+        << QList<int>{int(Qt::Key_PageDown), int(Qt::Key_PageUp)} << 0;
+}
+
+// From a field of the page shown, as a keyboard user would switch.
+void TestInsulcoatBody::keysSwitchPages()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, selected);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    for (int key : keys) {
+        QLineEdit *field = stack()->currentWidget()->findChild<QLineEdit *>();
+        field->setFocus();
+        const Qt::KeyboardModifiers modifiers =
+            key == Qt::Key_Backtab ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+        QTest::keyClick(field, Qt::Key(key), modifiers);
+    }
     verifySelected(selected);
 }
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -66,6 +67,80 @@ int windowHeightFor(int entry)
     return -1;
 }
 
+// More kinds than the window is wide: copies of the program's kinds under
+// titles short and long, none of them the program's.
+const std::vector<const KindDescription *> &manyKinds()
+{
+    static const std::vector<KindDescription> kinds = [] {
+        const QString titles[] = {
+            QStringLiteral("方桩"),
+            QStringLiteral("预应力管桩"),
+            QStringLiteral("钻孔灌注桩(扩底)"),
+            QStringLiteral(" 桩Ⅲ"),
+            QStringLiteral("人工挖孔桩(带护壁)"),
+            QStringLiteral("沉管灌注桩"),
+            QStringLiteral("CFG桩"),
+            QStringLiteral("水泥土搅拌桩"),
+            QStringLiteral("旋挖桩"),
+            QStringLiteral("钢板桩(拉森Ⅳ型)"),
+        };
+        std::vector<KindDescription> all;
+        for (const QString &title : titles) {
+            KindDescription kind = *PileKinds::all().at(all.size() % PileKinds::all().size());
+            kind.title = title;
+            all.push_back(kind);
+        }
+        return all;
+    }();
+    static const std::vector<const KindDescription *> pointers = [] {
+        std::vector<const KindDescription *> all;
+        for (const KindDescription &kind : kinds)
+            all.push_back(&kind);
+        return all;
+    }();
+    return pointers;
+}
+
+QToolButton *arrow(QWidget &body, const char *name)
+{
+    return body.findChild<QToolButton *>(QLatin1String(name));
+}
+
+// The body at the window's width, shown and active, so that its keys work.
+bool showAsInWindow(PcxBody &body)
+{
+    body.setFixedWidth(Style::FrameWidth - 2 * Style::ShadowRings);
+    body.resize(body.width(), 502);
+    body.show();
+    body.activateWindow();
+    return QTest::qWaitForWindowActive(&body);
+}
+
+// Whether a user sees the whole entry and can click it: it stands inside
+// the body, left of the arrows, and nothing lies over its text.
+QString hiddenPart(PcxBody &body, VxClickLabel *label)
+{
+    if (!label->isVisible())
+        return QStringLiteral("not shown");
+    const qreal textWidth = QFontMetricsF(label->font()).horizontalAdvance(label->text());
+    if (label->contentsRect().width() < textWidth)
+        return QStringLiteral("%1 px for a title of %2 px")
+            .arg(label->contentsRect().width())
+            .arg(textWidth);
+    const QRect onBody(label->mapTo(&body, QPoint(0, 0)), label->size());
+    if (!body.rect().contains(onBody))
+        return QStringLiteral("outside the body");
+    if (QToolButton *back = arrow(body, "navigationBack")) {
+        if (onBody.right() >= back->mapTo(&body, QPoint(0, 0)).x())
+            return QStringLiteral("under the arrows");
+    }
+    for (const QPoint &point : {onBody.topLeft(), onBody.center(), onBody.bottomRight()}) {
+        if (body.childAt(point) != label)
+            return QStringLiteral("covered at %1,%2").arg(point.x()).arg(point.y());
+    }
+    return QString();
+}
+
 } // namespace
 
 class TestPcxBody : public QObject
@@ -86,6 +161,12 @@ private Q_SLOTS:
     void clicks_data();
     void clicks();
     void valuesSurviveSwitching();
+    void arrowsOnlyForALongRow_data();
+    void arrowsOnlyForALongRow();
+    void manyKindsShowWholeAndClick_data();
+    void manyKindsShowWholeAndClick();
+    void keysSelectEveryEntry_data();
+    void keysSelectEveryEntry();
 
 private:
     PcxBody *m_body = nullptr;
@@ -284,6 +365,123 @@ void TestPcxBody::valuesSurviveSwitching()
         QCOMPARE(inputFields(rectangular)[i]->text(), inputs[i]);
     QCOMPARE(pileLength->text(), QStringLiteral("21.00"));
     QCOMPARE(inputFields(wellPile)[0]->text(), QStringLiteral("7"));
+}
+
+void TestPcxBody::arrowsOnlyForALongRow_data()
+{
+    QTest::addColumn<bool>("many");
+    QTest::newRow("the program's kinds, in one row") << false;
+    QTest::newRow("more kinds than fit") << true;
+}
+
+void TestPcxBody::arrowsOnlyForALongRow()
+{
+    QFETCH(bool, many);
+    PcxBody body(nullptr, many ? manyKinds() : PileKinds::all());
+    QVERIFY(showAsInWindow(body));
+    QCOMPARE(bool(arrow(body, "navigationBack")), many);
+    QCOMPARE(bool(arrow(body, "navigationForward")), many);
+    if (!many)
+        return;
+    // At the start there is nothing to the left, more to the right; the
+    // arrows say so to a screen reader too.
+    QVERIFY(!arrow(body, "navigationBack")->isEnabled());
+    QVERIFY(arrow(body, "navigationForward")->isEnabled());
+    QVERIFY(!arrow(body, "navigationBack")->accessibleName().isEmpty());
+    QVERIFY(!arrow(body, "navigationForward")->accessibleName().isEmpty());
+    // The row keeps the height of the program's row, so no page moves.
+    PcxBody program(nullptr);
+    QVERIFY(showAsInWindow(program));
+    QCOMPARE(selectLabels(body).first()->parentWidget()->height(),
+             selectLabels(program).first()->parentWidget()->height());
+    QCOMPARE(pageStack(body)->y(), pageStack(program)->y());
+}
+
+void TestPcxBody::manyKindsShowWholeAndClick_data()
+{
+    QTest::addColumn<int>("entry");
+    for (size_t k = 0; k < manyKinds().size(); ++k)
+        QTest::newRow(qPrintable(manyKinds()[k]->title.trimmed())) << int(k);
+}
+
+// Runs also at 200 % (tst_pcxbody_200).
+void TestPcxBody::manyKindsShowWholeAndClick()
+{
+    QFETCH(int, entry);
+    PcxBody body(nullptr, manyKinds());
+    QVERIFY(showAsInWindow(body));
+    VxClickLabel *label = selectLabels(body)[entry];
+    QCOMPARE(label->text(), manyKinds()[size_t(entry)]->title);
+    // The forward arrow brings the entry in, as a user would.
+    QToolButton *forward = arrow(body, "navigationForward");
+    while (!label->isVisible() && forward->isEnabled()) {
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    const QString hidden = hiddenPart(body, label);
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden));
+    // Every entry in view is whole and clickable, not only this one.
+    for (VxClickLabel *other : selectLabels(body)) {
+        if (other->isVisible())
+            QVERIFY2(hiddenPart(body, other).isEmpty(), qPrintable(other->text()));
+    }
+
+    QSignalSpy spy(&body, &PcxBody::signleResizeWidget);
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(pageStack(body)->currentIndex(), entry);
+    QCOMPARE(label->palette().color(label->foregroundRole()), Accent);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.last().at(0).toInt(), Style::FrameWidth);
+    QVERIFY(spy.last().at(1).toInt() >= Style::FrameHeight);
+}
+
+void TestPcxBody::keysSelectEveryEntry_data()
+{
+    QTest::addColumn<bool>("many");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("step");
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    for (const bool many : {false, true}) {
+        const char *kinds = many ? "many kinds" : "the program's kinds";
+        QTest::addRow("Ctrl+Tab, %s", kinds) << many << int(Qt::Key_Tab) << ctrl << 1;
+        QTest::addRow("Ctrl+PgDn, %s", kinds) << many << int(Qt::Key_PageDown) << ctrl << 1;
+        // X11 sends Shift+Tab as Backtab.
+        QTest::addRow("Ctrl+Shift+Tab, %s", kinds)
+            << many << int(Qt::Key_Backtab) << ctrlShift << -1;
+        QTest::addRow("Ctrl+PgUp, %s", kinds) << many << int(Qt::Key_PageUp) << ctrl << -1;
+    }
+}
+
+// From a field of the page, each press selects the neighbouring entry, shows
+// its page and brings the entry whole into view; the ends wrap round.
+void TestPcxBody::keysSelectEveryEntry()
+{
+    QFETCH(bool, many);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, step);
+    const std::vector<const KindDescription *> &kinds = many ? manyKinds() : PileKinds::all();
+    PcxBody body(nullptr, kinds);
+    QVERIFY(showAsInWindow(body));
+    QSignalSpy spy(&body, &PcxBody::signleResizeWidget);
+    const int entries = int(kinds.size());
+    int selected = 0;
+    for (int press = 0; press < entries; ++press) {
+        QLineEdit *field = inputFields(pageStack(body)->currentWidget()).first();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        selected = (selected + step + entries) % entries;
+        QCOMPARE(pageStack(body)->currentIndex(), selected);
+        QCOMPARE(spy.size(), press + 1);
+        VxClickLabel *label = selectLabels(body)[selected];
+        QCOMPARE(label->palette().color(label->foregroundRole()), Accent);
+        QCoreApplication::processEvents();
+        const QString hidden = hiddenPart(body, label);
+        QVERIFY2(hidden.isEmpty(), qPrintable(label->text() + QStringLiteral(": ") + hidden));
+    }
+    QCOMPARE(selected, 0);
 }
 
 QTEST_MAIN(TestPcxBody)
