@@ -1,6 +1,7 @@
 #pragma once
 
-// Calculations as the pages hand them over, and a private data folder.
+// Calculations as the pages hand them over, a private data folder, and a
+// test case that gives each of its tests a fresh one.
 
 #include "calculation.h"
 
@@ -8,6 +9,8 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QObject>
+#include <QScopedPointer>
 #include <QTemporaryDir>
 
 inline ResultLine resultLine(const QString &caption, const QString &unit, double value,
@@ -93,6 +96,39 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// A test case whose every test starts with a data folder of its own and no
+// 计算书 in it. A case that needs more at the start or the end of each test
+// declares init() or cleanup() itself and calls these first or last.
+class StoreTestCase : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class File
+    {
+        Private, // calcsheet.sqlite at the top of the folder, named by each test
+        Default  // where SheetStore::defaultPath() looks for Pilecalc's
+    };
+    explicit StoreTestCase(File file = File::Private) : m_file(file) {}
+
+protected Q_SLOTS:
+    void init() { m_home.reset(new PrivateDataHome); }
+    void cleanup() { m_home.reset(); }
+
+protected:
+    QString homePath() const { return m_home->path(); }
+    QString databasePath() const
+    {
+        return m_home->path() + (m_file == File::Default
+                                     ? QStringLiteral("/data/Pilecalc/calcsheet.sqlite")
+                                     : QStringLiteral("/calcsheet.sqlite"));
+    }
+
+private:
+    const File m_file;
+    QScopedPointer<PrivateDataHome> m_home;
 };
 
 inline QByteArray fileBytes(const QString &path)

@@ -22,13 +22,16 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-class TestCalcSheet : public QObject
+class TestCalcSheet : public StoreTestCase
 {
     Q_OBJECT
 
+public:
+    // The store a program opens without a path, as the command line and the
+    // calculators do.
+    TestCalcSheet() : StoreTestCase(File::Default) {}
+
 private Q_SLOTS:
-    void init();
-    void cleanup();
     void opensOnlyOnStart();
     void recordsWithoutStart();
     void showsOneWindow();
@@ -47,22 +50,7 @@ private Q_SLOTS:
 private:
     // Leaves a file that opens into the given notice at start.
     void prepareProblem(const QString &problem);
-    QString databasePath() const
-    {
-        return m_home->path() + QStringLiteral("/data/Pilecalc/calcsheet.sqlite");
-    }
-    QScopedPointer<PrivateDataHome> m_home;
 };
-
-void TestCalcSheet::init()
-{
-    m_home.reset(new PrivateDataHome);
-}
-
-void TestCalcSheet::cleanup()
-{
-    m_home.reset();
-}
 
 void TestCalcSheet::opensOnlyOnStart()
 {

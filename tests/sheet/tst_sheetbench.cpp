@@ -138,13 +138,11 @@ Opening openWindow(const QString &path)
 
 } // namespace
 
-class TestSheetBench : public QObject
+class TestSheetBench : public StoreTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
     void addingACalculation();
     void openingALargeSheet();
     void undoingADeleteAll();
@@ -152,19 +150,7 @@ private Q_SLOTS:
     void exportingALargeSheet();
 
 private:
-    QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
-    QScopedPointer<PrivateDataHome> m_home;
 };
-
-void TestSheetBench::init()
-{
-    m_home.reset(new PrivateDataHome);
-}
-
-void TestSheetBench::cleanup()
-{
-    m_home.reset();
-}
 
 void TestSheetBench::addingACalculation()
 {
@@ -193,7 +179,7 @@ void TestSheetBench::openingALargeSheet()
         warmUp.show();
         QCoreApplication::processEvents();
     }
-    const QString empty = m_home->path() + QStringLiteral("/empty.sqlite");
+    const QString empty = homePath() + QStringLiteral("/empty.sqlite");
     openWindow(empty); // once to warm up what the first window loads
     const Opening bare = openWindow(empty);
     QVERIFY(generateSheet(databasePath(), LargeSheet));

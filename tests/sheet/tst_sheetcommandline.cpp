@@ -12,13 +12,16 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-class TestSheetCommandLine : public QObject
+class TestSheetCommandLine : public StoreTestCase
 {
     Q_OBJECT
 
+public:
+    // The store a program opens without a path, as the command line and the
+    // calculators do.
+    TestSheetCommandLine() : StoreTestCase(File::Default) {}
+
 private Q_SLOTS:
-    void init();
-    void cleanup();
     void options_data();
     void options();
     void exportsTheKeptRows_data();
@@ -45,23 +48,7 @@ private:
     };
     // extra: more VARIABLE=value settings for the program.
     Run run(const QStringList &arguments, const QStringList &extra = {}) const;
-    QString databasePath() const
-    {
-        return m_home->path() + QStringLiteral("/data/Pilecalc/calcsheet.sqlite");
-    }
-
-    QScopedPointer<PrivateDataHome> m_home;
 };
-
-void TestSheetCommandLine::init()
-{
-    m_home.reset(new PrivateDataHome);
-}
-
-void TestSheetCommandLine::cleanup()
-{
-    m_home.reset();
-}
 
 TestSheetCommandLine::Run TestSheetCommandLine::run(const QStringList &arguments,
                                                     const QStringList &extra) const
@@ -75,7 +62,7 @@ TestSheetCommandLine::Run TestSheetCommandLine::run(const QStringList &arguments
         environment.insert(setting.section(QLatin1Char('='), 0, 0),
                            setting.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(m_home->path());
+    process.setWorkingDirectory(homePath());
     process.start(QStringLiteral(SHEET_CLI_BIN), arguments);
     Run result;
     if (!process.waitForFinished(60000))
@@ -193,11 +180,10 @@ void TestSheetCommandLine::options()
     QFETCH(int, exitCode);
     QFETCH(QByteArray, out);
     QFETCH(QByteArray, err);
-    QVERIFY(QDir(m_home->path()).mkdir(QStringLiteral("data.csv")));
+    QVERIFY(QDir(homePath()).mkdir(QStringLiteral("data.csv")));
     for (QString &argument : arguments)
-        argument.replace(QLatin1Char('@'), m_home->path());
-    const QStringList before =
-        QDir(m_home->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        argument.replace(QLatin1Char('@'), homePath());
+    const QStringList before = QDir(homePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     const Run result = run(arguments);
     QCOMPARE(result.exitCode, exitCode);
@@ -214,7 +200,7 @@ void TestSheetCommandLine::options()
         QCOMPARE(result.err.indexOf('\n'), result.err.size() - 1);
     }
     // Nothing is written on the way, not even the 计算书's folder.
-    QCOMPARE(QDir(m_home->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(QDir(homePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
 void TestSheetCommandLine::exportsTheKeptRows_data()
@@ -251,7 +237,7 @@ void TestSheetCommandLine::exportsTheKeptRows()
     }
     QCOMPARE(SheetStore::defaultPath(), databasePath());
     // Relative, so that a name starting with "-" stays one.
-    const QString path = m_home->path() + QLatin1Char('/') + file;
+    const QString path = homePath() + QLatin1Char('/') + file;
     const QStringList arguments = argument.endsWith(QLatin1Char('='))
                                       ? QStringList{argument + path}
                                       : argument.split(QLatin1Char(' ')) + QStringList{file};
@@ -282,7 +268,7 @@ void TestSheetCommandLine::exportsTheKeptRows()
 
 void TestSheetCommandLine::missingSheetExportsHeaderOnly()
 {
-    const QString path = m_home->path() + QStringLiteral("/empty.csv");
+    const QString path = homePath() + QStringLiteral("/empty.csv");
     const Run result = run({QStringLiteral("--export-sheet"), path});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(fileBytes(path), QByteArray("\xEF\xBB\xBF序号,项目,部位/备注,计算式,单位,工程量\r\n"));
@@ -331,7 +317,7 @@ void TestSheetCommandLine::damagedSheetIsReportedAndLeftAlone()
     }
     const QByteArray damaged = fileBytes(databasePath());
     const QStringList files = QDir(QFileInfo(databasePath()).absolutePath()).entryList(QDir::Files);
-    const QString path = m_home->path() + QStringLiteral("/out.csv");
+    const QString path = homePath() + QStringLiteral("/out.csv");
     const Run result = run({QStringLiteral("--export-sheet"), path});
     // What could be read is exported; the exit status and the message say it is not all.
     QCOMPARE(result.exitCode, 1);
@@ -370,11 +356,11 @@ void TestSheetCommandLine::projects()
     // The current project by default, another by name.
     result = run({QStringLiteral("--export-sheet"), QStringLiteral("current.csv")});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(fileBytes(m_home->path() + QStringLiteral("/current.csv")).count("管道刷油绝热"), 6);
+    QCOMPARE(fileBytes(homePath() + QStringLiteral("/current.csv")).count("管道刷油绝热"), 6);
     result = run({QStringLiteral("--export-sheet=first.csv"), QStringLiteral("--project"),
                   QStringLiteral("未命名工程")});
     QCOMPARE(result.exitCode, 0);
-    const QByteArray first = fileBytes(m_home->path() + QStringLiteral("/first.csv"));
+    const QByteArray first = fileBytes(homePath() + QStringLiteral("/first.csv"));
     QCOMPARE(first.count("矩形桩"), 4);
     QCOMPARE(first.count("管道"), 0);
     result = run({QStringLiteral("--project=二号楼 -v"), QStringLiteral("--export-sheet"),
@@ -385,20 +371,20 @@ void TestSheetCommandLine::projects()
                   QStringLiteral("--project"), QStringLiteral("三号楼")});
     QCOMPARE(result.exitCode, 2);
     QVERIFY2(result.err.contains("三号楼"), result.err.constData());
-    QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/none.csv")));
+    QVERIFY(!QFileInfo::exists(homePath() + QStringLiteral("/none.csv")));
 }
 
 void TestSheetCommandLine::pdfWithoutAChineseFontSaysSo()
 {
     // Fontconfig that knows one Latin face at most.
-    const QString config = m_home->path() + QStringLiteral("/fonts.conf");
+    const QString config = homePath() + QStringLiteral("/fonts.conf");
     QVERIFY(writeBytes(config, "<?xml version=\"1.0\"?>\n<fontconfig>"
                                "<dir>/usr/share/fonts/truetype/dejavu</dir></fontconfig>\n"));
     const Run result = run({QStringLiteral("--export-sheet"), QStringLiteral("a.pdf")},
                            {QStringLiteral("FONTCONFIG_FILE=") + config});
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.err.contains("no Chinese font found"), result.err.constData());
-    QVERIFY(fileBytes(m_home->path() + QStringLiteral("/a.pdf")).startsWith("%PDF-"));
+    QVERIFY(fileBytes(homePath() + QStringLiteral("/a.pdf")).startsWith("%PDF-"));
 }
 
 void TestSheetCommandLine::exportsAStoreOfTheFirstSchema()
@@ -562,7 +548,7 @@ void TestSheetCommandLine::readOnlyFolderWithOnlyTheLog()
 #else
     QFETCH(QString, reader);
     const QString folder = QFileInfo(databasePath()).absolutePath();
-    const QString frozen = m_home->path() + QStringLiteral("/frozen");
+    const QString frozen = homePath() + QStringLiteral("/frozen");
     QVERIFY(QDir().mkpath(frozen));
     {
         SheetStore store;
@@ -630,7 +616,7 @@ void TestSheetCommandLine::readOnlyFolderWithOnlyTheLog()
         const Run result = run(arguments);
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.exitCode, 0);
-        const QByteArray csv = fileBytes(m_home->path() + QStringLiteral("/out.csv"));
+        const QByteArray csv = fileBytes(homePath() + QStringLiteral("/out.csv"));
         // The last item of the project, which lies in the log alone.
         const QByteArray last = reader == QLatin1String("project") ? "6(3)," : "4(3),";
         QVERIFY2(csv.contains("\r\n" + last), csv.constData());

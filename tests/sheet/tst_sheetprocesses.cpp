@@ -40,13 +40,11 @@ QStringList reported(const QByteArray &output)
 
 } // namespace
 
-class TestSheetProcesses : public QObject
+class TestSheetProcesses : public StoreTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
     void killedWriterLosesNothing();
     void twoWritersAtOnce_data();
     void twoWritersAtOnce();
@@ -56,19 +54,7 @@ private Q_SLOTS:
     void realFullDiskKeepsEveryItemInOrder();
 
 private:
-    QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
-    QScopedPointer<PrivateDataHome> m_home;
 };
-
-void TestSheetProcesses::init()
-{
-    m_home.reset(new PrivateDataHome);
-}
-
-void TestSheetProcesses::cleanup()
-{
-    m_home.reset();
-}
 
 void TestSheetProcesses::killedWriterLosesNothing()
 {
@@ -147,7 +133,7 @@ void TestSheetProcesses::writersRacingToCreateLoseNothing()
     const int writers = 3;
     const int count = 8;
     for (int round = 0; round < rounds; ++round) {
-        const QString folder = m_home->path() + QStringLiteral("/round%1").arg(round);
+        const QString folder = homePath() + QStringLiteral("/round%1").arg(round);
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/calcsheet.sqlite");
         std::vector<std::unique_ptr<QProcess>> processes;
@@ -231,7 +217,7 @@ void TestSheetProcesses::realFullDiskKeepsEveryItemInOrder()
     QFETCH(int, before);
     QFETCH(int, whileFull);
     QFETCH(bool, readBeside);
-    const SmallFileSystem small(m_home->path() + QStringLiteral("/small"), QStringLiteral("2m"));
+    const SmallFileSystem small(homePath() + QStringLiteral("/small"), QStringLiteral("2m"));
     REQUIRE_MOUNTED(small);
     const QString path = small.folder() + QStringLiteral("/calcsheet.sqlite");
     QStringList expected;

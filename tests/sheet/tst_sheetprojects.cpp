@@ -56,13 +56,11 @@ QStringList names(const QVector<SheetProject> &projects)
 
 } // namespace
 
-class TestSheetProjects : public QObject
+class TestSheetProjects : public StoreTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
     void migratesOlderFiles_data();
     void migratesOlderFiles();
     void createsAndRenames();
@@ -85,19 +83,7 @@ private Q_SLOTS:
     void deletionsOfAnOlderCopyStayHidden();
 
 private:
-    QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
-    QScopedPointer<PrivateDataHome> m_home;
 };
-
-void TestSheetProjects::init()
-{
-    m_home.reset(new PrivateDataHome);
-}
-
-void TestSheetProjects::cleanup()
-{
-    m_home.reset();
-}
 
 void TestSheetProjects::migratesOlderFiles_data()
 {

@@ -107,12 +107,11 @@ QByteArray foreignDatabase(const QString &folder)
 
 } // namespace
 
-class TestSheetRecovery : public QObject
+class TestSheetRecovery : public StoreTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
     void cleanup();
     void damagedFileGivesUpWhatCanBeRead_data();
     void damagedFileGivesUpWhatCanBeRead();
@@ -124,15 +123,8 @@ private Q_SLOTS:
     void killedCarryOverLosesNothing();
 
 private:
-    QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
-    QScopedPointer<PrivateDataHome> m_home;
     QString m_mounted;
 };
-
-void TestSheetRecovery::init()
-{
-    m_home.reset(new PrivateDataHome);
-}
 
 void TestSheetRecovery::cleanup()
 {
@@ -140,7 +132,7 @@ void TestSheetRecovery::cleanup()
     if (!m_mounted.isEmpty())
         QProcess::execute(QStringLiteral("umount"), {m_mounted});
     m_mounted.clear();
-    m_home.reset();
+    StoreTestCase::cleanup();
 }
 
 void TestSheetRecovery::damagedFileGivesUpWhatCanBeRead_data()
@@ -164,7 +156,7 @@ void TestSheetRecovery::damagedFileGivesUpWhatCanBeRead()
     const QString path = databasePath();
     QMap<QString, QString> original;
     if (damage == QLatin1String("foreign")) {
-        QVERIFY(writeBytes(path, foreignDatabase(m_home->path())));
+        QVERIFY(writeBytes(path, foreignDatabase(homePath())));
     } else {
         QVERIFY(generateSheet(path, 600));
         {
@@ -193,7 +185,7 @@ void TestSheetRecovery::damagedFileGivesUpWhatCanBeRead()
     QCOMPARE(reader.rows().size(), results);
     QCOMPARE(fileBytes(path), bytes);
     // Besides the log's side files, which any reader of the file makes.
-    QStringList files = QDir(m_home->path()).entryList(QDir::Files);
+    QStringList files = QDir(homePath()).entryList(QDir::Files);
     files = files.filter(QRegularExpression(QStringLiteral("^(?!.*-(wal|shm)$)")));
     QCOMPARE(files, QStringList{"calcsheet.sqlite"});
 
@@ -243,7 +235,7 @@ void TestSheetRecovery::readOnlyFolderShowsTheStore()
 {
     QFETCH(bool, mount);
     QFETCH(int, version);
-    const QString folder = m_home->path() + QStringLiteral("/readonly");
+    const QString folder = homePath() + QStringLiteral("/readonly");
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/calcsheet.sqlite");
     QVERIFY(generateSheet(path, 200, 1, version));
@@ -412,11 +404,11 @@ void TestSheetRecovery::killedCarryOverLosesNothing()
     // The damaged file is kept whole under its own name, once or more
     // (a start killed after moving it aside moves nothing more).
     const QStringList aside =
-        QDir(m_home->path()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files);
+        QDir(homePath()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files);
     QStringList whole;
     for (const QString &name : aside) {
         if (!name.endsWith(QLatin1String("-wal")) && !name.endsWith(QLatin1String("-shm")) &&
-            fileBytes(m_home->path() + QLatin1Char('/') + name) == bytes)
+            fileBytes(homePath() + QLatin1Char('/') + name) == bytes)
             whole << name;
     }
     QVERIFY2(!whole.isEmpty(), qPrintable(aside.join(QLatin1Char(' '))));

@@ -51,13 +51,11 @@ Calculation byCode(const QString &code)
 
 } // namespace
 
-class TestSheetStore : public QObject
+class TestSheetStore : public StoreTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
     void opensOnlyWhenAsked();
     void keepsEverything();
     void dedupe_data();
@@ -78,26 +76,14 @@ private Q_SLOTS:
     void readingNeverChangesAnything();
 
 private:
-    QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
-    QScopedPointer<PrivateDataHome> m_home;
 };
-
-void TestSheetStore::init()
-{
-    m_home.reset(new PrivateDataHome);
-}
-
-void TestSheetStore::cleanup()
-{
-    m_home.reset();
-}
 
 void TestSheetStore::opensOnlyWhenAsked()
 {
     SheetStore store;
     QCOMPARE(store.state(), SheetStore::State::Closed);
     QVERIFY(store.items().isEmpty());
-    const QString expected = m_home->path() + QStringLiteral("/data/Pilecalc/calcsheet.sqlite");
+    const QString expected = homePath() + QStringLiteral("/data/Pilecalc/calcsheet.sqlite");
     QVERIFY(!QFileInfo::exists(expected));
     // The first calculation opens the file in the program's data folder.
     QVERIFY(store.append(pipeCalculation()));
@@ -354,7 +340,7 @@ void TestSheetStore::unusablePlaceFallsBackToMemory()
 {
     QFETCH(QString, relativePath);
     QFETCH(QString, blocker);
-    const QString root = m_home->path() + QLatin1Char('/');
+    const QString root = homePath() + QLatin1Char('/');
     if (blocker.endsWith(QLatin1Char('/')))
         QVERIFY(QDir().mkpath(root + blocker));
     else
@@ -464,7 +450,7 @@ void TestSheetStore::damagedFileIsMovedAside()
 
 void TestSheetStore::readingNeverChangesAnything()
 {
-    const QString missing = m_home->path() + QStringLiteral("/missing/calcsheet.sqlite");
+    const QString missing = homePath() + QStringLiteral("/missing/calcsheet.sqlite");
     SheetStore absent(missing);
     QString error;
     QVERIFY(absent.openForReading(&error));
@@ -481,7 +467,7 @@ void TestSheetStore::readingNeverChangesAnything()
     QVERIFY(damaged.rows().isEmpty());
     QCOMPARE(notices.count(), 0);
     QCOMPARE(fileBytes(databasePath()), QByteArray("definitely not a database"));
-    QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList{"calcsheet.sqlite"});
+    QCOMPARE(QDir(homePath()).entryList(QDir::Files), QStringList{"calcsheet.sqlite"});
 }
 
 QTEST_GUILESS_MAIN(TestSheetStore)

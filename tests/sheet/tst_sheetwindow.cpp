@@ -39,7 +39,7 @@ QStringList numbered(const QStringList &pairs)
 
 } // namespace
 
-class TestSheetWindow : public QObject
+class TestSheetWindow : public StoreTestCase
 {
     Q_OBJECT
 
@@ -72,17 +72,15 @@ private Q_SLOTS:
     void remembersItsGeometry();
 
 private:
-    QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
     void fill();
 
-    QScopedPointer<PrivateDataHome> m_home;
     QScopedPointer<SheetStore> m_store;
     QScopedPointer<SheetWindow> m_window;
 };
 
 void TestSheetWindow::init()
 {
-    m_home.reset(new PrivateDataHome);
+    StoreTestCase::init();
     m_store.reset(new SheetStore(databasePath()));
     m_store->open();
 }
@@ -91,7 +89,7 @@ void TestSheetWindow::cleanup()
 {
     m_window.reset();
     m_store.reset();
-    m_home.reset();
+    StoreTestCase::cleanup();
 }
 
 void TestSheetWindow::fill()

@@ -30,7 +30,7 @@ Calculation withFigure(const QString &text, double value)
 
 } // namespace
 
-class TestSheetWindowLook : public QObject
+class TestSheetWindowLook : public StoreTestCase
 {
     Q_OBJECT
 
@@ -46,15 +46,12 @@ private Q_SLOTS:
     void remarksAreCutWithAMessage();
 
 private:
-    QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
-
-    QScopedPointer<PrivateDataHome> m_home;
     QScopedPointer<SheetStore> m_store;
 };
 
 void TestSheetWindowLook::init()
 {
-    m_home.reset(new PrivateDataHome);
+    StoreTestCase::init();
     m_store.reset(new SheetStore(databasePath()));
     m_store->open();
 }
@@ -62,7 +59,7 @@ void TestSheetWindowLook::init()
 void TestSheetWindowLook::cleanup()
 {
     m_store.reset();
-    m_home.reset();
+    StoreTestCase::cleanup();
 }
 
 void TestSheetWindowLook::takesTheCalculatorsLook()

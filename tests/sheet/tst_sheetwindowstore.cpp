@@ -58,7 +58,7 @@ bool zeroPagesAt(const QString &path, double share)
 
 } // namespace
 
-class TestSheetWindowStore : public QObject
+class TestSheetWindowStore : public StoreTestCase
 {
     Q_OBJECT
 
@@ -81,7 +81,6 @@ private Q_SLOTS:
     void printPreviewShowsTheProject();
 
 private:
-    QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
     void openWindow();
     // Another window takes the focus and gives it back, as a user switching
     // between programs does.
@@ -91,7 +90,6 @@ private:
         return m_window->findChild<QComboBox *>(QStringLiteral("projectSelector"));
     }
 
-    QScopedPointer<PrivateDataHome> m_home;
     QScopedPointer<SheetStore> m_store;
     QScopedPointer<SheetStore> m_other; // another running copy
     QScopedPointer<SheetWindow> m_window;
@@ -99,7 +97,7 @@ private:
 
 void TestSheetWindowStore::init()
 {
-    m_home.reset(new PrivateDataHome);
+    StoreTestCase::init();
     m_store.reset(new SheetStore(databasePath()));
     m_store->open();
     m_other.reset(new SheetStore(databasePath()));
@@ -112,7 +110,7 @@ void TestSheetWindowStore::cleanup()
     m_window.reset();
     m_other.reset();
     m_store.reset();
-    m_home.reset();
+    StoreTestCase::cleanup();
 }
 
 void TestSheetWindowStore::openWindow()
@@ -376,7 +374,7 @@ void TestSheetWindowStore::summaryEqualsTheDetail()
 // Read in slices after the first paint, whichever tab is in view.
 void TestSheetWindowStore::largeProjectIsReadWithTheSummaryInView()
 {
-    const QString path = m_home->path() + QStringLiteral("/large.sqlite");
+    const QString path = homePath() + QStringLiteral("/large.sqlite");
     QVERIFY(generateSheet(path, 3000));
     SheetStore store(path);
     store.open();
@@ -407,7 +405,7 @@ void TestSheetWindowStore::damageMetWhileOpenIsShown_data()
 void TestSheetWindowStore::damageMetWhileOpenIsShown()
 {
     QFETCH(QString, when);
-    const QString path = m_home->path() + QStringLiteral("/large.sqlite");
+    const QString path = homePath() + QStringLiteral("/large.sqlite");
     QVERIFY(generateSheet(path, 3000));
     SheetStore store(path);
     store.open();
@@ -424,7 +422,7 @@ void TestSheetWindowStore::damageMetWhileOpenIsShown()
 
     QVERIFY(zeroPagesAt(path, 0.5));
     QVERIFY(other.setPreparer(QStringLiteral("张工")));
-    const QString target = m_home->path() + QStringLiteral("/out.csv");
+    const QString target = homePath() + QStringLiteral("/out.csv");
     QStringList boxes;
     if (when == QLatin1String("export") || when == QLatin1String("print")) {
         // Whatever opens is closed: a print preview too, where one would open.

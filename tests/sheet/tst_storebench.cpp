@@ -59,32 +59,18 @@ void print(const QByteArray &what, double ms, const std::function<QString()> &mo
 
 } // namespace
 
-class TestStoreBench : public QObject
+class TestStoreBench : public StoreTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
     void largeStore();
     void projects();
     void migration();
     void damagedLargeStore();
 
 private:
-    QString databasePath() const { return m_home->path() + QStringLiteral("/calcsheet.sqlite"); }
-    QScopedPointer<PrivateDataHome> m_home;
 };
-
-void TestStoreBench::init()
-{
-    m_home.reset(new PrivateDataHome);
-}
-
-void TestStoreBench::cleanup()
-{
-    m_home.reset();
-}
 
 void TestStoreBench::largeStore()
 {
