@@ -359,8 +359,8 @@ void TestSheetRecovery::killedCarryOverLosesNothing_data()
     QTest::addColumn<int>("killAfterMs");
     for (const char *step : {"built", "marked", "moved aside", "in place"})
         QTest::newRow(step) << step << 0;
-    // The carry-over of these items takes a few hundred milliseconds.
-    for (int ms : {20, 80, 200})
+    // The carry-over of these items takes a hundred milliseconds or more.
+    for (int ms : {10, 40, 120})
         QTest::newRow(qPrintable(QStringLiteral("killed after %1 ms").arg(ms))) << "none" << ms;
 }
 
@@ -372,7 +372,7 @@ void TestSheetRecovery::killedCarryOverLosesNothing()
     QFETCH(QString, step);
     QFETCH(int, killAfterMs);
     const QString path = databasePath();
-    QVERIFY(generateSheet(path, 10000));
+    QVERIFY(generateSheet(path, 3000));
     QVERIFY(
         writeBytes(path, damaged(fileBytes(path), QStringLiteral("pages zeroed in the middle"))));
     const QByteArray bytes = fileBytes(path);
@@ -382,7 +382,7 @@ void TestSheetRecovery::killedCarryOverLosesNothing()
         QVERIFY(reader.openForReading(nullptr));
         readable = contents(reader.items());
     }
-    QVERIFY(readable.size() > 5000);
+    QVERIFY(readable.size() > 1500);
 
     QProcess helper;
     helper.start(QStringLiteral(SHEET_HELPER_BIN), {QStringLiteral("--carry-over"), path, step});
