@@ -10,9 +10,11 @@
 #include <vector>
 
 // One kind of object a page computes (a pile kind, a pipe, a fitting),
-// described once: its inputs, its results, its formula and its 计算式. Pages,
-// the navigation, the drawings, the screenshots and the tests all loop over
-// these descriptions.
+// described once: its inputs, its results, its formula and its 计算式, its
+// drawing and that drawing's size. Pages, the navigation, the window height,
+// the drawings, the screenshots and the tests all loop over these
+// descriptions; the rules a kind must keep to fit them (symbols, captions,
+// sizes) are checked for every kind by tests/formulas/tst_kindrules.cpp.
 
 enum class InputUnit
 {
@@ -34,6 +36,9 @@ struct ResultDescription
     QString symbol;  // left of the 计算式's equals sign: "V"
     QString unit;    // "m³"
     QString formula; // a FormulaTemplate over the kind's input symbols
+    // Whether a bill adds it up over items: a volume is, the area of one
+    // section is shown beside the volume it explains and is not.
+    bool totalled = true;
 
     // The caption without its colon and unit: "桩体积", "保温体积".
     QString name() const;

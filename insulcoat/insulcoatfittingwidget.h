@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 class StaleMarker;
 
-// The fittings page: a valve, flange, elbow or vessel head chosen from a
+// The fittings page: one of InsulcoatKinds::fittings() chosen from a
 // selector, the pipe's outer diameter, the insulation thickness and the count
 // in; the painted area, the protective-layer area and the insulation volume
 // out. Built and copied like the pipe page.

@@ -8,9 +8,10 @@ class PcxCalcResultWidget;
 class QLineEdit;
 struct KindDescription;
 
-// The input page of a pile kind that has no page class of its own, built
-// from its description alone: the same drawing, fields, button and result
-// panel as every pile page, its fields held in field order.
+// The input page of a pile kind, built from its description alone: the
+// drawing, the fields, the button and the result panel, its fields held in
+// field order. Every pile page is one; the kinds that have always had a page
+// class keep it as a subclass (pfxstakewidgets.h).
 class PfxKindStakeWidget : public QWidget
 {
     Q_OBJECT

@@ -1,113 +1,52 @@
 #pragma once
 
-#include <QWidget>
+#include "pfxkindstakewidget.h"
 
-class PcxCalcResultWidget;
-class QLineEdit;
-
-// The pile input pages that keep a class of their own: each holds its fields
-// by name and is built from its kind's description, like every pile page
-// (see pilepagebuilder.h). A kind without a class here gets a
-// PfxKindStakeWidget.
+// The pile pages that have always had a class of their own keep its name;
+// each is the page built from its kind's description, nothing more. A kind
+// added since needs no class here.
 
 // The rectangular pile: a prism ending in a pyramid tip.
-class PfxRectangularStakeWidget : public QWidget
+class PfxRectangularStakeWidget : public PfxKindStakeWidget
 {
     Q_OBJECT
 
 public:
     explicit PfxRectangularStakeWidget(QWidget *parent);
-
-private Q_SLOTS:
-    void calc();
-
-private:
-    QLineEdit *m_countEdit = nullptr;
-    QLineEdit *m_hEdit = nullptr;
-    QLineEdit *m_h1Edit = nullptr;
-    QLineEdit *m_aEdit = nullptr;
-    QLineEdit *m_bEdit = nullptr;
-    PcxCalcResultWidget *m_resultWidget = nullptr;
 };
 
 // The circular pile: a cylinder ending in a cone.
-class PfxCirculeStakeWidget : public QWidget
+class PfxCirculeStakeWidget : public PfxKindStakeWidget
 {
     Q_OBJECT
 
 public:
     explicit PfxCirculeStakeWidget(QWidget *parent);
-
-private Q_SLOTS:
-    void calc();
-
-private:
-    QLineEdit *m_countEdit = nullptr;
-    QLineEdit *m_hEdit = nullptr;
-    QLineEdit *m_h1Edit = nullptr;
-    QLineEdit *m_dEdit = nullptr;
-    PcxCalcResultWidget *m_resultWidget = nullptr;
 };
 
 // The circular pile closed by a spherical cap.
-class PfxCirculeBallStakeWidget : public QWidget
+class PfxCirculeBallStakeWidget : public PfxKindStakeWidget
 {
     Q_OBJECT
 
 public:
     explicit PfxCirculeBallStakeWidget(QWidget *parent);
-
-private Q_SLOTS:
-    void calc();
-
-private:
-    QLineEdit *m_countEdit = nullptr;
-    QLineEdit *m_hEdit = nullptr;
-    QLineEdit *m_h1Edit = nullptr;
-    QLineEdit *m_dEdit = nullptr;
-    PcxCalcResultWidget *m_resultWidget = nullptr;
 };
 
 // The well pile I: shaft, widening, bell and pointed end.
-class PfxWellPile1StakeWidget : public QWidget
+class PfxWellPile1StakeWidget : public PfxKindStakeWidget
 {
     Q_OBJECT
 
 public:
     explicit PfxWellPile1StakeWidget(QWidget *parent);
-
-private Q_SLOTS:
-    void calc();
-
-private:
-    QLineEdit *m_countEdit = nullptr;
-    QLineEdit *m_h1Edit = nullptr;
-    QLineEdit *m_h2Edit = nullptr;
-    QLineEdit *m_h3Edit = nullptr;
-    QLineEdit *m_h4Edit = nullptr;
-    QLineEdit *m_d1Edit = nullptr;
-    QLineEdit *m_d2Edit = nullptr;
-    PcxCalcResultWidget *m_resultWidget = nullptr;
 };
 
 // The well pile II: a narrow shaft on a bulb.
-class PfxWellPile2StakeWidget : public QWidget
+class PfxWellPile2StakeWidget : public PfxKindStakeWidget
 {
     Q_OBJECT
 
 public:
     explicit PfxWellPile2StakeWidget(QWidget *parent);
-
-private Q_SLOTS:
-    void calc();
-
-private:
-    QLineEdit *m_countEdit = nullptr;
-    QLineEdit *m_h1Edit = nullptr;
-    QLineEdit *m_h2Edit = nullptr;
-    QLineEdit *m_h3Edit = nullptr;
-    QLineEdit *m_h4Edit = nullptr;
-    QLineEdit *m_d1Edit = nullptr;
-    QLineEdit *m_d2Edit = nullptr;
-    PcxCalcResultWidget *m_resultWidget = nullptr;
 };

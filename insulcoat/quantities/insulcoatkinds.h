@@ -11,8 +11,7 @@ namespace InsulcoatKinds {
 const KindDescription &pipe();
 const KindDescription &duct();
 
-// The fittings page's choices, in the selector's order: valve, flange,
-// 90° elbow, 45° elbow, vessel head.
+// The fittings page's choices, in the selector's order.
 const std::vector<const KindDescription *> &fittings();
 
 // Every kind, pages first, then the fittings.

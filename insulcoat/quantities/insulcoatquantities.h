@@ -33,8 +33,8 @@ PipeQuantities computePipeQuantities(double outerDiameterMm, double insulationTh
 DuctQuantities computeDuctQuantities(double sideAMm, double sideBMm, double insulationThicknessMm,
                                      double lengthM);
 
-// Valves, flanges, elbows and vessel heads: the pipe's painting and
-// insulation counted per piece.
+// The fittings, each a piece of pipe whose painting and insulation are
+// counted per piece; InsulcoatKinds::fittings() describes them.
 enum class FittingType
 {
     Valve,

@@ -26,19 +26,30 @@ InputDescription diameter(const char *symbol)
             InputUnit::Metre};
 }
 
-// Every pile kind has the same four results, in the result panel's index
-// order; only their formulas differ. The earthwork is the pile's own volume.
-std::vector<ResultDescription> results(const char *lengthFormula, const char *volumeFormula,
-                                       const char *sectionFormula)
+// The four results of a pile page, in the result panel's index order, each
+// with its own formula: a kind whose earthwork is not its pile's volume says
+// so here. The section area explains the volume; a bill does not add it up.
+struct PileFormulas
 {
-    const QString volume = QString::fromUtf8(volumeFormula);
+    const char *length;
+    const char *volume;
+    const char *section;
+    const char *earthwork;
+};
+
+std::vector<ResultDescription> results(const PileFormulas &formulas)
+{
+    ResultDescription section{QStringLiteral("截面面积:"), QStringLiteral("S"),
+                              QStringLiteral("m²"), QString::fromUtf8(formulas.section)};
+    section.totalled = false;
     return {
         {QStringLiteral("桩长度:"), QStringLiteral("L"), QStringLiteral("m"),
-         QString::fromUtf8(lengthFormula)},
-        {QStringLiteral("桩体积:"), QStringLiteral("V"), QStringLiteral("m³"), volume},
-        {QStringLiteral("截面面积:"), QStringLiteral("S"), QStringLiteral("m²"),
-         QString::fromUtf8(sectionFormula)},
-        {QStringLiteral("土方体积"), QStringLiteral("V"), QStringLiteral("m³"), volume},
+         QString::fromUtf8(formulas.length)},
+        {QStringLiteral("桩体积:"), QStringLiteral("V"), QStringLiteral("m³"),
+         QString::fromUtf8(formulas.volume)},
+        section,
+        {QStringLiteral("土方体积"), QStringLiteral("V"), QStringLiteral("m³"),
+         QString::fromUtf8(formulas.earthwork)},
     };
 }
 
@@ -50,6 +61,110 @@ std::vector<InputDescription> wellPileInputs()
 {
     return {count(),      length("H1"),   length("H2"),  length("H3"),
             length("H4"), diameter("D1"), diameter("D2")};
+}
+
+} // namespace
+
+namespace PileKinds {
+
+const KindDescription &rectangular()
+{
+    static const KindDescription kind{
+        QStringLiteral("rectangular-pile"),
+        QStringLiteral(" 矩形桩"),
+        QStringLiteral(":/Resource/RectangularStake"),
+        QSize(140, 174),
+        {count(),
+         length("H"),
+         length("H1"),
+         {QStringLiteral("A"), QStringLiteral("截面宽度A(m):"), InputUnit::Metre},
+         {QStringLiteral("B"), QStringLiteral("截面高度B(m):"), InputUnit::Metre}},
+        // Its hole is the pile: the earthwork is its volume.
+        results({"N×(H+H1)", "N×A×B×(H+H1)", "N×A×B", "N×A×B×(H+H1)"}),
+        [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
+            return inResultOrder(calcRectangularStake(int(v[0]), v[1], v[2], v[3], v[4]));
+        },
+        QString(),
+        QStringList{"2", "10", "0.5", "0.4", "0.5"},
+    };
+    return kind;
+}
+
+const KindDescription &circular()
+{
+    static const KindDescription kind{
+        QStringLiteral("circular-pile"),
+        QStringLiteral(" 圆形柱"),
+        QStringLiteral(":/Resource/CirculeStake"),
+        QSize(140, 152),
+        {count(), length("H"), length("H1"), diameter("D")},
+        results({"N×(H+H1)", "N×π×D²/4×(H+H1)", "N×π×D²/4", "N×π×D²/4×(H+H1)"}),
+        [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
+            return inResultOrder(calcCirculeStake(int(v[0]), v[1], v[2], v[3]));
+        },
+        QString(),
+        QStringList{"3", "12", "0.5", "0.8"},
+    };
+    return kind;
+}
+
+const KindDescription &ballBottom()
+{
+    static const KindDescription kind{
+        QStringLiteral("ball-bottom-pile"),
+        QStringLiteral("圆形柱(球冠底)"),
+        QStringLiteral(":/Resource/CirculeBallStake"),
+        QSize(140, 144),
+        {count(), length("H"), length("H1"), diameter("D")},
+        results({"N×(H+H1)", "N×π×[D²/4×H+H1/6×(3×D²/4+H1²)]", "N×π×D²/4",
+                 "N×π×[D²/4×H+H1/6×(3×D²/4+H1²)]"}),
+        [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
+            return inResultOrder(calcCirculeBallStake(int(v[0]), v[1], v[2], v[3]));
+        },
+        QString(),
+        QStringList{"2", "8", "0.3", "1"},
+    };
+    return kind;
+}
+
+const KindDescription &wellPile1()
+{
+    static const KindDescription kind{
+        QStringLiteral("well-pile-1"),
+        QStringLiteral(" 井桩Ⅰ"),
+        QStringLiteral(":/Resource/WellPile1Stake"),
+        QSize(140, 213),
+        wellPileInputs(),
+        results({"N×(H1+H2+H3+H4)", WellPileVolume, "N×π×D1²/4", WellPileVolume}),
+        [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
+            return inResultOrder(calcWellPile1Stake(int(v[0]), v[1], v[2], v[3], v[4], v[5], v[6]));
+        },
+        QString(),
+        QStringList{"1", "6", "1", "0.5", "0.3", "1", "1.6"},
+    };
+    return kind;
+}
+
+const KindDescription &wellPile2()
+{
+    static const KindDescription kind{
+        QStringLiteral("well-pile-2"),
+        QStringLiteral(" 井桩Ⅱ"),
+        QStringLiteral(":/Resource/WellPile2Stake"),
+        QSize(140, 143),
+        wellPileInputs(),
+        results({"N×(H1+H2+H3+H4)", WellPileVolume, "N×π×D1²/4", WellPileVolume}),
+        [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
+            const std::optional<PileQuantities> q =
+                calcWellPile2Stake(int(v[0]), v[1], v[2], v[3], v[4], v[5], v[6]);
+            if (!q)
+                return std::nullopt;
+            return inResultOrder(*q);
+        },
+        QStringLiteral("请输入正确参数，D2不能等于D1"),
+        QStringList{"2", "8", "1.2", "0.6", "0.5", "1.2", "2"},
+    };
+    return kind;
 }
 
 // The earthwork is dug at the lining's outer diameter D = d+2×t1; each ring's
@@ -92,108 +207,6 @@ const KindDescription &linedPile()
         QStringLiteral("请输入正确参数，t2不能大于d/2+t1"),
         // The fields take two decimals: the other worked example has a t1 of 0.175.
         QStringList{"4", "12", "0", "0", "0", "1", "1", "0.15", "0.1"},
-    };
-    return kind;
-}
-
-} // namespace
-
-namespace PileKinds {
-
-const KindDescription &rectangular()
-{
-    static const KindDescription kind{
-        QStringLiteral("rectangular-pile"),
-        QStringLiteral(" 矩形桩"),
-        QStringLiteral(":/Resource/RectangularStake"),
-        QSize(140, 174),
-        {count(),
-         length("H"),
-         length("H1"),
-         {QStringLiteral("A"), QStringLiteral("截面宽度A(m):"), InputUnit::Metre},
-         {QStringLiteral("B"), QStringLiteral("截面高度B(m):"), InputUnit::Metre}},
-        results("N×(H+H1)", "N×A×B×(H+H1)", "N×A×B"),
-        [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
-            return inResultOrder(calcRectangularStake(int(v[0]), v[1], v[2], v[3], v[4]));
-        },
-        QString(),
-        QStringList{"2", "10", "0.5", "0.4", "0.5"},
-    };
-    return kind;
-}
-
-const KindDescription &circular()
-{
-    static const KindDescription kind{
-        QStringLiteral("circular-pile"),
-        QStringLiteral(" 圆形柱"),
-        QStringLiteral(":/Resource/CirculeStake"),
-        QSize(140, 152),
-        {count(), length("H"), length("H1"), diameter("D")},
-        results("N×(H+H1)", "N×π×D²/4×(H+H1)", "N×π×D²/4"),
-        [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
-            return inResultOrder(calcCirculeStake(int(v[0]), v[1], v[2], v[3]));
-        },
-        QString(),
-        QStringList{"3", "12", "0.5", "0.8"},
-    };
-    return kind;
-}
-
-const KindDescription &ballBottom()
-{
-    static const KindDescription kind{
-        QStringLiteral("ball-bottom-pile"),
-        QStringLiteral("圆形柱(球冠底)"),
-        QStringLiteral(":/Resource/CirculeBallStake"),
-        QSize(140, 144),
-        {count(), length("H"), length("H1"), diameter("D")},
-        results("N×(H+H1)", "N×π×[D²/4×H+H1/6×(3×D²/4+H1²)]", "N×π×D²/4"),
-        [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
-            return inResultOrder(calcCirculeBallStake(int(v[0]), v[1], v[2], v[3]));
-        },
-        QString(),
-        QStringList{"2", "8", "0.3", "1"},
-    };
-    return kind;
-}
-
-const KindDescription &wellPile1()
-{
-    static const KindDescription kind{
-        QStringLiteral("well-pile-1"),
-        QStringLiteral(" 井桩Ⅰ"),
-        QStringLiteral(":/Resource/WellPile1Stake"),
-        QSize(140, 213),
-        wellPileInputs(),
-        results("N×(H1+H2+H3+H4)", WellPileVolume, "N×π×D1²/4"),
-        [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
-            return inResultOrder(calcWellPile1Stake(int(v[0]), v[1], v[2], v[3], v[4], v[5], v[6]));
-        },
-        QString(),
-        QStringList{"1", "6", "1", "0.5", "0.3", "1", "1.6"},
-    };
-    return kind;
-}
-
-const KindDescription &wellPile2()
-{
-    static const KindDescription kind{
-        QStringLiteral("well-pile-2"),
-        QStringLiteral(" 井桩Ⅱ"),
-        QStringLiteral(":/Resource/WellPile2Stake"),
-        QSize(140, 143),
-        wellPileInputs(),
-        results("N×(H1+H2+H3+H4)", WellPileVolume, "N×π×D1²/4"),
-        [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
-            const std::optional<PileQuantities> q =
-                calcWellPile2Stake(int(v[0]), v[1], v[2], v[3], v[4], v[5], v[6]);
-            if (!q)
-                return std::nullopt;
-            return inResultOrder(*q);
-        },
-        QStringLiteral("请输入正确参数，D2不能等于D1"),
-        QStringList{"2", "8", "1.2", "0.6", "0.5", "1.2", "2"},
     };
     return kind;
 }

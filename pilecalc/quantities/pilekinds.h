@@ -4,7 +4,9 @@
 
 #include <vector>
 
-// The pile kinds, each described once: fields, results, formula and 计算式.
+// The pile kinds, each described once: fields, results, formula, 计算式 and
+// drawing. all() is the one list of them; the others name a kind for the page
+// class or the test that needs that one.
 namespace PileKinds {
 
 const KindDescription &rectangular();
@@ -12,6 +14,7 @@ const KindDescription &circular();
 const KindDescription &ballBottom();
 const KindDescription &wellPile1();
 const KindDescription &wellPile2();
+const KindDescription &linedPile();
 
 // In the order of the navigation row.
 const std::vector<const KindDescription *> &all();

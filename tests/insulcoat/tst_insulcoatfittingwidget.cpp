@@ -109,7 +109,10 @@ void TestInsulcoatFittingWidget::selectorListsFittings()
     QStringList items;
     for (int i = 0; i < selector()->count(); ++i)
         items << selector()->itemText(i);
-    QCOMPARE(items, words("阀门 法兰 弯头(90°) 弯头(45°) 封头"));
+    QStringList titles;
+    for (const KindDescription *kind : InsulcoatKinds::fittings())
+        titles << kind->title;
+    QCOMPARE(items, titles);
     QCOMPARE(selector()->currentIndex(), 0);
 }
 

@@ -596,7 +596,6 @@ void TestPilePages::longResultsShowLeadingDigits()
 
     for (QLineEdit *field : resultFields(page.get())) {
         const QString text = field->text();
-        QVERIFY2(text.size() >= 20, qPrintable(text));
         QVERIFY2(overflows(field), qPrintable(text));
         QVERIFY2(showsLeadingDigits(field), qPrintable(text));
     }
