@@ -3,6 +3,7 @@
 #include "sheetdialogs.h"
 #include "sheetdocument.h"
 #include "sheetexport.h"
+#include "sheetprintlibrary.h"
 #include "sheetstore.h"
 #include "sheettablemodel.h"
 
@@ -11,8 +12,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -191,19 +190,28 @@ void SheetOutput::write(SheetExportJob work)
 
 void SheetOutput::print()
 {
+    // Before anything is read: without its library no preview can be shown.
+    QString failure;
+    const SheetPrintPreview preview = SheetPrintLibrary::preview(&failure);
+    if (!preview) {
+        QMessageBox::warning(m_window, QStringLiteral("无法打印"),
+                             QStringLiteral("无法载入打印组件 %1，不能打印预览。导出为 PDF "
+                                            "不需要它。\n\n%2")
+                                 .arg(SheetPrintLibrary::fileName(), failure));
+        Q_EMIT message(
+            QStringLiteral("无法打印：无法载入打印组件 %1。").arg(SheetPrintLibrary::fileName()));
+        return;
+    }
     if (!SheetDialogs::readAll(m_window, m_model, m_store, QStringLiteral("打印")))
         return;
     const SheetExportJob work = job();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(work.projectName + QStringLiteral(" 工程量计算书"));
-    QPrintPreviewDialog preview(&printer, m_window);
-    preview.setWindowTitle(QStringLiteral("打印预览 - ") + work.projectName);
-    bool printed = true;
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&work, &printed](QPrinter *device) { printed = SheetDocument(work).print(device); });
-    preview.exec();
-    if (!printed)
+    SheetPrintRequest request;
+    request.parent = m_window;
+    request.documentName = work.projectName + QStringLiteral(" 工程量计算书");
+    request.windowTitle = QStringLiteral("打印预览 - ") + work.projectName;
+    request.paint = [&work](QPagedPaintDevice *device) {
+        return SheetDocument(work).print(device);
+    };
+    if (!preview(&request))
         Q_EMIT message(QStringLiteral("无法排版计算书。"));
 }

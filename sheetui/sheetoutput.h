@@ -11,8 +11,9 @@ class SheetTableModel;
 struct SheetExportJob;
 
 // What leaves the 计算书 window as a document: 导出… to XLSX, CSV or PDF and
-// 打印… through Qt's print preview, of the current project with its
-// signature names. Long work shows its progress after half a second.
+// 打印… through Qt's print preview (a library loaded on the first print,
+// sheetprintlibrary.h), of the current project with its signature names.
+// Long work shows its progress after half a second.
 class SheetOutput : public QObject
 {
     Q_OBJECT
