@@ -1,16 +1,20 @@
 #include "sheetstore.h"
 
-#include "sheetlock.h"
-#include "sheetstoresql.h"
+#include "sheetstorecarryover.h"
+#include "sheetstorecontext.h"
+#include "sheetstoreopening.h"
+#include "sheetstoreprojects.h"
+#include "sheetstorereader.h"
+#include "sheetstorerecovery.h"
+#include "sheetstoreschema.h"
+#include "sheetstorewriter.h"
+#include "sheetsummary.h"
 #include "sheettext.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
-#include <QThread>
 #include <QVariant>
-
-#include <atomic>
 
 namespace {
 
@@ -19,10 +23,23 @@ const char CheckerKey[] = "checker";
 
 } // namespace
 
-SheetStore::SheetStore(const QString &path, QObject *parent) : QObject(parent), m_path(path)
+SheetStore::SheetStore(const QString &path, QObject *parent)
+    : QObject(parent), m_context(std::make_unique<SheetStoreContext>(this, path)),
+      m_schema(std::make_unique<SheetStoreSchema>(*m_context)),
+      m_recovery(std::make_unique<SheetStoreRecovery>(*m_context)),
+      m_carryOver(std::make_unique<SheetStoreCarryOver>(*m_context)),
+      m_opening(std::make_unique<SheetStoreOpening>(*m_context)),
+      m_reader(std::make_unique<SheetStoreReader>(*m_context)),
+      m_writer(std::make_unique<SheetStoreWriter>(*m_context)),
+      m_projects(std::make_unique<SheetStoreProjects>(*m_context))
 {
-    static std::atomic<int> counter{0};
-    m_connection = QStringLiteral("calcsheet-%1").arg(++counter);
+    m_context->schema = m_schema.get();
+    m_context->recovery = m_recovery.get();
+    m_context->carryOver = m_carryOver.get();
+    m_context->opening = m_opening.get();
+    m_context->reader = m_reader.get();
+    m_context->writer = m_writer.get();
+    m_context->projects = m_projects.get();
     qRegisterMetaType<SheetItem>();
     qRegisterMetaType<SheetStore::Notice>();
 }
@@ -31,11 +48,8 @@ SheetStore::~SheetStore()
 {
     // A carry-over still running is left unfinished: its fresh file has not
     // taken the store's place, and the next start carries the file over again.
-    if (m_carryThread) {
-        m_carryThread->wait();
-        delete m_carryThread;
-    }
-    closeConnection();
+    m_carryOver->waitForBuild();
+    m_context->closeConnection();
 }
 
 QString SheetStore::defaultPath()
@@ -54,6 +68,237 @@ QString SheetStore::migrationBackupPath(const QString &path, int fromVersion)
     return path + QStringLiteral(".v%1-backup").arg(fromVersion);
 }
 
+QString SheetStore::carryOverPath(const QString &path)
+{
+    return path + QStringLiteral(".carry-over");
+}
+
+QString SheetStore::carryOverMarkerPath(const QString &path)
+{
+    return path + QStringLiteral(".carry-over-marker");
+}
+
+void SheetStore::setFolderCheckForTesting(std::function<bool(const QString &)> check)
+{
+    SheetStoreOpening::setFolderCheckForTesting(std::move(check));
+}
+
+void SheetStore::setCarryOverStepForTesting(std::function<void(const QString &)> step)
+{
+    SheetStoreCarryOver::setStepForTesting(std::move(step));
+}
+
+QString SheetStore::path() const
+{
+    return m_context->path;
+}
+
+SheetStore::State SheetStore::state() const
+{
+    return m_context->state;
+}
+
+QString SheetStore::movedAsidePath() const
+{
+    return m_context->movedAside;
+}
+
+QString SheetStore::migrationCopyPath() const
+{
+    return m_context->migrationCopy;
+}
+
+QString SheetStore::lastError() const
+{
+    return m_context->error;
+}
+
+int SheetStore::salvagedCount() const
+{
+    return m_context->salvaged;
+}
+
+int SheetStore::salvagedRowCount() const
+{
+    return m_context->salvagedRows;
+}
+
+bool SheetStore::salvageMayShowDeleted() const
+{
+    return m_context->deletionsUnread;
+}
+
+void SheetStore::setCarryOverInBackground(bool background)
+{
+    m_context->background = background;
+}
+
+bool SheetStore::isPartial() const
+{
+    return m_context->partial;
+}
+
+void SheetStore::open()
+{
+    m_opening->open();
+}
+
+bool SheetStore::openForReading(QString *error, ReadCheck check)
+{
+    return m_opening->openForReading(error, check);
+}
+
+bool SheetStore::append(const Calculation &calculation)
+{
+    return m_writer->append(calculation);
+}
+
+int SheetStore::pendingCount() const
+{
+    return m_context->pendingCount();
+}
+
+QString SheetStore::pendingReason() const
+{
+    return m_context->pendingReason;
+}
+
+bool SheetStore::retryPending()
+{
+    return m_writer->retryPending();
+}
+
+QVector<SheetItem> SheetStore::items() const
+{
+    return m_reader->items();
+}
+
+QVector<SheetRow> SheetStore::rows() const
+{
+    return m_reader->rows(currentProject(), 0, -1, 1, RowDetail::Full);
+}
+
+QVector<SheetRow> SheetStore::rows(qint64 projectId) const
+{
+    return m_reader->rows(projectId, 0, -1, 1, RowDetail::Full);
+}
+
+QVector<SheetRow> SheetStore::rows(qint64 projectId, qint64 afterItemId, int itemLimit,
+                                   int firstItemNumber, RowDetail detail) const
+{
+    return m_reader->rows(projectId, afterItemId, itemLimit, firstItemNumber, detail);
+}
+
+qint64 SheetStore::remove(const QVector<qint64> &resultIds)
+{
+    return m_writer->clear(resultIds);
+}
+
+qint64 SheetStore::clear(const QVector<qint64> &resultIds)
+{
+    return m_writer->clear(resultIds);
+}
+
+qint64 SheetStore::clear()
+{
+    return m_writer->clearProject();
+}
+
+bool SheetStore::restore(qint64 batch)
+{
+    return m_writer->restore(batch);
+}
+
+bool SheetStore::setRemark(qint64 resultId, const QString &remark)
+{
+    return m_writer->setRemark(resultId, remark);
+}
+
+QString SheetStore::readFailure() const
+{
+    return m_context->readFailure;
+}
+
+bool SheetStore::readFoundDamage() const
+{
+    return m_context->readDamaged;
+}
+
+int SheetStore::readFailureCount() const
+{
+    return m_context->readFailures;
+}
+
+QString SheetStore::lastReadFailure() const
+{
+    return m_context->lastReadFailure;
+}
+
+bool SheetStore::changedElsewhere()
+{
+    return m_reader->changedElsewhere();
+}
+
+QVector<SheetProject> SheetStore::projects() const
+{
+    return m_projects->projects(true);
+}
+
+QVector<SheetProject> SheetStore::projects(bool withCounts) const
+{
+    return m_projects->projects(withCounts);
+}
+
+qint64 SheetStore::currentProject() const
+{
+    return m_context->current;
+}
+
+QString SheetStore::currentProjectName() const
+{
+    return m_projects->currentProjectName();
+}
+
+bool SheetStore::setCurrentProject(qint64 id)
+{
+    return m_projects->setCurrentProject(id);
+}
+
+qint64 SheetStore::projectId(const QString &name) const
+{
+    return m_projects->projectId(name);
+}
+
+qint64 SheetStore::createProject(const QString &name)
+{
+    return m_projects->createProject(name);
+}
+
+bool SheetStore::renameProject(qint64 id, const QString &name)
+{
+    return m_projects->renameProject(id, name);
+}
+
+qint64 SheetStore::removeProject(qint64 id)
+{
+    return m_projects->removeProject(id);
+}
+
+bool SheetStore::keepCurrentProjectLive()
+{
+    return m_projects->keepCurrentProjectLive();
+}
+
+QVector<SheetTotal> SheetStore::totals(qint64 projectId) const
+{
+    return m_projects->totals(projectId);
+}
+
+int SheetStore::itemCount(qint64 projectId) const
+{
+    return m_projects->itemCount(projectId);
+}
+
 QString SheetStore::preparer() const
 {
     return QString::fromUtf8(setting(QLatin1String(PreparerKey)));
@@ -61,7 +306,7 @@ QString SheetStore::preparer() const
 
 bool SheetStore::setPreparer(const QString &name)
 {
-    return SheetText::storable(name, &m_error) &&
+    return SheetText::storable(name, &m_context->error) &&
            setSetting(QLatin1String(PreparerKey), name.toUtf8());
 }
 
@@ -72,15 +317,15 @@ QString SheetStore::checker() const
 
 bool SheetStore::setChecker(const QString &name)
 {
-    return SheetText::storable(name, &m_error) &&
+    return SheetText::storable(name, &m_context->error) &&
            setSetting(QLatin1String(CheckerKey), name.toUtf8());
 }
 
 QByteArray SheetStore::setting(const QString &key) const
 {
-    if (!QSqlDatabase::contains(m_connection))
+    if (!QSqlDatabase::contains(m_context->connection))
         return QByteArray();
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(QSqlDatabase::database(m_context->connection, false));
     query.prepare(QStringLiteral("SELECT value FROM meta WHERE key = ?"));
     query.addBindValue(key);
     if (!query.exec() || !query.next())
@@ -90,83 +335,10 @@ QByteArray SheetStore::setting(const QString &key) const
 
 bool SheetStore::setSetting(const QString &key, const QByteArray &value)
 {
-    return change([&](QSqlQuery &query) {
+    return m_context->change([&](QSqlQuery &query) {
         query.prepare(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"));
         query.addBindValue(key);
         query.addBindValue(value);
         return query.exec();
     });
-}
-
-// One transaction around a change; a failure rolls it back and is kept in
-// lastError().
-bool SheetStore::change(const std::function<bool(QSqlQuery &)> &work)
-{
-    open();
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!begin(db))
-        return false;
-    QSqlQuery query(db);
-    if (!work(query)) {
-        fail(db, query.lastError().text());
-        return false;
-    }
-    query.finish();
-    return commit(db);
-}
-
-bool SheetStore::begin(QSqlDatabase &db)
-{
-    // IMMEDIATE takes the write lock up front, waiting out another writer,
-    // instead of failing half-way when a read turns into a write.
-    QSqlQuery query(db);
-    if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return true;
-    m_error = query.lastError().text();
-    if (m_error.trimmed().isEmpty())
-        m_error = QStringLiteral("the 计算书 is not open");
-    return false;
-}
-
-bool SheetStore::commit(QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    if (query.exec(QStringLiteral("COMMIT")))
-        return true;
-    m_error = query.lastError().text();
-    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-    return false;
-}
-
-void SheetStore::fail(QSqlDatabase &db, const QString &error)
-{
-    if (!error.trimmed().isEmpty())
-        m_error = error;
-    // SQLite aborts the caller's unfinished reads along with the transaction.
-    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-}
-
-void SheetStore::closeConnection()
-{
-    if (!QSqlDatabase::contains(m_connection))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connection);
-}
-
-void SheetStore::report(Notice kind, const QString &path)
-{
-    const int bit = 1 << static_cast<int>(kind);
-    if (m_reported & bit)
-        return;
-    m_reported |= bit;
-    Q_EMIT notice(kind, path);
-}
-
-void SheetStore::forgetReport(Notice kind)
-{
-    m_reported &= ~(1 << static_cast<int>(kind));
 }

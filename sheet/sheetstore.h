@@ -13,11 +13,14 @@
 #include <functional>
 #include <memory>
 
-class QSqlDatabase;
-class QSqlQuery;
-class QTemporaryDir;
-class QThread;
-class SheetLock;
+class SheetStoreCarryOver;
+class SheetStoreOpening;
+class SheetStoreProjects;
+class SheetStoreReader;
+class SheetStoreRecovery;
+class SheetStoreSchema;
+class SheetStoreWriter;
+struct SheetStoreContext;
 struct SheetTotal;
 
 // The 计算书's storage: one SQLite file per program, every change its own
@@ -28,6 +31,11 @@ struct SheetTotal;
 // belongs to a project (工程). A calculation that cannot be written waits in
 // memory, in order, until it can. When the file cannot be used at all the
 // store still works, in memory only, and says so once.
+//
+// The store is a front over its parts, each in a class of its own: opening
+// (SheetStoreOpening, with SheetStoreSchema, SheetStoreCarryOver and
+// SheetStoreRecovery), reading (SheetStoreReader), writing (SheetStoreWriter)
+// and projects (SheetStoreProjects); what they share is a SheetStoreContext.
 class SheetStore : public QObject
 {
     Q_OBJECT
@@ -68,24 +76,24 @@ public:
     // permissions do not say). Null restores the real check.
     static void setFolderCheckForTesting(std::function<bool(const QString &folder)> check);
 
-    QString path() const { return m_path; }
-    State state() const { return m_state; }
-    bool isMemoryOnly() const { return m_state == State::MemoryOnly; }
-    QString movedAsidePath() const { return m_movedAside; }
+    QString path() const;
+    State state() const;
+    bool isMemoryOnly() const { return state() == State::MemoryOnly; }
+    QString movedAsidePath() const;
     // The copy of an older file kept before it was migrated; empty otherwise.
-    QString migrationCopyPath() const { return m_migrationCopy; }
-    QString lastError() const { return m_error; }
+    QString migrationCopyPath() const;
+    QString lastError() const;
     // The items saved from a damaged file into the fresh one (MovedAside), or
     // read from it (isPartial()), and their rows; 0 otherwise. Items and
     // rows of deleted projects, or deleted rows, are not counted.
-    int salvagedCount() const { return m_salvaged; }
-    int salvagedRowCount() const { return m_salvagedRows; }
+    int salvagedCount() const;
+    int salvagedRowCount() const;
     // The damaged file's list of deleted rows could not be read whole: rows
     // deleted there may be shown again.
-    bool salvageMayShowDeleted() const { return m_deletionsUnread; }
+    bool salvageMayShowDeleted() const;
     // Carrying a damaged file over can take a while: in the background, the
     // store is CarryingOver until carryOverFinished(); else open() waits.
-    void setCarryOverInBackground(bool background) { m_background = background; }
+    void setCarryOverInBackground(bool background);
     // The fresh file is built under this name and takes the store's place
     // only when whole; the marker says the exchange has begun, and where the
     // damaged file goes, so a later start can complete it.
@@ -97,7 +105,7 @@ public:
     static void setCarryOverStepForTesting(std::function<void(const QString &step)> step);
     // After openForReading(): the file is damaged and only its readable rows
     // are offered; lastError() names the damage.
-    bool isPartial() const { return m_partial; }
+    bool isPartial() const;
 
     // Opens, creates, migrates or replaces a damaged file; falls back to
     // memory. Does nothing once open.
@@ -120,8 +128,8 @@ public:
     // could not be written waits (pendingCount()) and is written later.
     bool append(const Calculation &calculation);
     // Calculations waiting to be written, oldest first.
-    int pendingCount() const { return int(m_pending.size()); }
-    QString pendingReason() const { return m_pendingReason; }
+    int pendingCount() const;
+    QString pendingReason() const;
     // Writes what waits, in order; true when nothing waits afterwards.
     bool retryPending();
 
@@ -155,13 +163,13 @@ public:
 
     // Why a read since the store was opened stopped before its end (empty
     // when none did), and whether that was damage to the file.
-    QString readFailure() const { return m_readFailure; }
-    bool readFoundDamage() const { return m_readDamaged; }
+    QString readFailure() const;
+    bool readFoundDamage() const;
     // Reads that stopped before their end since the store was opened, and
     // why the latest did: a reader compares the count before and after its
     // read to learn of a failure of its own.
-    int readFailureCount() const { return m_readFailures; }
-    QString lastReadFailure() const { return m_lastReadFailure; }
+    int readFailureCount() const;
+    QString lastReadFailure() const;
 
     // True when another connection committed since the last call; cheap.
     bool changedElsewhere();
@@ -173,7 +181,7 @@ public:
     // Where this running copy's new calculations go. Each copy has its own;
     // the store keeps the last one chosen, for the next start only. There is
     // always one once the store is open (0 before, like every read).
-    qint64 currentProject() const { return m_current; }
+    qint64 currentProject() const;
     QString currentProjectName() const;
     bool setCurrentProject(qint64 id);
     qint64 projectId(const QString &name) const; // 0 when there is none of that name
@@ -216,111 +224,15 @@ Q_SIGNALS:
     void carryOverFinished();
 
 private:
-    enum class Outcome
-    {
-        Ready,
-        Damaged,
-        Newer,
-        Failed
-    };
-    struct Pending
-    {
-        Calculation calculation;
-        QDateTime created;
-        qint64 projectId = 0;
-    };
-    struct ReadScope
-    {
-        qint64 projectId = 0; // 0: every project
-        qint64 afterItemId = 0;
-        int itemLimit = -1; // -1: no limit
-        bool exactTimes = false;
-        RowDetail detail = RowDetail::Full;
-    };
-    using ItemVisit = std::function<void(const SheetItem &)>;
-    using ResultVisit = std::function<void(const SheetResult &)>;
-    using Work = std::function<bool(QSqlQuery &)>;
+    // The carry-over builds its fresh file through a store of its own.
+    friend class SheetStoreCarryOver;
 
-    // opening (sheetstoreopen.cpp, sheetstorerecovery.cpp)
-    void openInReadOnlyFolder();
-    void reopenIfWritable();
-    void settle(Outcome outcome, State ready);
-    Outcome inspect(const QString &path, ReadCheck check = ReadCheck::Whole);
-    Outcome openReading(QSqlDatabase &db, const QString &path, bool withLog = true);
-    Outcome openConnection(const QString &path, bool readOnly);
-    void openMemory(Notice why);
-    QString asideName(const QString &path) const;
-    void salvage(const QString &damagedPath);
-    // carrying a damaged file over (sheetstorecarryover.cpp)
-    struct CarryOver;
-    void carryOver(std::unique_ptr<SheetLock> lock);
-    static CarryOver buildFresh(const QString &damagedPath, const QString &freshPath);
-    void finishCarryOver(const CarryOver &built);
-    void finishInterruptedCarryOver();
-    static void removeCarryOverLeftovers(const QString &path);
-    // schema (sheetstoreschema.cpp)
-    Outcome inspectOpen(QSqlDatabase &db, ReadCheck check = ReadCheck::Whole);
-    int readVersion(QSqlDatabase &db, Outcome *outcome);
-    Outcome prepareSchema(QSqlDatabase &db);
-    bool keepMigrationCopy(QSqlDatabase &db, int version);
-    // transactions (sheetstore.cpp)
-    bool change(const Work &work);
-    bool begin(QSqlDatabase &db);
-    bool commit(QSqlDatabase &db);
-    void fail(QSqlDatabase &db, const QString &error);
-    void closeConnection();
-    void report(Notice kind, const QString &path);
-    void forgetReport(Notice kind);
-    // reading (sheetstoreread.cpp)
-    // SQL that holds for a result aliased r while it is shown (not deleted).
-    QString shownResult() const;
-    void readShown(const ReadScope &scope, const ItemVisit &item, const ResultVisit &result) const;
-    // writing (sheetstorewrite.cpp)
-    bool writePending(int countBefore);
-    bool writeItem(const Pending &waiting, SheetItem *item);
-    qint64 markDeleted(const std::function<bool(QSqlQuery &, qint64, int *)> &hide);
-    static qint64 nextBatch(QSqlQuery &query);
-    static int hideProjectRows(QSqlQuery &query, qint64 project, qint64 batch);
-    // projects (sheetstoreprojects.cpp)
-    bool nameUsable(const QString &name, qint64 self);
-    static qint64 liveProject(QSqlQuery &query, qint64 wanted);
-    static bool writeCurrent(QSqlQuery &query, qint64 id);
-    // The current project as the file keeps it for the next start.
-    qint64 keptCurrentProject() const;
-    void takeCurrentProject(qint64 id);
-    void forgetLast() { m_hasLast = false; }
-    static bool restoreProjects(QSqlQuery &query, qint64 batch, int *restored);
-
-    QString m_path;
-    QString m_connection;
-    QString m_movedAside;
-    QString m_migrationCopy;
-    QString m_error;
-    QString m_pendingReason;
-    State m_state = State::Closed;
-    int m_schema = SchemaVersion;
-    qint64 m_dataVersion = -1;
-    qint64 m_current = 0;
-    // The last calculation kept and its project: the same pressed again in
-    // the same project adds nothing.
-    Calculation m_last;
-    qint64 m_lastProject = 0;
-    bool m_hasLast = false;
-    bool m_partial = false;
-    bool m_background = false;
-    bool m_deletionsUnread = false;
-    int m_salvaged = 0;
-    int m_salvagedRows = 0;
-    std::unique_ptr<SheetLock> m_carryLock;
-    QThread *m_carryThread = nullptr;
-    int m_reported = 0;
-    QVector<Pending> m_pending;
-    // A file whose log could not be read in place (a read-only folder) is
-    // read from this copy; kept while the store may read it.
-    std::shared_ptr<QTemporaryDir> m_readCopy;
-    QString m_readCopyOf;
-    mutable QString m_readFailure;
-    mutable bool m_readDamaged = false;
-    mutable QString m_lastReadFailure;
-    mutable int m_readFailures = 0;
+    const std::unique_ptr<SheetStoreContext> m_context;
+    const std::unique_ptr<SheetStoreSchema> m_schema;
+    const std::unique_ptr<SheetStoreRecovery> m_recovery;
+    const std::unique_ptr<SheetStoreCarryOver> m_carryOver;
+    const std::unique_ptr<SheetStoreOpening> m_opening;
+    const std::unique_ptr<SheetStoreReader> m_reader;
+    const std::unique_ptr<SheetStoreWriter> m_writer;
+    const std::unique_ptr<SheetStoreProjects> m_projects;
 };

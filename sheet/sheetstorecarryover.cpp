@@ -4,10 +4,13 @@
 // its place. A start that finds the marker completes the exchange; one that
 // finds none finds the damaged file where it was and carries it over again.
 
-#include "sheetstore.h"
+#include "sheetstorecarryover.h"
 
 #include "sheetlock.h"
+#include "sheetstoreopening.h"
+#include "sheetstorerecovery.h"
 #include "sheetstoresql.h"
+#include "sheetstorewriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,15 +25,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
-
-struct SheetStore::CarryOver
-{
-    bool built = false;
-    QString error;
-    int items = 0;
-    int rows = 0;
-    bool deletionsUnread = false;
-};
 
 namespace {
 
@@ -75,103 +69,96 @@ bool moveStoreFiles(const QString &from, const QString &to)
 
 } // namespace
 
-void SheetStore::setCarryOverStepForTesting(std::function<void(const QString &)> hook)
+void SheetStoreCarryOver::setStepForTesting(std::function<void(const QString &)> hook)
 {
     stepHook() = std::move(hook);
 }
 
-QString SheetStore::carryOverPath(const QString &path)
-{
-    return path + QStringLiteral(".carry-over");
-}
-
-QString SheetStore::carryOverMarkerPath(const QString &path)
-{
-    return path + QStringLiteral(".carry-over-marker");
-}
-
 // Only ever an unfinished fresh file of an earlier run: under the lock no
 // other copy is building one.
-void SheetStore::removeCarryOverLeftovers(const QString &path)
+void SheetStoreCarryOver::removeLeftovers(const QString &path)
 {
     for (const QString &ending : SheetSql::companions())
-        QFile::remove(carryOverPath(path) + ending);
+        QFile::remove(SheetStore::carryOverPath(path) + ending);
 }
 
 // Under the lock, before the file is looked at.
-void SheetStore::finishInterruptedCarryOver()
+void SheetStoreCarryOver::finishInterrupted()
 {
-    const QString marker = carryOverMarkerPath(m_path);
+    const QString marker = SheetStore::carryOverMarkerPath(m_context.path);
     QFile file(marker);
     if (!file.open(QIODevice::ReadOnly)) {
-        removeCarryOverLeftovers(m_path);
+        removeLeftovers(m_context.path);
         return;
     }
-    const QString aside =
-        QFileInfo(m_path).absoluteDir().filePath(QString::fromUtf8(file.readAll()).trimmed());
+    const QString aside = QFileInfo(m_context.path)
+                              .absoluteDir()
+                              .filePath(QString::fromUtf8(file.readAll()).trimmed());
     file.close();
-    const QString fresh = carryOverPath(m_path);
+    const QString fresh = SheetStore::carryOverPath(m_context.path);
     if (QFileInfo::exists(fresh)) {
         // Killed before the fresh file took its place: the damaged file may
         // be at either name, never at both.
-        if (QFileInfo::exists(m_path) && QFileInfo::exists(aside)) {
-            m_error = QStringLiteral("an interrupted carry-over left %1 and %2").arg(m_path, aside);
+        if (QFileInfo::exists(m_context.path) && QFileInfo::exists(aside)) {
+            m_context.error = QStringLiteral("an interrupted carry-over left %1 and %2")
+                                  .arg(m_context.path, aside);
             return;
         }
-        if (!moveStoreFiles(m_path, aside) || !QFile::rename(fresh, m_path)) {
-            m_error = QStringLiteral("cannot complete the carry-over into %1").arg(m_path);
+        if (!moveStoreFiles(m_context.path, aside) || !QFile::rename(fresh, m_context.path)) {
+            m_context.error =
+                QStringLiteral("cannot complete the carry-over into %1").arg(m_context.path);
             return;
         }
-        syncFolder(m_path);
+        syncFolder(m_context.path);
     }
     QFile::remove(marker);
-    m_movedAside = aside;
-    report(Notice::MovedAside, aside);
+    m_context.movedAside = aside;
+    m_context.report(SheetStore::Notice::MovedAside, aside);
 }
 
 // The damaged file stays where it is while its readable rows are copied into
 // a fresh file; in the background, calculations wait in memory meanwhile.
-void SheetStore::carryOver(std::unique_ptr<SheetLock> lock)
+void SheetStoreCarryOver::start(std::unique_ptr<SheetLock> lock)
 {
-    m_carryLock = std::move(lock);
-    removeCarryOverLeftovers(m_path);
-    const QString damaged = m_path;
-    const QString fresh = carryOverPath(m_path);
-    if (!m_background) {
-        finishCarryOver(buildFresh(damaged, fresh));
+    m_lock = std::move(lock);
+    removeLeftovers(m_context.path);
+    const QString damaged = m_context.path;
+    const QString fresh = SheetStore::carryOverPath(m_context.path);
+    if (!m_context.background) {
+        finish(buildFresh(damaged, fresh));
         return;
     }
-    m_state = State::CarryingOver;
-    auto built = std::make_shared<CarryOver>();
-    m_carryThread =
-        QThread::create([built, damaged, fresh] { *built = buildFresh(damaged, fresh); });
-    connect(m_carryThread, &QThread::finished, this, [this, built] {
-        m_carryThread->deleteLater();
-        m_carryThread = nullptr;
-        finishCarryOver(*built);
+    m_context.state = SheetStore::State::CarryingOver;
+    auto built = std::make_shared<Built>();
+    m_thread = QThread::create([built, damaged, fresh] { *built = buildFresh(damaged, fresh); });
+    QObject::connect(m_thread, &QThread::finished, m_context.store, [this, built] {
+        m_thread->deleteLater();
+        m_thread = nullptr;
+        finish(*built);
     });
-    Q_EMIT carryOverStarted();
-    m_carryThread->start();
+    Q_EMIT m_context.store->carryOverStarted();
+    m_thread->start();
 }
 
 // Runs on any thread: touches nothing of the store that called it.
-SheetStore::CarryOver SheetStore::buildFresh(const QString &damagedPath, const QString &freshPath)
+SheetStoreCarryOver::Built SheetStoreCarryOver::buildFresh(const QString &damagedPath,
+                                                           const QString &freshPath)
 {
-    CarryOver built;
+    Built built;
     {
         SheetStore fresh(freshPath);
         fresh.open();
-        if (fresh.state() != State::OnDisk) {
+        if (fresh.state() != SheetStore::State::OnDisk) {
             built.error = fresh.lastError();
             return built;
         }
-        fresh.salvage(damagedPath);
-        built.items = fresh.m_salvaged;
-        built.rows = fresh.m_salvagedRows;
-        built.deletionsUnread = fresh.m_deletionsUnread;
+        fresh.m_recovery->salvage(damagedPath);
+        built.items = fresh.m_context->salvaged;
+        built.rows = fresh.m_context->salvagedRows;
+        built.deletionsUnread = fresh.m_context->deletionsUnread;
         // One file, whole, before it takes the store's place: no log beside
         // it that could be mistaken for the damaged file's.
-        QSqlQuery query(QSqlDatabase::database(fresh.m_connection, false));
+        QSqlQuery query(QSqlDatabase::database(fresh.m_context->connection, false));
         built.built =
             query.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) && query.next() &&
             query.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0;
@@ -185,25 +172,25 @@ SheetStore::CarryOver SheetStore::buildFresh(const QString &damagedPath, const Q
     return built;
 }
 
-void SheetStore::finishCarryOver(const CarryOver &built)
+void SheetStoreCarryOver::finish(const Built &built)
 {
-    const std::unique_ptr<SheetLock> lock = std::move(m_carryLock);
-    const QString fresh = carryOverPath(m_path);
-    const QString aside = asideName(m_path);
-    const QString marker = carryOverMarkerPath(m_path);
+    const std::unique_ptr<SheetLock> lock = std::move(m_lock);
+    const QString fresh = SheetStore::carryOverPath(m_context.path);
+    const QString aside = m_context.opening->asideName(m_context.path);
+    const QString marker = SheetStore::carryOverMarkerPath(m_context.path);
     auto give_up = [&](const QString &why) {
-        removeCarryOverLeftovers(m_path);
-        m_error = why;
-        m_state = State::Closed;
-        openMemory(Notice::Unavailable);
-        Q_EMIT carryOverFinished();
+        removeLeftovers(m_context.path);
+        m_context.error = why;
+        m_context.state = SheetStore::State::Closed;
+        m_context.opening->openMemory(SheetStore::Notice::Unavailable);
+        Q_EMIT m_context.store->carryOverFinished();
     };
     if (!built.built)
         return give_up(
             QStringLiteral("the damaged file could not be carried over: %1").arg(built.error));
     step("built");
     // Another copy may have opened the damaged file meanwhile, without the lock.
-    if (SheetLock::isOpenElsewhere(m_path))
+    if (SheetLock::isOpenElsewhere(m_context.path))
         return give_up(QStringLiteral("the damaged file is open in another running copy"));
     QSaveFile note(marker);
     const bool marked = note.open(QIODevice::WriteOnly) &&
@@ -212,32 +199,42 @@ void SheetStore::finishCarryOver(const CarryOver &built)
         return give_up(QStringLiteral("cannot write %1: %2").arg(marker, note.errorString()));
     syncFolder(marker);
     step("marked");
-    const bool moved = moveStoreFiles(m_path, aside);
+    const bool moved = moveStoreFiles(m_context.path, aside);
     step("moved aside");
-    if (!moved || !QFile::rename(fresh, m_path)) {
+    if (!moved || !QFile::rename(fresh, m_context.path)) {
         // The marker stays: the next start completes what is left.
-        m_error = QStringLiteral("cannot put the carried-over file in place of %1").arg(m_path);
-        m_state = State::Closed;
-        openMemory(Notice::Unavailable);
-        Q_EMIT carryOverFinished();
+        m_context.error =
+            QStringLiteral("cannot put the carried-over file in place of %1").arg(m_context.path);
+        m_context.state = SheetStore::State::Closed;
+        m_context.opening->openMemory(SheetStore::Notice::Unavailable);
+        Q_EMIT m_context.store->carryOverFinished();
         return;
     }
-    syncFolder(m_path);
+    syncFolder(m_context.path);
     step("in place");
     QFile::remove(marker);
-    m_movedAside = aside;
-    m_salvaged = built.items;
-    m_salvagedRows = built.rows;
-    m_deletionsUnread = built.deletionsUnread;
-    m_state = State::Closed;
-    const Outcome outcome = openConnection(m_path, false);
-    report(Notice::MovedAside, aside);
-    settle(outcome, State::OnDisk);
-    Q_EMIT carryOverFinished();
-    if (m_state == State::OnDisk) {
-        Q_EMIT projectsChanged();
-        Q_EMIT currentProjectChanged();
-        Q_EMIT itemsChanged();
-        retryPending();
+    m_context.movedAside = aside;
+    m_context.salvaged = built.items;
+    m_context.salvagedRows = built.rows;
+    m_context.deletionsUnread = built.deletionsUnread;
+    m_context.state = SheetStore::State::Closed;
+    const Outcome outcome = m_context.opening->openConnection(m_context.path, false);
+    m_context.report(SheetStore::Notice::MovedAside, aside);
+    m_context.opening->settle(outcome, SheetStore::State::OnDisk);
+    Q_EMIT m_context.store->carryOverFinished();
+    if (m_context.state == SheetStore::State::OnDisk) {
+        Q_EMIT m_context.store->projectsChanged();
+        Q_EMIT m_context.store->currentProjectChanged();
+        Q_EMIT m_context.store->itemsChanged();
+        m_context.writer->retryPending();
     }
+}
+
+void SheetStoreCarryOver::waitForBuild()
+{
+    if (!m_thread)
+        return;
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
 }

@@ -1,10 +1,13 @@
 // Projects (工程): every item belongs to one; the current one is kept in the
 // store's meta table, so it survives a restart.
 
-#include "sheetstore.h"
+#include "sheetstoreprojects.h"
 
 #include "sheetstatement.h"
+#include "sheetstoreopening.h"
+#include "sheetstorereader.h"
 #include "sheetstoresql.h"
+#include "sheetstorewriter.h"
 #include "sheetsummary.h"
 #include "sheettext.h"
 
@@ -14,24 +17,20 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-QVector<SheetProject> SheetStore::projects() const
-{
-    return projects(true);
-}
-
-QVector<SheetProject> SheetStore::projects(bool withCounts) const
+QVector<SheetProject> SheetStoreProjects::projects(bool withCounts) const
 {
     QVector<SheetProject> projects;
-    if (!QSqlDatabase::contains(m_connection))
+    if (!QSqlDatabase::contains(m_context.connection))
         return projects;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
     const QString shownItems =
         QStringLiteral("SELECT count(*) FROM item i WHERE %1"
                        " AND EXISTS (SELECT 1 FROM result r WHERE r.item_id = i.id AND %2)");
     auto count = [&](const QString &which) {
-        return withCounts ? shownItems.arg(which, shownResult()) : QStringLiteral("SELECT 0");
+        return withCounts ? shownItems.arg(which, m_context.reader->shownResult())
+                          : QStringLiteral("SELECT 0");
     };
-    if (m_schema < 2) {
+    if (m_context.schemaVersion < 2) {
         // A version-1 file read as it is: one project.
         if (!query.exec(count(QStringLiteral("1"))) || !query.next())
             return projects;
@@ -50,18 +49,18 @@ QVector<SheetProject> SheetStore::projects(bool withCounts) const
 
 // The first live one of: this copy's current project, the one kept in meta
 // (the last chosen by any copy), the oldest. 0 when there is none.
-qint64 SheetStore::keptCurrentProject() const
+qint64 SheetStoreProjects::keptCurrentProject() const
 {
-    if (!QSqlDatabase::contains(m_connection))
+    if (!QSqlDatabase::contains(m_context.connection))
         return 0;
-    if (m_schema < 2)
+    if (m_context.schemaVersion < 2)
         return 1;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
     query.prepare(QStringLiteral("SELECT id FROM project WHERE deleted = 0 ORDER BY id = ? DESC,"
                                  " id = (SELECT CAST(value AS INTEGER) FROM meta WHERE key = '%1')"
                                  " DESC, id LIMIT 1")
                       .arg(QLatin1String(SheetSql::CurrentProjectKey)));
-    query.addBindValue(m_current);
+    query.addBindValue(m_context.current);
     if (!query.exec() || !query.next())
         return 0;
     return query.value(0).toLongLong();
@@ -69,21 +68,21 @@ qint64 SheetStore::keptCurrentProject() const
 
 // Makes id this copy's current project; the next calculation is never taken
 // for a repeat of one kept elsewhere.
-void SheetStore::takeCurrentProject(qint64 id)
+void SheetStoreProjects::takeCurrentProject(qint64 id)
 {
-    if (id == m_current)
+    if (id == m_context.current)
         return;
-    m_current = id;
-    m_hasLast = false;
-    Q_EMIT currentProjectChanged();
+    m_context.current = id;
+    m_context.hasLast = false;
+    Q_EMIT m_context.store->currentProjectChanged();
 }
 
-bool SheetStore::keepCurrentProjectLive()
+bool SheetStoreProjects::keepCurrentProjectLive()
 {
-    if (m_schema < 2 || !QSqlDatabase::contains(m_connection))
+    if (m_context.schemaVersion < 2 || !QSqlDatabase::contains(m_context.connection))
         return true;
     const qint64 live = keptCurrentProject();
-    if (live == m_current && live != 0)
+    if (live == m_context.current && live != 0)
         return true;
     if (live != 0) {
         takeCurrentProject(live);
@@ -91,19 +90,19 @@ bool SheetStore::keepCurrentProjectLive()
     }
     // No live project is left: a new one with the default name.
     qint64 created = 0;
-    if (change([&](QSqlQuery &query) {
+    if (m_context.change([&](QSqlQuery &query) {
             created = liveProject(query, 0);
             return created != 0;
         })) {
-        Q_EMIT projectsChanged();
+        Q_EMIT m_context.store->projectsChanged();
         takeCurrentProject(created);
     }
     return false;
 }
 
-QString SheetStore::currentProjectName() const
+QString SheetStoreProjects::currentProjectName() const
 {
-    const qint64 current = currentProject();
+    const qint64 current = m_context.current;
     for (const SheetProject &project : projects(false)) {
         if (project.id == current)
             return project.name;
@@ -111,12 +110,12 @@ QString SheetStore::currentProjectName() const
     return QString();
 }
 
-bool SheetStore::setCurrentProject(qint64 id)
+bool SheetStoreProjects::setCurrentProject(qint64 id)
 {
-    open();
-    const bool done = change([&](QSqlQuery &query) {
+    m_context.opening->open();
+    const bool done = m_context.change([&](QSqlQuery &query) {
         if (liveProject(query, id) != id) {
-            m_error = QStringLiteral("there is no project %1").arg(id);
+            m_context.error = QStringLiteral("there is no project %1").arg(id);
             return false;
         }
         return writeCurrent(query, id);
@@ -124,32 +123,32 @@ bool SheetStore::setCurrentProject(qint64 id)
     if (!done)
         return false;
     // Chosen again, the same calculation goes into it too.
-    m_hasLast = false;
+    m_context.hasLast = false;
     takeCurrentProject(id);
     return true;
 }
 
-qint64 SheetStore::projectId(const QString &name) const
+qint64 SheetStoreProjects::projectId(const QString &name) const
 {
-    if (!QSqlDatabase::contains(m_connection))
+    if (!QSqlDatabase::contains(m_context.connection))
         return 0;
-    if (m_schema < 2)
+    if (m_context.schemaVersion < 2)
         return name == SheetSql::defaultProjectName() ? 1 : 0;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
     query.prepare(QStringLiteral("SELECT id FROM project WHERE name = ? AND deleted = 0"));
     query.addBindValue(name);
     return query.exec() && query.next() ? query.value(0).toLongLong() : 0;
 }
 
-qint64 SheetStore::createProject(const QString &name)
+qint64 SheetStoreProjects::createProject(const QString &name)
 {
-    open();
+    m_context.opening->open();
     const QString trimmed = name.trimmed();
-    if (!SheetText::storable(trimmed, &m_error) || !nameUsable(trimmed, 0))
+    if (!SheetText::storable(trimmed, &m_context.error) || !nameUsable(trimmed, 0))
         return 0;
     qint64 id = 0;
-    m_hasLast = false;
-    const bool done = change([&](QSqlQuery &query) {
+    m_context.hasLast = false;
+    const bool done = m_context.change([&](QSqlQuery &query) {
         query.prepare(QStringLiteral("INSERT INTO project (name, created) VALUES (?, ?)"));
         query.addBindValue(trimmed);
         query.addBindValue(QDateTime::currentMSecsSinceEpoch());
@@ -160,18 +159,18 @@ qint64 SheetStore::createProject(const QString &name)
     });
     if (!done)
         return 0;
-    Q_EMIT projectsChanged();
+    Q_EMIT m_context.store->projectsChanged();
     return id;
 }
 
-bool SheetStore::renameProject(qint64 id, const QString &name)
+bool SheetStoreProjects::renameProject(qint64 id, const QString &name)
 {
-    open();
+    m_context.opening->open();
     const QString trimmed = name.trimmed();
-    if (!SheetText::storable(trimmed, &m_error) || !nameUsable(trimmed, id))
+    if (!SheetText::storable(trimmed, &m_context.error) || !nameUsable(trimmed, id))
         return false;
     bool found = false;
-    const bool done = change([&](QSqlQuery &query) {
+    const bool done = m_context.change([&](QSqlQuery &query) {
         query.prepare(QStringLiteral("UPDATE project SET name = ? WHERE id = ? AND deleted = 0"));
         query.addBindValue(trimmed);
         query.addBindValue(id);
@@ -181,25 +180,25 @@ bool SheetStore::renameProject(qint64 id, const QString &name)
         return true;
     });
     if (!found)
-        m_error = QStringLiteral("there is no project %1").arg(id);
+        m_context.error = QStringLiteral("there is no project %1").arg(id);
     if (!done || !found)
         return false;
-    m_hasLast = false;
-    Q_EMIT projectsChanged();
-    if (id == currentProject())
-        Q_EMIT currentProjectChanged();
+    m_context.hasLast = false;
+    Q_EMIT m_context.store->projectsChanged();
+    if (id == m_context.current)
+        Q_EMIT m_context.store->currentProjectChanged();
     return true;
 }
 
-qint64 SheetStore::removeProject(qint64 id)
+qint64 SheetStoreProjects::removeProject(qint64 id)
 {
-    open();
-    const bool wasCurrent = id == currentProject();
+    m_context.opening->open();
+    const bool wasCurrent = id == m_context.current;
     qint64 batch = 0;
     qint64 next = 0;
     int rows = 0;
-    const bool done = change([&](QSqlQuery &query) {
-        batch = nextBatch(query);
+    const bool done = m_context.change([&](QSqlQuery &query) {
+        batch = SheetStoreWriter::nextBatch(query);
         query.prepare(
             QStringLiteral("UPDATE project SET deleted = ? WHERE id = ? AND deleted = 0"));
         query.addBindValue(batch);
@@ -207,10 +206,10 @@ qint64 SheetStore::removeProject(qint64 id)
         if (batch == 0 || !query.exec())
             return false;
         if (query.numRowsAffected() == 0) {
-            m_error = QStringLiteral("there is no project %1").arg(id);
+            m_context.error = QStringLiteral("there is no project %1").arg(id);
             return false;
         }
-        rows = hideProjectRows(query, id, batch);
+        rows = SheetStoreWriter::hideProjectRows(query, id, batch);
         if (rows < 0)
             return false;
         if (!wasCurrent)
@@ -221,24 +220,24 @@ qint64 SheetStore::removeProject(qint64 id)
     });
     if (!done)
         return 0;
-    m_hasLast = false;
-    Q_EMIT projectsChanged();
+    m_context.hasLast = false;
+    Q_EMIT m_context.store->projectsChanged();
     if (rows > 0)
-        Q_EMIT itemsChanged();
+        Q_EMIT m_context.store->itemsChanged();
     if (wasCurrent)
         takeCurrentProject(next);
     return batch;
 }
 
-bool SheetStore::nameUsable(const QString &name, qint64 self)
+bool SheetStoreProjects::nameUsable(const QString &name, qint64 self)
 {
     if (name.isEmpty()) {
-        m_error = QStringLiteral("工程名称不能为空");
+        m_context.error = QStringLiteral("工程名称不能为空");
         return false;
     }
     const qint64 holder = projectId(name);
     if (holder != 0 && holder != self) {
-        m_error = QStringLiteral("已有名为“%1”的工程").arg(name);
+        m_context.error = QStringLiteral("已有名为“%1”的工程").arg(name);
         return false;
     }
     return true;
@@ -246,7 +245,7 @@ bool SheetStore::nameUsable(const QString &name, qint64 self)
 
 // Within a transaction: wanted when it is live, else the oldest live project,
 // else a new one with the default name. 0 on failure.
-qint64 SheetStore::liveProject(QSqlQuery &query, qint64 wanted)
+qint64 SheetStoreProjects::liveProject(QSqlQuery &query, qint64 wanted)
 {
     query.prepare(QStringLiteral(
         "SELECT id FROM project WHERE deleted = 0 ORDER BY id = ? DESC, id LIMIT 1"));
@@ -264,7 +263,7 @@ qint64 SheetStore::liveProject(QSqlQuery &query, qint64 wanted)
     return query.exec() ? query.lastInsertId().toLongLong() : 0;
 }
 
-bool SheetStore::writeCurrent(QSqlQuery &query, qint64 id)
+bool SheetStoreProjects::writeCurrent(QSqlQuery &query, qint64 id)
 {
     if (id == 0)
         return false;
@@ -276,7 +275,7 @@ bool SheetStore::writeCurrent(QSqlQuery &query, qint64 id)
 
 // Within a transaction: brings back the projects deleted under batch. A name
 // taken since gets a number, so the restored project is never hidden.
-bool SheetStore::restoreProjects(QSqlQuery &query, qint64 batch, int *restored)
+bool SheetStoreProjects::restoreProjects(QSqlQuery &query, qint64 batch, int *restored)
 {
     query.prepare(QStringLiteral("SELECT id, name FROM project WHERE deleted = ?"));
     query.addBindValue(batch);
@@ -306,12 +305,12 @@ bool SheetStore::restoreProjects(QSqlQuery &query, qint64 batch, int *restored)
     return true;
 }
 
-QVector<SheetTotal> SheetStore::totals(qint64 projectId) const
+QVector<SheetTotal> SheetStoreProjects::totals(qint64 projectId) const
 {
-    if (projectId <= 0 || !QSqlDatabase::contains(m_connection))
+    if (projectId <= 0 || !QSqlDatabase::contains(m_context.connection))
         return {};
     // A version-1 file read as it is: all of it is project 1.
-    const bool byProject = m_schema >= 2;
+    const bool byProject = m_context.schemaVersion >= 2;
     if (!byProject && projectId != 1)
         return {};
     // Read in the rows' order from the indexes alone and added up here in that
@@ -319,11 +318,11 @@ QVector<SheetTotal> SheetStore::totals(qint64 projectId) const
     // last bit; SQLite's own grouping sorted every row first and took longer
     // than the read.
     SheetStatement query(
-        QSqlDatabase::database(m_connection, false),
+        QSqlDatabase::database(m_context.connection, false),
         QStringLiteral("SELECT i.kind_title, r.caption, r.unit, r.value"
                        " FROM item i CROSS JOIN result r ON r.item_id = +i.id AND %1%2"
                        " ORDER BY i.id, r.position")
-            .arg(shownResult(),
+            .arg(m_context.reader->shownResult(),
                  byProject ? QStringLiteral(" WHERE i.project_id = :project") : QString()));
     query.bind(":project", projectId);
     // Captions that clean to the same 项目 and 单位 make one line, as in
@@ -349,13 +348,14 @@ QVector<SheetTotal> SheetStore::totals(qint64 projectId) const
     return adder.totals();
 }
 
-int SheetStore::itemCount(qint64 projectId) const
+int SheetStoreProjects::itemCount(qint64 projectId) const
 {
-    if (!QSqlDatabase::contains(m_connection))
+    if (!QSqlDatabase::contains(m_context.connection))
         return 0;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(m_schema < 2 ? QStringLiteral("SELECT count(*) FROM item WHERE 1 = ?")
-                               : QStringLiteral("SELECT count(*) FROM item WHERE project_id = ?"));
+    QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
+    query.prepare(m_context.schemaVersion < 2
+                      ? QStringLiteral("SELECT count(*) FROM item WHERE 1 = ?")
+                      : QStringLiteral("SELECT count(*) FROM item WHERE project_id = ?"));
     query.addBindValue(projectId);
     return query.exec() && query.next() ? query.value(0).toInt() : 0;
 }

@@ -1,7 +1,8 @@
 // Carrying what can still be read from a damaged file into this store.
 
-#include "sheetstore.h"
+#include "sheetstorerecovery.h"
 
+#include "sheetstoreopening.h"
 #include "sheetstoresql.h"
 
 #include <QDateTime>
@@ -82,11 +83,11 @@ QString recoveredProjectName()
 // Copies the items, rows, projects and settings that can be read from a
 // damaged file into this store's fresh file, in one transaction. Items whose
 // results cannot be read are left behind; so are results without their item.
-void SheetStore::salvage(const QString &damagedPath)
+void SheetStoreRecovery::salvage(const QString &damagedPath)
 {
-    m_salvaged = 0;
-    m_salvagedRows = 0;
-    m_deletionsUnread = false;
+    m_context.salvaged = 0;
+    m_context.salvagedRows = 0;
+    m_context.deletionsUnread = false;
     Rows projects;
     Rows items;
     Rows results;
@@ -94,7 +95,7 @@ void SheetStore::salvage(const QString &damagedPath)
     Rows meta;
     int version = -1;
     Read hiddenRead = Read::Missing;
-    const QString name = m_connection + QStringLiteral("-salvage");
+    const QString name = m_context.connection + QStringLiteral("-salvage");
     {
         QSqlDatabase source = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         // Read from a copy: even a read-only connection writes the log's
@@ -103,7 +104,8 @@ void SheetStore::salvage(const QString &damagedPath)
         QString copy;
         QString ignored;
         const bool copied = SheetSql::copyWithLog(damagedPath, scratch, &copy, &ignored);
-        if (openReading(source, copied ? copy : damagedPath, copied) == Outcome::Ready) {
+        if (m_context.opening->openReading(source, copied ? copy : damagedPath, copied) ==
+            SheetStoreContext::Outcome::Ready) {
             // A truncated file is refused whole unless this is set; with it,
             // the pages that are there are read.
             QSqlQuery(source).exec(QStringLiteral("PRAGMA writable_schema = ON"));
@@ -136,8 +138,8 @@ void SheetStore::salvage(const QString &damagedPath)
     // Versions 1 and 2 keep deletions in the rows themselves; from version 3
     // on (or where the version cannot be read) a list that cannot be read
     // whole may bring deleted rows back.
-    m_deletionsUnread = hiddenRead == Read::Damaged ||
-                        (hiddenRead == Read::Missing && version != 1 && version != 2);
+    m_context.deletionsUnread = hiddenRead == Read::Damaged ||
+                                (hiddenRead == Read::Missing && version != 1 && version != 2);
 
     // Before version 3 a deleted row carried its batch in its last column.
     for (auto r = results.begin(); r != results.end(); ++r) {
@@ -153,8 +155,8 @@ void SheetStore::salvage(const QString &damagedPath)
     if (withResults.isEmpty() && meta.isEmpty())
         return;
 
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!begin(db))
+    QSqlDatabase db = QSqlDatabase::database(m_context.connection, false);
+    if (!m_context.begin(db))
         return;
     QSqlQuery query(db);
     QString prepared; // each statement is prepared once for all its rows
@@ -258,12 +260,12 @@ void SheetStore::salvage(const QString &damagedPath)
         ok = insert(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"),
                     m.value());
     if (!ok) {
-        fail(db, query.lastError().text());
+        m_context.fail(db, query.lastError().text());
         return;
     }
     query.finish();
-    if (commit(db)) {
-        m_salvaged = shownWithRows.size();
-        m_salvagedRows = shownRows;
+    if (m_context.commit(db)) {
+        m_context.salvaged = shownWithRows.size();
+        m_context.salvagedRows = shownRows;
     }
 }

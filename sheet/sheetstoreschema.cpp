@@ -1,7 +1,7 @@
 // The store's tables: making them, checking them and moving an older file
 // on to the current version.
 
-#include "sheetstore.h"
+#include "sheetstoreschema.h"
 
 #include "sheetstoresql.h"
 
@@ -114,13 +114,11 @@ const char *const ProbesVersion3[] = {
 
 } // namespace
 
-// Checks an open connection's file: its version, every page's soundness
-// (unless the check is light) and the columns the store reads.
-SheetStore::Outcome SheetStore::inspectOpen(QSqlDatabase &db, ReadCheck check)
+SheetStoreSchema::Outcome SheetStoreSchema::inspectOpen(QSqlDatabase &db, ReadCheck check)
 {
     QSqlQuery query(db);
     auto failed = [&]() {
-        m_error = query.lastError().text();
+        m_context.error = query.lastError().text();
         return SheetSql::isDamage(query.lastError()) ? Outcome::Damaged : Outcome::Failed;
     };
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
@@ -135,7 +133,7 @@ SheetStore::Outcome SheetStore::inspectOpen(QSqlDatabase &db, ReadCheck check)
         if (!query.exec(statement) || !query.next())
             return failed();
         if (query.value(0).toString() != QLatin1String("ok")) {
-            m_error = query.value(0).toString();
+            m_context.error = query.value(0).toString();
             return Outcome::Damaged;
         }
         return Outcome::Ready;
@@ -159,7 +157,7 @@ SheetStore::Outcome SheetStore::inspectOpen(QSqlDatabase &db, ReadCheck check)
         probes += QVector<const char *>(std::begin(ProbesVersion3), std::end(ProbesVersion3));
     for (const char *probe : probes) {
         if (!query.exec(QString::fromLatin1(probe))) {
-            m_error = query.lastError().text();
+            m_context.error = query.lastError().text();
             return Outcome::Damaged;
         }
     }
@@ -171,12 +169,12 @@ SheetStore::Outcome SheetStore::inspectOpen(QSqlDatabase &db, ReadCheck check)
     return quickCheck(QStringLiteral("PRAGMA quick_check(project)"));
 }
 
-int SheetStore::readVersion(QSqlDatabase &db, Outcome *outcome)
+int SheetStoreSchema::readVersion(QSqlDatabase &db, Outcome *outcome)
 {
     QSqlQuery query(db);
     if (query.exec(QStringLiteral("PRAGMA user_version")) && query.next())
         return query.value(0).toInt();
-    m_error = query.lastError().text();
+    m_context.error = query.lastError().text();
     if (outcome)
         *outcome = SheetSql::isDamage(query.lastError()) ? Outcome::Damaged : Outcome::Failed;
     return -1;
@@ -185,7 +183,7 @@ int SheetStore::readVersion(QSqlDatabase &db, Outcome *outcome)
 // Makes the tables of a new file or moves a version-1 file on, each in one
 // transaction; the write lock taken for it also proves the file writable
 // before the first calculation depends on it. Runs under the store's lock.
-SheetStore::Outcome SheetStore::prepareSchema(QSqlDatabase &db)
+SheetStoreSchema::Outcome SheetStoreSchema::prepareSchema(QSqlDatabase &db)
 {
     Outcome outcome = Outcome::Ready;
     int version = readVersion(db, &outcome);
@@ -195,12 +193,12 @@ SheetStore::Outcome SheetStore::prepareSchema(QSqlDatabase &db)
         return Outcome::Newer;
     if (version >= 1 && version < SchemaVersion && !keepMigrationCopy(db, version))
         return Outcome::Failed;
-    if (!begin(db))
+    if (!m_context.begin(db))
         return Outcome::Failed;
     version = readVersion(db, &outcome);
     QSqlQuery query(db);
     auto failed = [&](Outcome why) {
-        fail(db, query.lastError().text());
+        m_context.fail(db, query.lastError().text());
         return why;
     };
     if (version < 0)
@@ -249,9 +247,9 @@ SheetStore::Outcome SheetStore::prepareSchema(QSqlDatabase &db)
         !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)))
         return failed(Outcome::Failed);
     query.finish();
-    if (!commit(db))
+    if (!m_context.commit(db))
         return Outcome::Failed;
-    m_schema = SchemaVersion;
+    m_context.schemaVersion = SchemaVersion;
     return Outcome::Ready;
 }
 
@@ -282,9 +280,9 @@ bool sameBytes(const QString &first, const QString &second)
 // that was killed after its copy leaves the file at the old version with the
 // content of that copy: the fresh copy is then the newest one to the byte,
 // and that one is kept instead of another full-size file.
-bool SheetStore::keepMigrationCopy(QSqlDatabase &db, int version)
+bool SheetStoreSchema::keepMigrationCopy(QSqlDatabase &db, int version)
 {
-    const QString stem = migrationBackupPath(m_path, version);
+    const QString stem = SheetStore::migrationBackupPath(m_context.path, version);
     QString newest;
     QString target = stem;
     for (int n = 2; QFileInfo::exists(target); ++n) {
@@ -297,21 +295,21 @@ bool SheetStore::keepMigrationCopy(QSqlDatabase &db, int version)
     query.prepare(QStringLiteral("VACUUM INTO ?"));
     query.addBindValue(part);
     if (!query.exec()) {
-        m_error = QStringLiteral("cannot keep a copy before the upgrade: %1")
-                      .arg(query.lastError().text());
+        m_context.error = QStringLiteral("cannot keep a copy before the upgrade: %1")
+                              .arg(query.lastError().text());
         QFile::remove(part);
         return false;
     }
     if (!newest.isEmpty() && sameBytes(part, newest)) {
         QFile::remove(part);
-        m_migrationCopy = newest;
+        m_context.migrationCopy = newest;
         return true;
     }
     if (!QFile::rename(part, target)) {
-        m_error = QStringLiteral("cannot keep a copy before the upgrade as %1").arg(target);
+        m_context.error = QStringLiteral("cannot keep a copy before the upgrade as %1").arg(target);
         QFile::remove(part);
         return false;
     }
-    m_migrationCopy = target;
+    m_context.migrationCopy = target;
     return true;
 }

@@ -1,8 +1,10 @@
 // Writing to the store: new calculations (and those waiting to be written),
 // deleting and restoring rows, remarks. Each change is one transaction.
 
-#include "sheetstore.h"
+#include "sheetstorewriter.h"
 
+#include "sheetstoreopening.h"
+#include "sheetstoreprojects.h"
 #include "sheetstoresql.h"
 #include "sheettext.h"
 
@@ -12,91 +14,93 @@
 
 #include <cmath>
 
-bool SheetStore::append(const Calculation &calculation)
+bool SheetStoreWriter::append(const Calculation &calculation)
 {
     if (calculation.results.empty())
         return false;
-    open();
-    if (m_state == State::ReadOnly)
+    m_context.opening->open();
+    if (m_context.state == SheetStore::State::ReadOnly)
         return false;
-    const qint64 project = currentProject();
-    if (m_hasLast && m_lastProject == project && calculation.sameInputs(m_last))
+    const qint64 project = m_context.current;
+    if (m_context.hasLast && m_context.lastProject == project &&
+        calculation.sameInputs(m_context.last))
         return false;
     // Waiting counts as kept: pressing 计算 again adds nothing.
-    m_last = calculation;
-    m_lastProject = project;
-    m_hasLast = true;
+    m_context.last = calculation;
+    m_context.lastProject = project;
+    m_context.hasLast = true;
     Pending waiting;
     waiting.calculation = calculation;
     waiting.created = QDateTime::currentDateTime();
     waiting.projectId = project;
-    const int before = pendingCount();
-    m_pending << waiting;
+    const int before = m_context.pendingCount();
+    m_context.pending << waiting;
     writePending(before);
-    return m_pending.isEmpty();
+    return m_context.pending.isEmpty();
 }
 
-bool SheetStore::retryPending()
+bool SheetStoreWriter::retryPending()
 {
-    if (m_pending.isEmpty())
+    if (m_context.pending.isEmpty())
         return true;
-    open();
-    reopenIfWritable();
-    return writePending(pendingCount());
+    m_context.opening->open();
+    m_context.opening->reopenIfWritable();
+    return writePending(m_context.pendingCount());
 }
 
 // Writes the waiting calculations oldest first, stopping at the first that
 // fails so they stay in order. Says pendingChanged() when the count moved
 // from countBefore.
-bool SheetStore::writePending(int countBefore)
+bool SheetStoreWriter::writePending(int countBefore)
 {
     bool written = true;
-    while (!m_pending.isEmpty()) {
+    while (!m_context.pending.isEmpty()) {
         SheetItem item;
         // Made before the store knew its project (while a damaged file was
         // carried over): it goes where the user is now shown it goes.
-        if (m_pending.first().projectId == 0)
-            m_pending.first().projectId = currentProject();
-        const qint64 wanted = m_pending.first().projectId;
-        if (!writeItem(m_pending.first(), &item)) {
+        if (m_context.pending.first().projectId == 0)
+            m_context.pending.first().projectId = m_context.current;
+        const qint64 wanted = m_context.pending.first().projectId;
+        if (!writeItem(m_context.pending.first(), &item)) {
             written = false;
             break;
         }
-        m_pending.removeFirst();
+        m_context.pending.removeFirst();
         // Another copy deleted the project meanwhile: the item went to a live
         // one, which becomes current, so the user sees where it went.
-        if (item.projectId != wanted && wanted == currentProject()) {
-            Q_EMIT projectsChanged();
-            takeCurrentProject(item.projectId);
-            m_lastProject = item.projectId;
+        if (item.projectId != wanted && wanted == m_context.current) {
+            Q_EMIT m_context.store->projectsChanged();
+            m_context.projects->takeCurrentProject(item.projectId);
+            m_context.lastProject = item.projectId;
         }
-        if (item.projectId == currentProject()) {
-            Q_EMIT itemAdded(item);
-            Q_EMIT itemRecorded(currentProjectName());
+        if (item.projectId == m_context.current) {
+            Q_EMIT m_context.store->itemAdded(item);
+            Q_EMIT m_context.store->itemRecorded(m_context.projects->currentProjectName());
         }
     }
     if (written) {
-        m_pendingReason.clear();
+        m_context.pendingReason.clear();
         // The next failure is a new one and is told again.
-        forgetReport(Notice::WriteFailed);
+        m_context.forgetReport(SheetStore::Notice::WriteFailed);
     } else {
-        m_pendingReason = m_error;
-        if (m_state != State::ReadOnlyFolder && m_state != State::CarryingOver)
-            report(Notice::WriteFailed, m_path);
+        m_context.pendingReason = m_context.error;
+        if (m_context.state != SheetStore::State::ReadOnlyFolder &&
+            m_context.state != SheetStore::State::CarryingOver)
+            m_context.report(SheetStore::Notice::WriteFailed, m_context.path);
     }
-    if (pendingCount() != countBefore)
-        Q_EMIT pendingChanged(pendingCount());
+    if (m_context.pendingCount() != countBefore)
+        Q_EMIT m_context.store->pendingChanged(m_context.pendingCount());
     return written;
 }
 
-bool SheetStore::writeItem(const Pending &waiting, SheetItem *item)
+bool SheetStoreWriter::writeItem(const Pending &waiting, SheetItem *item)
 {
-    if (m_state == State::ReadOnlyFolder) {
-        m_error = QStringLiteral("the folder of %1 cannot be written").arg(m_path);
+    if (m_context.state == SheetStore::State::ReadOnlyFolder) {
+        m_context.error = QStringLiteral("the folder of %1 cannot be written").arg(m_context.path);
         return false;
     }
-    if (m_state == State::CarryingOver) {
-        m_error = QStringLiteral("正在从损坏的计算书中读出数据，完成后即写入");
+    if (m_context.state == SheetStore::State::CarryingOver) {
+        m_context.error = QStringLiteral("正在从损坏的计算书中读出数据，完成后即写入");
         return false;
     }
     const Calculation &calculation = waiting.calculation;
@@ -105,8 +109,8 @@ bool SheetStore::writeItem(const Pending &waiting, SheetItem *item)
     item->kindTitle = calculation.kindTitle;
     item->inputSymbols = calculation.inputSymbols;
     item->inputTexts = calculation.inputTexts;
-    return change([&](QSqlQuery &query) {
-        item->projectId = liveProject(query, waiting.projectId);
+    return m_context.change([&](QSqlQuery &query) {
+        item->projectId = SheetStoreProjects::liveProject(query, waiting.projectId);
         if (item->projectId == 0)
             return false;
         query.prepare(QStringLiteral("INSERT INTO item (created, kind_id, kind_title,"
@@ -154,12 +158,7 @@ bool SheetStore::writeItem(const Pending &waiting, SheetItem *item)
     });
 }
 
-qint64 SheetStore::remove(const QVector<qint64> &resultIds)
-{
-    return clear(resultIds);
-}
-
-qint64 SheetStore::clear(const QVector<qint64> &resultIds)
+qint64 SheetStoreWriter::clear(const QVector<qint64> &resultIds)
 {
     if (resultIds.isEmpty())
         return 0;
@@ -195,10 +194,10 @@ qint64 SheetStore::clear(const QVector<qint64> &resultIds)
     });
 }
 
-qint64 SheetStore::clear()
+qint64 SheetStoreWriter::clearProject()
 {
-    open();
-    const qint64 project = currentProject();
+    m_context.opening->open();
+    const qint64 project = m_context.current;
     return markDeleted([project](QSqlQuery &query, qint64 batch, int *changed) {
         *changed = hideProjectRows(query, project, batch);
         return *changed >= 0;
@@ -207,7 +206,7 @@ qint64 SheetStore::clear()
 
 // Within a transaction: hides every shown row of a project under batch.
 // The number hidden, or -1 on failure.
-int SheetStore::hideProjectRows(QSqlQuery &query, qint64 project, qint64 batch)
+int SheetStoreWriter::hideProjectRows(QSqlQuery &query, qint64 project, qint64 batch)
 {
     query.prepare(QStringLiteral("INSERT OR IGNORE INTO hidden (result_id, batch)"
                                  " SELECT r.id, ? FROM item i CROSS JOIN result r"
@@ -219,23 +218,23 @@ int SheetStore::hideProjectRows(QSqlQuery &query, qint64 project, qint64 batch)
 
 // Hides rows under a new batch number in one transaction; 0 when nothing
 // was hidden or it failed.
-qint64 SheetStore::markDeleted(const std::function<bool(QSqlQuery &, qint64, int *)> &hide)
+qint64 SheetStoreWriter::markDeleted(const std::function<bool(QSqlQuery &, qint64, int *)> &hide)
 {
     qint64 batch = 0;
     int changed = 0;
-    const bool done = change([&](QSqlQuery &query) {
+    const bool done = m_context.change([&](QSqlQuery &query) {
         batch = nextBatch(query);
         return batch > 0 && hide(query, batch, &changed);
     });
     if (!done || changed == 0)
         return 0;
     // Calculating a deleted item again should bring it back.
-    m_hasLast = false;
-    Q_EMIT itemsChanged();
+    m_context.hasLast = false;
+    Q_EMIT m_context.store->itemsChanged();
     return batch;
 }
 
-qint64 SheetStore::nextBatch(QSqlQuery &query)
+qint64 SheetStoreWriter::nextBatch(QSqlQuery &query)
 {
     if (!query.exec(QStringLiteral("SELECT max((SELECT coalesce(max(batch), 0) FROM hidden),"
                                    " (SELECT coalesce(max(deleted), 0) FROM project)) + 1")) ||
@@ -246,14 +245,14 @@ qint64 SheetStore::nextBatch(QSqlQuery &query)
     return batch;
 }
 
-bool SheetStore::restore(qint64 batch)
+bool SheetStoreWriter::restore(qint64 batch)
 {
     if (batch <= 0)
         return false;
     int rows = 0;
     int projects = 0;
-    const bool done = change([&](QSqlQuery &query) {
-        if (!restoreProjects(query, batch, &projects))
+    const bool done = m_context.change([&](QSqlQuery &query) {
+        if (!SheetStoreProjects::restoreProjects(query, batch, &projects))
             return false;
         query.prepare(QStringLiteral("DELETE FROM hidden WHERE batch = ?"));
         query.addBindValue(batch);
@@ -265,18 +264,18 @@ bool SheetStore::restore(qint64 batch)
     if (!done)
         return false;
     if (projects > 0)
-        Q_EMIT projectsChanged();
+        Q_EMIT m_context.store->projectsChanged();
     if (rows > 0)
-        Q_EMIT itemsChanged();
+        Q_EMIT m_context.store->itemsChanged();
     return rows > 0 || projects > 0;
 }
 
-bool SheetStore::setRemark(qint64 resultId, const QString &remark)
+bool SheetStoreWriter::setRemark(qint64 resultId, const QString &remark)
 {
-    if (!SheetText::storable(remark, &m_error, SheetText::Lines::Many))
+    if (!SheetText::storable(remark, &m_context.error, SheetText::Lines::Many))
         return false;
     bool found = false;
-    const bool done = change([&](QSqlQuery &query) {
+    const bool done = m_context.change([&](QSqlQuery &query) {
         query.prepare(QStringLiteral("UPDATE result SET remark = ? WHERE id = ?"));
         query.addBindValue(remark);
         query.addBindValue(resultId);
@@ -287,6 +286,6 @@ bool SheetStore::setRemark(qint64 resultId, const QString &remark)
     });
     if (!done || !found)
         return false;
-    Q_EMIT remarkChanged(resultId, remark);
+    Q_EMIT m_context.store->remarkChanged(resultId, remark);
     return true;
 }

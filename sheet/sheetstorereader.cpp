@@ -1,9 +1,10 @@
 // Reading the store: items and rows, whole or a slice at a time.
 
-#include "sheetstore.h"
+#include "sheetstorereader.h"
 
 #include "sheetrowbuilder.h"
 #include "sheetstatement.h"
+#include "sheetstoreprojects.h"
 #include "sheetstoresql.h"
 
 #include <QScopeGuard>
@@ -63,11 +64,11 @@ private:
 
 // Before version 3 a deleted row carried its batch itself; since then it is
 // listed in the narrow table hidden. Older files are read as they are.
-QString SheetStore::shownResult() const
+QString SheetStoreReader::shownResult() const
 {
-    return m_schema < 3 ? QStringLiteral("r.deleted = 0")
-                        : QStringLiteral("NOT EXISTS (SELECT 1 FROM hidden h"
-                                         " WHERE h.result_id = r.id)");
+    return m_context.schemaVersion < 3 ? QStringLiteral("r.deleted = 0")
+                                       : QStringLiteral("NOT EXISTS (SELECT 1 FROM hidden h"
+                                                        " WHERE h.result_id = r.id)");
 }
 
 // Calls item() for each item with results shown, then result() for each of
@@ -75,26 +76,26 @@ QString SheetStore::shownResult() const
 // item's columns on each of its results, and large sheets open slower. Both
 // reads run in the one read transaction of the connection, so they see the
 // same items. projectId 0 reads every project.
-void SheetStore::readShown(const ReadScope &scope, const ItemVisit &item,
-                           const ResultVisit &result) const
+void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
+                                 const ResultVisit &result) const
 {
-    if (!QSqlDatabase::contains(m_connection))
+    if (!QSqlDatabase::contains(m_context.connection))
         return;
     bool byProject = scope.projectId > 0;
-    if (byProject && m_schema < 2) {
+    if (byProject && m_context.schemaVersion < 2) {
         // A version-1 file read as it is: all of it is the one project.
         if (scope.projectId != 1)
             return;
         byProject = false;
     }
-    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const QSqlDatabase db = QSqlDatabase::database(m_context.connection, false);
     // Items whose rows are all deleted are passed over in the merge below,
     // and the limit is counted there too: both statements step only as far
     // as they are read, so neither needs to ask each item for its rows.
     const QString itemSql =
         QStringLiteral("SELECT id, created, kind_id, kind_title, input_symbols, input_texts, %1"
                        " FROM item WHERE id > :after%2 ORDER BY id")
-            .arg(m_schema < 2 ? QStringLiteral("1") : QStringLiteral("project_id"),
+            .arg(m_context.schemaVersion < 2 ? QStringLiteral("1") : QStringLiteral("project_id"),
                  byProject ? QStringLiteral(" AND project_id = :project") : QString());
     // Driven by the project's items, so a small project in a large store
     // reads only its own results. The "+" on the join keeps SQLite from
@@ -121,12 +122,12 @@ void SheetStore::readShown(const ReadScope &scope, const ItemVisit &item,
         for (const SheetStatement *query : {&items, &results}) {
             if (!query->failed())
                 continue;
-            if (m_readFailure.isEmpty()) {
-                m_readFailure = query->errorText();
-                m_readDamaged = SheetSql::isDamageCode(query->errorCode());
+            if (m_context.readFailure.isEmpty()) {
+                m_context.readFailure = query->errorText();
+                m_context.readDamaged = SheetSql::isDamageCode(query->errorCode());
             }
-            m_lastReadFailure = query->errorText();
-            ++m_readFailures;
+            m_context.lastReadFailure = query->errorText();
+            ++m_context.readFailures;
             return;
         }
     });
@@ -183,7 +184,7 @@ void SheetStore::readShown(const ReadScope &scope, const ItemVisit &item,
     }
 }
 
-QVector<SheetItem> SheetStore::items() const
+QVector<SheetItem> SheetStoreReader::items() const
 {
     QVector<SheetItem> items;
     ReadScope scope;
@@ -194,18 +195,8 @@ QVector<SheetItem> SheetStore::items() const
     return items;
 }
 
-QVector<SheetRow> SheetStore::rows() const
-{
-    return rows(currentProject());
-}
-
-QVector<SheetRow> SheetStore::rows(qint64 projectId) const
-{
-    return rows(projectId, 0, -1, 1);
-}
-
-QVector<SheetRow> SheetStore::rows(qint64 projectId, qint64 afterItemId, int itemLimit,
-                                   int firstItemNumber, RowDetail detail) const
+QVector<SheetRow> SheetStoreReader::rows(qint64 projectId, qint64 afterItemId, int itemLimit,
+                                         int firstItemNumber, RowDetail detail) const
 {
     if (projectId <= 0)
         return {};
@@ -221,19 +212,19 @@ QVector<SheetRow> SheetStore::rows(qint64 projectId, qint64 afterItemId, int ite
     return builder.takeRows();
 }
 
-bool SheetStore::changedElsewhere()
+bool SheetStoreReader::changedElsewhere()
 {
-    if (!QSqlDatabase::contains(m_connection))
+    if (!QSqlDatabase::contains(m_context.connection))
         return false;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
     if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
         return false;
     const qint64 version = query.value(0).toLongLong();
-    const bool changed = m_dataVersion >= 0 && version != m_dataVersion;
-    m_dataVersion = version;
+    const bool changed = m_context.dataVersion >= 0 && version != m_context.dataVersion;
+    m_context.dataVersion = version;
     query.finish();
     // Another copy may have deleted this copy's project.
-    if (changed && m_state != State::ReadOnly)
-        keepCurrentProjectLive();
+    if (changed && m_context.state != SheetStore::State::ReadOnly)
+        m_context.projects->keepCurrentProjectLive();
     return changed;
 }

@@ -1,9 +1,14 @@
 // Opening the store: the lock, the inspection, a damaged file moved aside and
 // what could be read from it carried over, a read-only folder, memory.
 
-#include "sheetstore.h"
+#include "sheetstoreopening.h"
 
 #include "sheetlock.h"
+#include "sheetstorecarryover.h"
+#include "sheetstoreprojects.h"
+#include "sheetstorereader.h"
+#include "sheetstorerecovery.h"
+#include "sheetstoreschema.h"
 #include "sheetstoresql.h"
 
 #include <QDir>
@@ -68,34 +73,35 @@ bool shorterThanItsHeader(const QByteArray &header, qint64 fileSize)
 
 // A folder that could not be written may be writable now (remounted, space
 // made): then the store is opened again, as at the start.
-void SheetStore::reopenIfWritable()
+void SheetStoreOpening::reopenIfWritable()
 {
-    if (m_state != State::ReadOnlyFolder || !folderWritable(QFileInfo(m_path).absolutePath()))
+    if (m_context.state != SheetStore::State::ReadOnlyFolder ||
+        !folderWritable(QFileInfo(m_context.path).absolutePath()))
         return;
-    closeConnection();
-    m_readCopy.reset();
-    m_state = State::Closed;
+    m_context.closeConnection();
+    m_context.readCopy.reset();
+    m_context.state = SheetStore::State::Closed;
     open();
 }
 
-void SheetStore::setFolderCheckForTesting(std::function<bool(const QString &)> check)
+void SheetStoreOpening::setFolderCheckForTesting(std::function<bool(const QString &)> check)
 {
     folderCheck() = std::move(check);
 }
 
-void SheetStore::open()
+void SheetStoreOpening::open()
 {
-    if (m_state != State::Closed)
+    if (m_context.state != SheetStore::State::Closed)
         return;
-    if (m_path.isEmpty())
-        m_path = defaultPath();
-    const QString folder = QFileInfo(m_path).absolutePath();
+    if (m_context.path.isEmpty())
+        m_context.path = SheetStore::defaultPath();
+    const QString folder = QFileInfo(m_context.path).absolutePath();
     if (!QDir().mkpath(folder)) {
-        m_error = QStringLiteral("cannot create the folder of %1").arg(m_path);
-        openMemory(Notice::Unavailable);
+        m_context.error = QStringLiteral("cannot create the folder of %1").arg(m_context.path);
+        openMemory(SheetStore::Notice::Unavailable);
         return;
     }
-    auto lock = std::make_unique<SheetLock>(m_path);
+    auto lock = std::make_unique<SheetLock>(m_context.path);
     const bool writable = folderWritable(folder);
     const bool locked = writable && lock->lock(LockWaitMs);
     if (!writable || (!locked && lock->isDenied())) {
@@ -103,136 +109,136 @@ void SheetStore::open()
         return;
     }
     if (locked)
-        finishInterruptedCarryOver();
-    Outcome outcome = inspect(m_path);
+        m_context.carryOver->finishInterrupted();
+    Outcome outcome = inspect(m_context.path);
     if (outcome == Outcome::Ready)
-        outcome = openConnection(m_path, false);
+        outcome = openConnection(m_context.path, false);
     if (outcome == Outcome::Damaged) {
-        closeConnection();
+        m_context.closeConnection();
         // A file another running copy has open is never moved from under it.
-        if (locked && !SheetLock::isOpenElsewhere(m_path)) {
-            carryOver(std::move(lock));
+        if (locked && !SheetLock::isOpenElsewhere(m_context.path)) {
+            m_context.carryOver->start(std::move(lock));
             return;
         }
         // Moved aside by another running copy: a fresh one can be made;
         // otherwise it stays where it is, untouched.
-        if (!QFileInfo::exists(m_path))
-            outcome = openConnection(m_path, false);
+        if (!QFileInfo::exists(m_context.path))
+            outcome = openConnection(m_context.path, false);
     }
-    settle(outcome, State::OnDisk);
+    settle(outcome, SheetStore::State::OnDisk);
 }
 
 // Ready: the store is open in that state; otherwise it works in memory and
 // says why.
-void SheetStore::settle(Outcome outcome, State ready)
+void SheetStoreOpening::settle(Outcome outcome, State ready)
 {
     switch (outcome) {
     case Outcome::Ready:
-        m_state = ready;
-        m_current = keptCurrentProject();
+        m_context.state = ready;
+        m_context.current = m_context.projects->keptCurrentProject();
         // A carried-over file may hold deleted projects only.
-        if (m_current == 0 && ready == State::OnDisk)
-            keepCurrentProjectLive();
-        changedElsewhere();
+        if (m_context.current == 0 && ready == SheetStore::State::OnDisk)
+            m_context.projects->keepCurrentProjectLive();
+        m_context.reader->changedElsewhere();
         return;
     case Outcome::Newer:
-        closeConnection();
-        openMemory(Notice::NewerVersion);
+        m_context.closeConnection();
+        openMemory(SheetStore::Notice::NewerVersion);
         return;
     case Outcome::Damaged:
     case Outcome::Failed:
-        closeConnection();
-        openMemory(Notice::Unavailable);
+        m_context.closeConnection();
+        openMemory(SheetStore::Notice::Unavailable);
         return;
     }
 }
 
 // Nothing can be made beside the file: it is read as it is, and new
 // calculations wait in memory.
-void SheetStore::openInReadOnlyFolder()
+void SheetStoreOpening::openInReadOnlyFolder()
 {
-    const QString reason = QStringLiteral("the folder of %1 cannot be written").arg(m_path);
-    if (!QFileInfo::exists(m_path)) {
-        m_error = reason;
-        openMemory(Notice::Unavailable);
+    const QString reason = QStringLiteral("the folder of %1 cannot be written").arg(m_context.path);
+    if (!QFileInfo::exists(m_context.path)) {
+        m_context.error = reason;
+        openMemory(SheetStore::Notice::Unavailable);
         return;
     }
-    Outcome outcome = inspect(m_path);
+    Outcome outcome = inspect(m_context.path);
     if (outcome == Outcome::Ready)
-        outcome = openConnection(m_path, true);
-    settle(outcome, State::ReadOnlyFolder);
+        outcome = openConnection(m_context.path, true);
+    settle(outcome, SheetStore::State::ReadOnlyFolder);
     if (outcome == Outcome::Ready) {
-        m_error = reason;
-        report(Notice::ReadOnly, m_path);
+        m_context.error = reason;
+        m_context.report(Notice::ReadOnly, m_context.path);
     } else if (outcome == Outcome::Damaged) {
         // Nothing can be moved aside here: what can be read is shown from memory.
-        salvage(m_path);
+        m_context.recovery->salvage(m_context.path);
     }
 }
 
-bool SheetStore::openForReading(QString *error, ReadCheck check)
+bool SheetStoreOpening::openForReading(QString *error, ReadCheck check)
 {
-    if (m_state != State::Closed)
+    if (m_context.state != SheetStore::State::Closed)
         return true;
-    if (m_path.isEmpty())
-        m_path = defaultPath();
-    if (!QFileInfo::exists(m_path))
+    if (m_context.path.isEmpty())
+        m_context.path = SheetStore::defaultPath();
+    if (!QFileInfo::exists(m_context.path))
         return true;
     // Not while another copy is still making the file, which would look
     // damaged; where no lock can be made (a read-only folder) nobody makes it.
-    SheetLock lock(m_path);
+    SheetLock lock(m_context.path);
     lock.lock(LockWaitMs);
-    Outcome outcome = inspect(m_path, check);
+    Outcome outcome = inspect(m_context.path, check);
     if (outcome == Outcome::Ready)
-        outcome = openConnection(m_path, true);
+        outcome = openConnection(m_context.path, true);
     switch (outcome) {
     case Outcome::Ready:
-        m_state = State::ReadOnly;
-        m_current = keptCurrentProject();
+        m_context.state = SheetStore::State::ReadOnly;
+        m_context.current = m_context.projects->keptCurrentProject();
         return true;
     case Outcome::Damaged: {
         // What can be read is offered from memory; the file stays as it is.
-        const QString damage = m_error;
-        closeConnection();
+        const QString damage = m_context.error;
+        m_context.closeConnection();
         if (openConnection(QStringLiteral(":memory:"), false) != Outcome::Ready)
             break;
-        salvage(m_path);
-        m_partial = true;
-        m_state = State::ReadOnly;
-        m_current = keptCurrentProject();
-        m_error = QStringLiteral("the file is damaged (%1); %2 items could be read")
-                      .arg(damage)
-                      .arg(m_salvaged);
+        m_context.recovery->salvage(m_context.path);
+        m_context.partial = true;
+        m_context.state = SheetStore::State::ReadOnly;
+        m_context.current = m_context.projects->keptCurrentProject();
+        m_context.error = QStringLiteral("the file is damaged (%1); %2 items could be read")
+                              .arg(damage)
+                              .arg(m_context.salvaged);
         if (error)
-            *error = m_error;
+            *error = m_context.error;
         return true;
     }
     case Outcome::Newer:
-        m_error = QStringLiteral("the file was written by a newer version of the program");
+        m_context.error = QStringLiteral("the file was written by a newer version of the program");
         break;
     case Outcome::Failed:
         break;
     }
-    closeConnection();
+    m_context.closeConnection();
     if (error)
-        *error = m_error;
+        *error = m_context.error;
     return false;
 }
 
 // Looks at an existing file through a read-only connection, so that a file
 // found damaged or too new is moved aside or left alone byte for byte.
-SheetStore::Outcome SheetStore::inspect(const QString &path, ReadCheck check)
+SheetStoreOpening::Outcome SheetStoreOpening::inspect(const QString &path, ReadCheck check)
 {
     QFile file(path);
     if (!file.exists() || file.size() == 0)
         return Outcome::Ready;
     if (!file.open(QIODevice::ReadOnly)) {
-        m_error = file.errorString();
+        m_context.error = file.errorString();
         return Outcome::Failed;
     }
     const QByteArray header = file.read(100);
     if (!header.startsWith(QByteArray("SQLite format 3", 16))) {
-        m_error = QStringLiteral("not an SQLite database");
+        m_context.error = QStringLiteral("not an SQLite database");
         return Outcome::Damaged;
     }
     file.close();
@@ -241,13 +247,13 @@ SheetStore::Outcome SheetStore::inspect(const QString &path, ReadCheck check)
     if (check == ReadCheck::Light && shorterThanItsHeader(header, file.size()))
         check = ReadCheck::Whole;
 
-    const QString name = m_connection + QStringLiteral("-inspect");
+    const QString name = m_context.connection + QStringLiteral("-inspect");
     Outcome outcome;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         outcome = openReading(db, path);
         if (outcome == Outcome::Ready)
-            outcome = inspectOpen(db, check);
+            outcome = m_context.schema->inspectOpen(db, check);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -259,7 +265,8 @@ SheetStore::Outcome SheetStore::inspect(const QString &path, ReadCheck check)
 // of the two, as nothing else can read it there; without a log, or when
 // withLog is false, the file is read as it lies on disk, never touching any
 // file: nobody can be writing to it there.
-SheetStore::Outcome SheetStore::openReading(QSqlDatabase &db, const QString &path, bool withLog)
+SheetStoreOpening::Outcome SheetStoreOpening::openReading(QSqlDatabase &db, const QString &path,
+                                                          bool withLog)
 {
     auto openWithLog = [&db](const QString &file) {
         db.setConnectOptions(QString::fromLatin1(SheetSql::ReadOnlyOptions));
@@ -275,23 +282,24 @@ SheetStore::Outcome SheetStore::openReading(QSqlDatabase &db, const QString &pat
         if (QFileInfo(path + QStringLiteral("-wal")).size() > 0) {
             // Read as it lies, the file would lack the log's commits: a
             // part of the store shown as the whole of it.
-            if (m_readCopyOf != path) {
-                m_readCopy = std::make_shared<QTemporaryDir>();
+            if (m_context.readCopyOf != path) {
+                m_context.readCopy = std::make_shared<QTemporaryDir>();
                 QString copy;
                 QString error;
-                if (!SheetSql::copyWithLog(path, *m_readCopy, &copy, &error)) {
-                    m_readCopy.reset();
-                    m_readCopyOf.clear();
-                    m_error = QStringLiteral("its log %1-wal can only be read from a copy, and "
-                                             "none could be made (%2)")
-                                  .arg(path, error);
+                if (!SheetSql::copyWithLog(path, *m_context.readCopy, &copy, &error)) {
+                    m_context.readCopy.reset();
+                    m_context.readCopyOf.clear();
+                    m_context.error =
+                        QStringLiteral("its log %1-wal can only be read from a copy, and "
+                                       "none could be made (%2)")
+                            .arg(path, error);
                     return Outcome::Failed;
                 }
-                m_readCopyOf = path;
+                m_context.readCopyOf = path;
             }
-            if (openWithLog(m_readCopy->filePath(QFileInfo(path).fileName())))
+            if (openWithLog(m_context.readCopy->filePath(QFileInfo(path).fileName())))
                 return Outcome::Ready;
-            m_error = db.lastError().text();
+            m_context.error = db.lastError().text();
             return SheetSql::isDamage(db.lastError()) ? Outcome::Damaged : Outcome::Failed;
         }
     }
@@ -300,23 +308,23 @@ SheetStore::Outcome SheetStore::openReading(QSqlDatabase &db, const QString &pat
                        QStringLiteral("?immutable=1"));
     if (db.open())
         return Outcome::Ready;
-    m_error = db.lastError().text();
+    m_context.error = db.lastError().text();
     return SheetSql::isDamage(db.lastError()) ? Outcome::Damaged : Outcome::Failed;
 }
 
-SheetStore::Outcome SheetStore::openConnection(const QString &path, bool readOnly)
+SheetStoreOpening::Outcome SheetStoreOpening::openConnection(const QString &path, bool readOnly)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_context.connection);
     if (readOnly) {
         const Outcome outcome = openReading(db, path);
         if (outcome == Outcome::Ready)
-            m_schema = readVersion(db, nullptr);
+            m_context.schemaVersion = m_context.schema->readVersion(db, nullptr);
         return outcome;
     }
     db.setConnectOptions(QString::fromLatin1(SheetSql::ConnectOptions));
     db.setDatabaseName(path);
     if (!db.open()) {
-        m_error = db.lastError().text();
+        m_context.error = db.lastError().text();
         return Outcome::Failed;
     }
     QSqlQuery query(db);
@@ -325,21 +333,21 @@ SheetStore::Outcome SheetStore::openConnection(const QString &path, bool readOnl
     query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     query.exec(QStringLiteral("PRAGMA cache_size=-16384"));
-    return prepareSchema(db);
+    return m_context.schema->prepareSchema(db);
 }
 
-void SheetStore::openMemory(Notice why)
+void SheetStoreOpening::openMemory(Notice why)
 {
-    const QString error = m_error;
+    const QString error = m_context.error;
     openConnection(QStringLiteral(":memory:"), false);
-    m_error = error;
-    m_state = State::MemoryOnly;
-    m_current = keptCurrentProject();
-    report(why, m_path);
+    m_context.error = error;
+    m_context.state = SheetStore::State::MemoryOnly;
+    m_context.current = m_context.projects->keptCurrentProject();
+    m_context.report(why, m_context.path);
 }
 
 // A name beside the file that neither it nor its companions take yet.
-QString SheetStore::asideName(const QString &path) const
+QString SheetStoreOpening::asideName(const QString &path) const
 {
     const QString stem = path + QStringLiteral(".damaged-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "calculation.h"
+#include "sheetstore.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class QSqlDatabase;
+class QSqlQuery;
+class QTemporaryDir;
+class SheetStoreCarryOver;
+class SheetStoreOpening;
+class SheetStoreProjects;
+class SheetStoreReader;
+class SheetStoreRecovery;
+class SheetStoreSchema;
+class SheetStoreWriter;
+
+// What the parts of one store share: the connection and the file's state,
+// the current project, the calculations waiting to be written, the reads
+// that failed; and the transaction every change runs in. Each part keeps a
+// reference to it and reaches the others, and the store's signals, through it.
+struct SheetStoreContext
+{
+    enum class Outcome
+    {
+        Ready,
+        Damaged,
+        Newer,
+        Failed
+    };
+    struct Pending
+    {
+        Calculation calculation;
+        QDateTime created;
+        qint64 projectId = 0;
+    };
+    using Work = std::function<bool(QSqlQuery &)>;
+
+    SheetStoreContext(SheetStore *owner, const QString &file);
+
+    // One transaction around a change; a failure rolls it back and is kept
+    // in error.
+    bool change(const Work &work);
+    bool begin(QSqlDatabase &db);
+    bool commit(QSqlDatabase &db);
+    void fail(QSqlDatabase &db, const QString &why);
+    void closeConnection();
+    // Each kind of notice is told once until forgotten.
+    void report(SheetStore::Notice kind, const QString &file);
+    void forgetReport(SheetStore::Notice kind);
+    int pendingCount() const { return int(pending.size()); }
+
+    SheetStore *const store;
+    SheetStoreOpening *opening = nullptr;
+    SheetStoreCarryOver *carryOver = nullptr;
+    SheetStoreRecovery *recovery = nullptr;
+    SheetStoreSchema *schema = nullptr;
+    SheetStoreReader *reader = nullptr;
+    SheetStoreWriter *writer = nullptr;
+    SheetStoreProjects *projects = nullptr;
+
+    QString path;
+    const QString connection;
+    QString movedAside;
+    QString migrationCopy;
+    QString error;
+    QString pendingReason;
+    SheetStore::State state = SheetStore::State::Closed;
+    int schemaVersion = SheetStore::SchemaVersion; // of the file as it is read
+    qint64 dataVersion = -1;
+    qint64 current = 0;
+    // The last calculation kept and its project: the same pressed again in
+    // the same project adds nothing.
+    Calculation last;
+    qint64 lastProject = 0;
+    bool hasLast = false;
+    bool partial = false;
+    bool background = false;
+    bool deletionsUnread = false;
+    int salvaged = 0;
+    int salvagedRows = 0;
+    int reported = 0;
+    QVector<Pending> pending;
+    // A file whose log could not be read in place (a read-only folder) is
+    // read from this copy; kept while the store may read it.
+    std::shared_ptr<QTemporaryDir> readCopy;
+    QString readCopyOf;
+    QString readFailure;
+    bool readDamaged = false;
+    QString lastReadFailure;
+    int readFailures = 0;
+};
