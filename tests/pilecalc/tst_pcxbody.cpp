@@ -259,8 +259,10 @@ void TestPcxBody::newKindsGetTheirHeight()
     QSignalSpy spy(m_body, &PcxBody::signleResizeWidget);
     QTest::mouseClick(selectLabels(*m_body)[entry], Qt::LeftButton);
     QCOMPARE(spy.size(), 1);
+    // As tall as its fields need, never shorter than the frame: what counts
+    // is that the page fits.
     const int height = spy.last().at(1).toInt();
-    QVERIFY(height >= 540);
+    QVERIFY(height >= Style::FrameHeight);
     // The page fits below the title bar and the navigation.
     m_body->setFixedSize(Style::FrameWidth - 2 * Style::ShadowRings,
                          height - Style::ShadowRings - Style::TitleBarHeight);
