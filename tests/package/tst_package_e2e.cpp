@@ -51,6 +51,8 @@ void TestPackageEndToEnd::installedFiles_data()
         QTest::addRow("%s 48 pixel icon", app)
             << "usr/share/icons/hicolor/48x48/apps/" + id + ".png";
     }
+    // The print library, where the installed programs look for it on the first 打印….
+    QTest::newRow("print library") << QStringLiteral("usr/" PRINT_LIBRARY);
 }
 
 void TestPackageEndToEnd::installedFiles()
