@@ -15,6 +15,9 @@ static constexpr QSize CopyAllButtonSize(70, 28);
 static constexpr int SeparatorWidth = 442;
 static constexpr int DrawingGap = 10;
 static constexpr QSize CopyButtonSize(60, 28);
+static constexpr int InputColumnSpacing = 10;
+static constexpr QMargins InputColumnMargins(10, 5, 0, 10);
+static constexpr QMargins CalcButtonRowMargins(0, 0, 0, 5);
 
 static QPushButton *createButton(const QString &text, const QString &objectName,
                                  const QString &style, const QSize &size, QWidget *page)
@@ -54,7 +57,7 @@ QPushButton *createCopyAllButton(QWidget *page)
                         CopyAllButtonSize, page);
 }
 
-QGridLayout *createInputGrid(std::initializer_list<InputRow> rows, QWidget *page)
+QGridLayout *createInputGrid(const std::vector<InputRow> &rows, QWidget *page)
 {
     auto *grid = new QGridLayout;
     int row = 0;
@@ -89,6 +92,34 @@ QLayout *createDrawingBesideInputsLayout(QWidget *drawing, QLayout *inputGrid,
     auto *pageLayout = new QVBoxLayout;
     pageLayout->setContentsMargins(10, 0, 10, 10);
     pageLayout->addLayout(upperBlock);
+    pageLayout->addWidget(createSeparator(page, SeparatorWidth));
+    pageLayout->addLayout(resultGrid);
+    return pageLayout;
+}
+
+QLayout *createDrawingBesideInputColumnLayout(QWidget *drawing, QLayout *inputGrid,
+                                              QPushButton *calcButton, QLayout *resultGrid,
+                                              QWidget *page)
+{
+    inputGrid->setSpacing(InputColumnSpacing);
+    inputGrid->setContentsMargins(InputColumnMargins);
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(CalcButtonRowMargins);
+    buttonRow->addStretch();
+    buttonRow->addWidget(calcButton);
+
+    auto *inputColumn = new QVBoxLayout;
+    inputColumn->addLayout(inputGrid);
+    inputColumn->addLayout(buttonRow);
+
+    auto *upperRow = new QHBoxLayout;
+    upperRow->addWidget(drawing);
+    upperRow->addLayout(inputColumn);
+
+    auto *pageLayout = new QVBoxLayout;
+    pageLayout->setContentsMargins(10, 0, 10, 10);
+    pageLayout->addLayout(upperRow);
     pageLayout->addWidget(createSeparator(page, SeparatorWidth));
     pageLayout->addLayout(resultGrid);
     return pageLayout;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <initializer_list>
+#include <vector>
 
 class QGridLayout;
 class QLayout;
@@ -11,8 +11,8 @@ class QPushButton;
 class QValidator;
 class QWidget;
 
-// The parts that the pipe and duct pages share, each set up the one way both
-// pages use. Every widget is made a child of the given page.
+// The parts that the painting pages share, each set up the one way every
+// page uses. Every widget is made a child of the given page.
 namespace InsulcoatPage {
 
 struct InputRow
@@ -26,7 +26,7 @@ QLineEdit *createResultField(QWidget *page);
 QPushButton *createCopyButton(QWidget *page);
 QPushButton *createCopyAllButton(QWidget *page);
 // One row per input: its label in column 0, the field in column 1.
-QGridLayout *createInputGrid(std::initializer_list<InputRow> rows, QWidget *page);
+QGridLayout *createInputGrid(const std::vector<InputRow> &rows, QWidget *page);
 
 // The duct and fittings pages' layout: the drawing and the input grid side by
 // side, 10 px apart, the calculate button under both, then a separator and
@@ -34,5 +34,11 @@ QGridLayout *createInputGrid(std::initializer_list<InputRow> rows, QWidget *page
 QLayout *createDrawingBesideInputsLayout(QWidget *drawing, QLayout *inputGrid,
                                          QPushButton *calcButton, QLayout *resultGrid,
                                          QWidget *page);
+
+// The pipe page's layout: the drawing beside a column of the input grid,
+// inset, over the calculate button, then a separator and the result grid.
+QLayout *createDrawingBesideInputColumnLayout(QWidget *drawing, QLayout *inputGrid,
+                                              QPushButton *calcButton, QLayout *resultGrid,
+                                              QWidget *page);
 
 } // namespace InsulcoatPage

@@ -1,0 +1,158 @@
+#include "insulcoatkindpage.h"
+
+#include "calculationprocedure.h"
+#include "fieldsetup.h"
+#include "hidpi.h"
+#include "insulcoatpagesetup.h"
+#include "insulcoatresulttable.h"
+#include "kinddescription.h"
+#include "sharedconstants.h"
+#include "stalemarker.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegExpValidator>
+#include <QStyledItemDelegate>
+
+#include <numeric>
+
+using namespace InsulcoatPage;
+
+// Widgets are created in the order the Tab key visits them: the selector,
+// the inputs in the shape's order, the results, then the buttons.
+InsulcoatKindPage::InsulcoatKindPage(const InsulcoatPageShape &shape, QWidget *parent)
+    : QWidget(parent), m_shape(shape)
+{
+    if (m_shape.kinds.size() > 1)
+        m_typeSelector = createTypeSelector();
+    createInputs();
+    createResults();
+    QPushButton *calcButton = createButtons();
+    m_drawing = new QLabel(this);
+    showChosenKind();
+
+    setLayout(createLayout(calcButton));
+    m_staleMarker = new StaleMarker(m_inputs, resultTable().fields(), this);
+
+    connect(calcButton, &QPushButton::clicked, this, &InsulcoatKindPage::calc);
+    connect(m_copyAllButton, &QPushButton::clicked, this, &InsulcoatKindPage::copyData);
+    for (QPushButton *button : m_copyButtons)
+        connect(button, &QPushButton::clicked, this, &InsulcoatKindPage::copyData);
+    if (m_typeSelector) {
+        connect(m_typeSelector, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &InsulcoatKindPage::showChosenKind);
+        // Figures of another kind no longer answer the inputs.
+        connect(m_typeSelector, QOverload<int>::of(&QComboBox::currentIndexChanged), m_staleMarker,
+                &StaleMarker::markStale);
+    }
+}
+
+void InsulcoatKindPage::calc()
+{
+    InsulcoatResultTable table = resultTable();
+    runCalculation(this, chosenKind(), {m_inputs.cbegin(), m_inputs.cend()}, table);
+}
+
+void InsulcoatKindPage::copyData()
+{
+    resultTable().copyFor(sender());
+}
+
+void InsulcoatKindPage::showChosenKind()
+{
+    m_drawing->setPixmap(loadDrawing(chosenKind().drawing));
+}
+
+const KindDescription &InsulcoatKindPage::chosenKind() const
+{
+    const int index = m_typeSelector ? m_typeSelector->currentIndex() : 0;
+    return *m_shape.kinds.at(size_t(index));
+}
+
+QComboBox *InsulcoatKindPage::createTypeSelector()
+{
+    auto *selector = new QComboBox(this);
+    for (const KindDescription *kind : m_shape.kinds)
+        selector->addItem(kind->title);
+    selector->setFont(textFont());
+    selector->setFixedHeight(Style::FieldHeight);
+    // The list draws its items through the style sheet only with a styled
+    // delegate; the default one paints the highlight in the inherited white.
+    selector->setItemDelegate(new QStyledItemDelegate(selector));
+    selector->setStyleSheet(SelectorStyle);
+    return selector;
+}
+
+void InsulcoatKindPage::createInputs()
+{
+    const std::vector<InputDescription> &inputs = m_shape.kinds.front()->inputs;
+    std::vector<size_t> order = m_shape.tabOrder;
+    if (order.empty()) {
+        order.resize(inputs.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+    }
+
+    QValidator *decimal = createPatternValidator(DecimalInputPattern, this);
+    QValidator *count = nullptr;
+    std::vector<QLineEdit *> fields(inputs.size());
+    for (size_t i : order) {
+        const bool counted = inputs[i].unit == InputUnit::Count;
+        if (counted && !count)
+            count = createPatternValidator(CountInputPattern, this);
+        fields[i] = createInputField(counted ? count : decimal, this);
+    }
+    m_inputs = QList<QLineEdit *>(fields.cbegin(), fields.cend());
+}
+
+void InsulcoatKindPage::createResults()
+{
+    for (QLineEdit *&field : m_resultFields)
+        field = createResultField(this);
+}
+
+QPushButton *InsulcoatKindPage::createButtons()
+{
+    const auto createRowButtons = [this] {
+        for (QPushButton *&button : m_copyButtons)
+            button = createCopyButton(this);
+    };
+    if (m_shape.buttonOrder == InsulcoatPageShape::ButtonOrder::CopyRowsFirst)
+        createRowButtons();
+    QPushButton *calcButton = createCalcButton(this);
+    m_copyAllButton = createCopyAllButton(this);
+    if (m_shape.buttonOrder == InsulcoatPageShape::ButtonOrder::CalcFirst)
+        createRowButtons();
+    return calcButton;
+}
+
+QLayout *InsulcoatKindPage::createLayout(QPushButton *calcButton)
+{
+    const KindDescription &kind = *m_shape.kinds.front();
+    std::vector<InputRow> rows;
+    if (m_typeSelector)
+        rows.push_back({m_shape.selectorCaption, m_typeSelector});
+    for (size_t i = 0; i < kind.inputs.size(); ++i)
+        rows.push_back({kind.inputs[i].caption, m_inputs[int(i)]});
+    QGridLayout *inputGrid = createInputGrid(rows, this);
+
+    QLayout *resultGrid = resultTable().createGrid(kind, this);
+    switch (m_shape.layout) {
+    case InsulcoatPageShape::Layout::DrawingBesideInputs:
+        return createDrawingBesideInputsLayout(m_drawing, inputGrid, calcButton, resultGrid, this);
+    case InsulcoatPageShape::Layout::DrawingBesideInputColumn:
+        return createDrawingBesideInputColumnLayout(m_drawing, inputGrid, calcButton, resultGrid,
+                                                    this);
+    }
+    return nullptr;
+}
+
+InsulcoatResultTable InsulcoatKindPage::resultTable() const
+{
+    std::array<InsulcoatResultTable::Row, 3> rows;
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = {m_copyButtons[i], m_resultFields[i]};
+    return InsulcoatResultTable(rows, m_copyAllButton);
+}

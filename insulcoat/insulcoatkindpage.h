@@ -1,0 +1,49 @@
+#pragma once
+
+#include "insulcoatpageshape.h"
+
+#include <QWidget>
+
+#include <array>
+
+class InsulcoatResultTable;
+class QComboBox;
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QPushButton;
+class StaleMarker;
+
+// A painting page built from its kinds' descriptions: the inputs in, two
+// areas and a volume out, each with a copy button, plus 全部复制. The pipe,
+// duct and fittings pages are this page with their own shapes.
+class InsulcoatKindPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    InsulcoatKindPage(const InsulcoatPageShape &shape, QWidget *parent);
+
+private Q_SLOTS:
+    void calc();
+    void copyData();
+    void showChosenKind();
+
+private:
+    const KindDescription &chosenKind() const;
+    QComboBox *createTypeSelector();
+    void createInputs();
+    void createResults();
+    QPushButton *createButtons();
+    QLayout *createLayout(QPushButton *calcButton);
+    InsulcoatResultTable resultTable() const;
+
+    InsulcoatPageShape m_shape;
+    QComboBox *m_typeSelector = nullptr;
+    QList<QLineEdit *> m_inputs; // in the kind's order
+    std::array<QLineEdit *, 3> m_resultFields{};
+    std::array<QPushButton *, 3> m_copyButtons{};
+    QPushButton *m_copyAllButton = nullptr;
+    QLabel *m_drawing = nullptr;
+    StaleMarker *m_staleMarker = nullptr;
+};
