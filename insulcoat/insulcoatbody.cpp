@@ -6,7 +6,7 @@
 #include "insulcoathavcwidget.h"
 #include "insulcoatpagesetup.h"
 #include "insulcoatpipelinewidget.h"
-#include "sharedconstants.h"
+#include "style.h"
 #include "vxclicklabel.h"
 
 #include <QBoxLayout>

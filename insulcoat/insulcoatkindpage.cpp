@@ -3,11 +3,12 @@
 #include "calculationprocedure.h"
 #include "fieldsetup.h"
 #include "hidpi.h"
+#include "inputpatterns.h"
 #include "insulcoatpagesetup.h"
 #include "insulcoatresulttable.h"
 #include "kinddescription.h"
-#include "sharedconstants.h"
 #include "stalemarker.h"
+#include "style.h"
 
 #include <QComboBox>
 #include <QGridLayout>

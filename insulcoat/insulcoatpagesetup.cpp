@@ -1,7 +1,7 @@
 #include "insulcoatpagesetup.h"
 
 #include "fieldsetup.h"
-#include "sharedconstants.h"
+#include "style.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "fieldsetup.h"
 #include "pilekinds.h"
 #include "pilepagefactory.h"
-#include "sharedconstants.h"
+#include "style.h"
 #include "vxclicklabel.h"
 
 #include <QFrame>

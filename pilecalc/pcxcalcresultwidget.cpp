@@ -2,11 +2,12 @@
 
 #include "browserlauncher.h"
 #include "calculation.h"
+#include "feedbackurl.h"
 #include "fieldsetup.h"
 #include "fonthelper.h"
 #include "kinddescription.h"
 #include "resultfield.h"
-#include "sharedconstants.h"
+#include "style.h"
 #include "vxclicklabel.h"
 
 #include <QDesktopServices>

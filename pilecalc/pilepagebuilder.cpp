@@ -1,9 +1,9 @@
 #include "pilepagebuilder.h"
 
 #include "fieldsetup.h"
+#include "inputpatterns.h"
 #include "kinddescription.h"
 #include "pcxcalcresultwidget.h"
-#include "sharedconstants.h"
 #include "stalemarker.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "sheetlook.h"
 
 #include "fonthelper.h"
-#include "sharedconstants.h"
+#include "style.h"
 
 #include <QScreen>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "fonthelper.h"
 
-#include "sharedconstants.h"
+#include "style.h"
 
 #include <QFontDatabase>
 

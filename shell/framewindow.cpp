@@ -1,7 +1,7 @@
 #include "framewindow.h"
 
 #include "fonthelper.h"
-#include "sharedconstants.h"
+#include "style.h"
 #include "titlebar.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "navigationlook.h"
 
-#include "sharedconstants.h"
+#include "style.h"
 #include "vxclicklabel.h"
 
 void applyEntryLook(VxClickLabel *label, QLabel *bar, bool selected)

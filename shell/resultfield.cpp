@@ -1,7 +1,7 @@
 #include "resultfield.h"
 
 #include "calculation.h"
-#include "sharedconstants.h"
+#include "style.h"
 
 #include <QLineEdit>
 

@@ -2,7 +2,7 @@
 
 #include "fonthelper.h"
 #include "hidpi.h"
-#include "sharedconstants.h"
+#include "style.h"
 #include "vxclicklabel.h"
 
 #include <QHBoxLayout>

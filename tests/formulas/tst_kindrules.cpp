@@ -7,7 +7,7 @@
 #include "pilekinds.h"
 #include "resultfield.h"
 #include "resultfieldchecks.h"
-#include "sharedconstants.h"
+#include "style.h"
 
 #include <QApplication>
 #include <QComboBox>

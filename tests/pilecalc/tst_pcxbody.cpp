@@ -4,7 +4,7 @@
 #include "pcxbody.h"
 #include "pcxcalcresultwidget.h"
 #include "pilekinds.h"
-#include "sharedconstants.h"
+#include "style.h"
 #include "vxclicklabel.h"
 
 #include <QHBoxLayout>

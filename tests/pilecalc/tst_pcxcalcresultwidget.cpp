@@ -3,12 +3,12 @@
 // address shown to copy.
 
 #include "browserlauncher.h"
+#include "feedbackurl.h"
 #include "kinddescription.h"
 #include "modalcloser.h"
 #include "pcxcalcresultwidget.h"
 #include "pilekinds.h"
 #include "resultfield.h"
-#include "sharedconstants.h"
 #include "vxclicklabel.h"
 
 #include <QDesktopServices>

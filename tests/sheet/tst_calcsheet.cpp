@@ -1,6 +1,5 @@
 #include "calcsheet.h"
 #include "modalcloser.h"
-#include "sharedconstants.h"
 #include "sheetattachment.h"
 #include "sheetfixtures.h"
 #include "sheetgenerator.h"
@@ -8,6 +7,7 @@
 #include "sheetwindow.h"
 #include "sheetwindowhelpers.h"
 #include "smallfilesystem.h"
+#include "style.h"
 #include "titlebar.h"
 #include "vxclicklabel.h"
 

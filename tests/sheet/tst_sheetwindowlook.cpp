@@ -3,12 +3,12 @@
 // than a spreadsheet cell takes. Run at 100 % and, by a second test, at 200 %.
 
 #include "fonthelper.h"
-#include "sharedconstants.h"
 #include "sheetfixtures.h"
 #include "sheetstore.h"
 #include "sheettablemodel.h"
 #include "sheetwindow.h"
 #include "sheetwindowhelpers.h"
+#include "style.h"
 
 #include <QClipboard>
 #include <QHeaderView>

@@ -1,5 +1,5 @@
 #include "fonthelper.h"
-#include "sharedconstants.h"
+#include "style.h"
 
 #include <QtTest>
 

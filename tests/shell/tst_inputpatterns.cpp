@@ -1,5 +1,6 @@
 #include "fieldsetup.h"
-#include "sharedconstants.h"
+#include "inputpatterns.h"
+#include "style.h"
 
 #include <QLineEdit>
 #include <QRegExpValidator>

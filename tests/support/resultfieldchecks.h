@@ -7,7 +7,7 @@
 
 #include "kinddescription.h"
 #include "resultfield.h"
-#include "sharedconstants.h"
+#include "style.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

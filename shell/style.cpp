@@ -1,6 +1,4 @@
-#include "sharedconstants.h"
-
-#include "buildconfig.h"
+#include "style.h"
 
 const QString PreferredFontFamily = QStringLiteral("Microsoft YaHei");
 const QString FallbackFontFamily = QStringLiteral("SimSun");
@@ -23,16 +21,6 @@ const QString CopyButtonStyle = QStringLiteral(
 
 const QString LineEditStyle = QStringLiteral(
     "QLineEdit#lineEdit{        border:1px solid rgb(187, 187, 187); border-radius:2px;}");
-
-// The decimals are [0-9], not \d: \d also takes other scripts' digits ("5.５"),
-// which no conversion turns into a number.
-const QString DecimalInputPattern = QStringLiteral(
-    "^([0]|[1-9][0-9]{0,8})|(([0]|[1-9][0-9]{0,7})(?:\\.[0-9]{1}))|(([0]|[1-9][0-9]{0,6})"
-    "(?:\\.[0-9]{2}))$");
-
-const QString CountInputPattern = QStringLiteral("^([1-9][0-9]{0,8})$");
-
-const QString FeedbackUrl = QStringLiteral(CALC_FEEDBACK_URL);
 
 const QString SheetWindowStyle = QStringLiteral(
     "QPushButton{color:rgb(0, 144, 250); background-color:rgb(255, 255, 255); "

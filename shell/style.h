@@ -3,17 +3,15 @@
 #include <QSize>
 #include <QString>
 
-// Texts shared by both calculators. The style sheets select on object names
-// ("calcButton", "copyButton", "lineEdit"), so widgets must carry those names.
+// The look both calculators share: font families, style sheets, colours and
+// sizes. The style sheets select on object names ("calcButton", "copyButton",
+// "lineEdit"), so widgets must carry those names.
 
 extern const QString PreferredFontFamily;
 extern const QString FallbackFontFamily;
 extern const QString CalcButtonStyle;
 extern const QString CopyButtonStyle;
 extern const QString LineEditStyle;
-extern const QString DecimalInputPattern;
-extern const QString CountInputPattern;
-extern const QString FeedbackUrl;
 
 // The 计算书 window in the calculators' look: the title bar's blue behind the
 // table's header and its selection, the buttons drawn as the calculate button.
