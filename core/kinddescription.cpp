@@ -47,6 +47,15 @@ std::optional<std::pair<double, QString>> readInput(const InputDescription &inpu
 
 } // namespace
 
+std::vector<const KindDescription *> kindList(const std::vector<KindDescription> &kinds)
+{
+    std::vector<const KindDescription *> list;
+    list.reserve(kinds.size());
+    for (const KindDescription &kind : kinds)
+        list.push_back(&kind);
+    return list;
+}
+
 CalcOutcome calculate(const KindDescription &kind, const QStringList &texts)
 {
     CalcOutcome outcome;

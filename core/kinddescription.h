@@ -80,3 +80,7 @@ struct CalcOutcome
 // Runs a kind on the texts of its fields, in field order: the conversion, the
 // formula, the two-decimal texts and every result's 计算式.
 CalcOutcome calculate(const KindDescription &kind, const QStringList &texts);
+
+// A list of kinds as the bodies take it, in the same order; the kinds must
+// outlive it (a list kept in a static, as every program's is).
+std::vector<const KindDescription *> kindList(const std::vector<KindDescription> &kinds);

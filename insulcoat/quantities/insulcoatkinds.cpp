@@ -141,13 +141,8 @@ const std::vector<const KindDescription *> &fittings()
             all.push_back(fittingKind(row));
         return all;
     }();
-    static const std::vector<const KindDescription *> pointers = [] {
-        std::vector<const KindDescription *> all;
-        for (const KindDescription &kind : kinds)
-            all.push_back(&kind);
-        return all;
-    }();
-    return pointers;
+    static const std::vector<const KindDescription *> list = kindList(kinds);
+    return list;
 }
 
 const std::vector<const KindDescription *> &all()

@@ -92,13 +92,8 @@ const std::vector<const KindDescription *> &manyKinds()
         }
         return all;
     }();
-    static const std::vector<const KindDescription *> pointers = [] {
-        std::vector<const KindDescription *> all;
-        for (const KindDescription &kind : kinds)
-            all.push_back(&kind);
-        return all;
-    }();
-    return pointers;
+    static const std::vector<const KindDescription *> list = kindList(kinds);
+    return list;
 }
 
 QToolButton *arrow(QWidget &body, const char *name)
