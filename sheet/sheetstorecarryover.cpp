@@ -178,7 +178,7 @@ void SheetStoreCarryOver::finish(const Built &built)
     const QString fresh = SheetStore::carryOverPath(m_context.path);
     const QString aside = m_context.opening->asideName(m_context.path);
     const QString marker = SheetStore::carryOverMarkerPath(m_context.path);
-    auto give_up = [&](const QString &why) {
+    auto giveUp = [&](const QString &why) {
         removeLeftovers(m_context.path);
         m_context.error = why;
         m_context.state = SheetStore::State::Closed;
@@ -186,17 +186,17 @@ void SheetStoreCarryOver::finish(const Built &built)
         Q_EMIT m_context.store->carryOverFinished();
     };
     if (!built.built)
-        return give_up(
+        return giveUp(
             QStringLiteral("the damaged file could not be carried over: %1").arg(built.error));
     step("built");
     // Another copy may have opened the damaged file meanwhile, without the lock.
     if (SheetLock::isOpenElsewhere(m_context.path))
-        return give_up(QStringLiteral("the damaged file is open in another running copy"));
+        return giveUp(QStringLiteral("the damaged file is open in another running copy"));
     QSaveFile note(marker);
     const bool marked = note.open(QIODevice::WriteOnly) &&
                         note.write(QFileInfo(aside).fileName().toUtf8()) > 0 && note.commit();
     if (!marked)
-        return give_up(QStringLiteral("cannot write %1: %2").arg(marker, note.errorString()));
+        return giveUp(QStringLiteral("cannot write %1: %2").arg(marker, note.errorString()));
     syncFolder(marker);
     step("marked");
     const bool moved = moveStoreFiles(m_context.path, aside);
