@@ -2,9 +2,12 @@
 
 // Finding and answering the 计算书 window's parts as a user would.
 
+#include "sheetrow.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -71,3 +74,18 @@ inline void selectRows(QTableView *table, const QList<int> &rows)
 } // namespace SheetWindowHelpers
 
 using namespace SheetWindowHelpers;
+
+// The remark editor of a row, opened as a double-click would, holding
+// before with the cursor at its end; null when none opened.
+inline QLineEdit *editRemark(QTableView *table, int row, const QString &before)
+{
+    const QModelIndex cell = table->model()->index(row, SheetRow::Remark);
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    auto *editor = table->viewport()->findChild<QLineEdit *>();
+    if (editor) {
+        editor->setText(before);
+        editor->setCursorPosition(before.size());
+    }
+    return editor;
+}

@@ -265,12 +265,8 @@ void TestSheetWindow::remarkKeepsOnlyWhatAFileCanHold()
     if (before == QLatin1String("model")) {
         QVERIFY(table->model()->setData(cell, pasted));
     } else {
-        table->setCurrentIndex(cell);
-        table->edit(cell);
-        auto *editor = table->viewport()->findChild<QLineEdit *>();
+        QLineEdit *editor = editRemark(table, 1, before);
         QVERIFY(editor);
-        editor->setText(before);
-        editor->setCursorPosition(before.size());
         QApplication::clipboard()->setText(pasted);
         QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(editor->text(), kept);

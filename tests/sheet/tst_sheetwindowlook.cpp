@@ -179,13 +179,8 @@ void TestSheetWindowLook::remarksAreCutWithAMessage()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTableView *table = window.table();
-    const QModelIndex cell = table->model()->index(1, SheetRow::Remark);
-    table->setCurrentIndex(cell);
-    table->edit(cell);
-    auto *editor = table->viewport()->findChild<QLineEdit *>();
+    QLineEdit *editor = editRemark(table, 1, before);
     QVERIFY(editor);
-    editor->setText(before);
-    editor->setCursorPosition(before.size());
     QString text(pasted, QLatin1Char('x'));
     text[pasted - 1] = QLatin1Char('z'); // the end of the paste, which is cut first
     QApplication::clipboard()->setText(text);
@@ -198,7 +193,8 @@ void TestSheetWindowLook::remarksAreCutWithAMessage()
     if (dropped > 0)
         QVERIFY2(said.contains(QString::number(dropped)), qPrintable(said));
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(cell.data().toString().size(), before.size() + pasted - dropped);
+    QTRY_COMPARE(table->model()->index(1, SheetRow::Remark).data().toString().size(),
+                 before.size() + pasted - dropped);
     QCOMPARE(m_store->rows().at(1).remark.size(), before.size() + pasted - dropped);
 }
 
