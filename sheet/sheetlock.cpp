@@ -8,7 +8,13 @@
 #include <fcntl.h>
 #endif
 
-SheetLock::SheetLock(const QString &storePath) : m_file(SheetStore::lockPath(storePath)) {}
+SheetLock::SheetLock(const QString &storePath) : m_file(SheetStore::lockPath(storePath))
+{
+    // Held only as long as its work takes, and carrying a large damaged file
+    // over takes longer than Qt's 30 s: a lock is stale only when the copy
+    // that holds it is gone, or a second copy would carry over beside it.
+    m_file.setStaleLockTime(0);
+}
 
 SheetLock::~SheetLock()
 {
