@@ -71,6 +71,17 @@ QGridLayout *createInputGrid(const std::vector<InputRow> &rows, QWidget *page)
     return grid;
 }
 
+// Every page: what is typed above, a separator, the results below.
+static QLayout *stackedOverResults(QLayout *upper, QLayout *resultGrid, QWidget *page)
+{
+    auto *pageLayout = new QVBoxLayout;
+    pageLayout->setContentsMargins(10, 0, 10, 10);
+    pageLayout->addLayout(upper);
+    pageLayout->addWidget(createSeparator(page, SeparatorWidth));
+    pageLayout->addLayout(resultGrid);
+    return pageLayout;
+}
+
 QLayout *createDrawingBesideInputsLayout(QWidget *drawing, QLayout *inputGrid,
                                          QPushButton *calcButton, QLayout *resultGrid,
                                          QWidget *page)
@@ -89,12 +100,7 @@ QLayout *createDrawingBesideInputsLayout(QWidget *drawing, QLayout *inputGrid,
     upperBlock->addLayout(upperRow);
     upperBlock->addLayout(buttonRow);
 
-    auto *pageLayout = new QVBoxLayout;
-    pageLayout->setContentsMargins(10, 0, 10, 10);
-    pageLayout->addLayout(upperBlock);
-    pageLayout->addWidget(createSeparator(page, SeparatorWidth));
-    pageLayout->addLayout(resultGrid);
-    return pageLayout;
+    return stackedOverResults(upperBlock, resultGrid, page);
 }
 
 QLayout *createDrawingBesideInputColumnLayout(QWidget *drawing, QLayout *inputGrid,
@@ -117,12 +123,7 @@ QLayout *createDrawingBesideInputColumnLayout(QWidget *drawing, QLayout *inputGr
     upperRow->addWidget(drawing);
     upperRow->addLayout(inputColumn);
 
-    auto *pageLayout = new QVBoxLayout;
-    pageLayout->setContentsMargins(10, 0, 10, 10);
-    pageLayout->addLayout(upperRow);
-    pageLayout->addWidget(createSeparator(page, SeparatorWidth));
-    pageLayout->addLayout(resultGrid);
-    return pageLayout;
+    return stackedOverResults(upperRow, resultGrid, page);
 }
 
 } // namespace InsulcoatPage
