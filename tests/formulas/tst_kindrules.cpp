@@ -42,13 +42,13 @@ QString countCaption(int program)
     return program == Pilecalc ? QStringLiteral("桩根数:") : QStringLiteral("数量N(个):");
 }
 
-// The program's AppStream metadata as written, before the build fills in
-// its ids.
+// The program's AppStream metadata as the build writes it from the list of
+// kinds.
 QString metainfo(int program)
 {
     QFile file(
-        QStringLiteral(PACKAGING_DIR "/%1.metainfo.xml.in")
-            .arg(program == Pilecalc ? QStringLiteral("pilecalc") : QStringLiteral("insulcoat")));
+        QStringLiteral(METAINFO_DIR "/%1.metainfo.xml")
+            .arg(program == Pilecalc ? QStringLiteral(PILECALC_ID) : QStringLiteral(INSULCOAT_ID)));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
@@ -250,6 +250,8 @@ void TestKindRules::metainfoNamesKind()
     const QRegularExpression chinese(QStringLiteral("<p xml:lang=\"zh-CN\">([^<]*)</p>"));
     const QString description = chinese.match(text).captured(1);
     QVERIFY(!description.isEmpty());
+    QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[@%][A-Z_]+[@%]"))),
+             "a placeholder was left unfilled");
     QVERIFY2(description.contains(kind().title.trimmed()), qPrintable(description));
 }
 
