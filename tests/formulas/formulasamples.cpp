@@ -1,12 +1,15 @@
 // Prints, for random admissible inputs of every kind of both programs, one
 // line per result: the kind, the spreadsheet form of its 计算式 and the
-// figure the program shows. check_spreadsheet_forms.py evaluates the forms
-// with an evaluator this project did not write.
+// figure the program shows, then the same for a few 计算式 as an estimator
+// types them. check_spreadsheet_forms.py evaluates the forms with an
+// evaluator this project did not write.
 //
 // Usage: formulasamples [CASES_PER_KIND]
 
 #include "insulcoatkinds.h"
 #include "pilekinds.h"
+#include "quantityformat.h"
+#include "typedformula.h"
 
 #include <QRandomGenerator>
 #include <QTextStream>
@@ -71,6 +74,29 @@ void printUnlinedRows(const QString &kindId, const QStringList &texts, const Cal
         << '\n';
 }
 
+// Signs before powers, chains of powers and brackets of every kind: each
+// figure moves far from its own should its form lose a bracket.
+void printTypedFormulaRows(QTextStream &out)
+{
+    const QStringList texts{
+        QStringLiteral("3.14×0.6²×0.8【桩头】×12"),
+        QStringLiteral("(12.5+3.2)×0.24×2.8-1.5×2.1×0.24【扣门洞】"),
+        QStringLiteral("-1.5×2.1×0.24【扣窗】"),
+        QStringLiteral("-2²×1.5+π(0.3)²"),
+        QStringLiteral("-0.6^2×4-2^-2"),
+        QStringLiteral("2^3^2÷100-{[1.2+0.3]×2}³"),
+        QStringLiteral("(−0.6)³×（１．５－2）×１００"),
+        QStringLiteral("3×-(0.5+0.25)²-5--2"),
+    };
+    for (const QString &text : texts) {
+        const TypedFormulaResult result = TypedFormula::evaluate(text);
+        // A refused sample shows its text in place of a form, which the check
+        // reports as not a spreadsheet formula.
+        out << "typed-formula\t" << (result.ok ? result.spreadsheet : text) << '\t'
+            << formatQuantity(result.value) << '\n';
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -98,5 +124,6 @@ int main(int argc, char *argv[])
             printUnlinedRows(kind->id, texts, outcome.calculation, out);
         }
     }
+    printTypedFormulaRows(out);
     return 0;
 }
