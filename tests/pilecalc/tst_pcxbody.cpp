@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 const QColor Accent(0, 144, 250);
@@ -67,31 +69,43 @@ int windowHeightFor(int entry)
     return -1;
 }
 
-// More kinds than the window is wide: copies of the program's kinds under
-// titles short and long, none of them the program's.
+// Copies of the program's kinds in turn under the given titles, none of them
+// the program's.
+std::vector<KindDescription> copiesTitled(const QStringList &titles)
+{
+    std::vector<KindDescription> all;
+    for (const QString &title : titles) {
+        KindDescription kind = *PileKinds::all().at(all.size() % PileKinds::all().size());
+        kind.title = title;
+        all.push_back(kind);
+    }
+    return all;
+}
+
+// More kinds than the window is wide, under titles short and long.
 const std::vector<const KindDescription *> &manyKinds()
 {
-    static const std::vector<KindDescription> kinds = [] {
-        const QString titles[] = {
-            QStringLiteral("方桩"),
-            QStringLiteral("预应力管桩"),
-            QStringLiteral("钻孔灌注桩(扩底)"),
-            QStringLiteral(" 桩Ⅲ"),
-            QStringLiteral("人工挖孔桩(带护壁)"),
-            QStringLiteral("沉管灌注桩"),
-            QStringLiteral("CFG桩"),
-            QStringLiteral("水泥土搅拌桩"),
-            QStringLiteral("旋挖桩"),
-            QStringLiteral("钢板桩(拉森Ⅳ型)"),
-        };
-        std::vector<KindDescription> all;
-        for (const QString &title : titles) {
-            KindDescription kind = *PileKinds::all().at(all.size() % PileKinds::all().size());
-            kind.title = title;
-            all.push_back(kind);
-        }
-        return all;
-    }();
+    static const std::vector<KindDescription> kinds = copiesTitled({
+        QStringLiteral("方桩"),
+        QStringLiteral("预应力管桩"),
+        QStringLiteral("钻孔灌注桩(扩底)"),
+        QStringLiteral(" 桩Ⅲ"),
+        QStringLiteral("人工挖孔桩(带护壁)"),
+        QStringLiteral("沉管灌注桩"),
+        QStringLiteral("CFG桩"),
+        QStringLiteral("水泥土搅拌桩"),
+        QStringLiteral("旋挖桩"),
+        QStringLiteral("钢板桩(拉森Ⅳ型)"),
+    });
+    static const std::vector<const KindDescription *> list = kindList(kinds);
+    return list;
+}
+
+// A row that fits whatever the program's list has grown to.
+const std::vector<const KindDescription *> &fewKinds()
+{
+    static const std::vector<KindDescription> kinds =
+        copiesTitled({QStringLiteral("方桩"), QStringLiteral("管桩")});
     static const std::vector<const KindDescription *> list = kindList(kinds);
     return list;
 }
@@ -99,6 +113,43 @@ const std::vector<const KindDescription *> &manyKinds()
 QToolButton *arrow(QWidget &body, const char *name)
 {
     return body.findChild<QToolButton *>(QLatin1String(name));
+}
+
+// The entries in view follow one another from the first shown: an entry
+// before it lies behind the back arrow, one after it behind the forward one.
+int firstInView(PcxBody &body)
+{
+    const QList<VxClickLabel *> labels = selectLabels(body);
+    for (int k = 0; k < labels.size(); ++k) {
+        if (labels[k]->isVisible())
+            return k;
+    }
+    return -1;
+}
+
+// Brings the entry into view with the row's arrows, as a user would; a row
+// that fits has none and shows every entry. False when no arrow brings it in.
+bool bringIntoView(PcxBody &body, int entry)
+{
+    const QList<VxClickLabel *> labels = selectLabels(body);
+    for (int clicks = 0; !labels[entry]->isVisible(); ++clicks) {
+        const int first = firstInView(body);
+        QToolButton *towards = arrow(body, entry < first ? "navigationBack" : "navigationForward");
+        if (first < 0 || clicks >= labels.size() || !towards || !towards->isEnabled())
+            return false;
+        QTest::mouseClick(towards, Qt::LeftButton);
+    }
+    // The row lays out the entries now in view.
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool clickEntry(PcxBody &body, int entry)
+{
+    if (!bringIntoView(body, entry))
+        return false;
+    QTest::mouseClick(selectLabels(body)[entry], Qt::LeftButton);
+    return true;
 }
 
 // The body at the window's width, shown and active, so that its keys work.
@@ -134,6 +185,26 @@ QString hiddenPart(PcxBody &body, VxClickLabel *label)
             return QStringLiteral("covered at %1,%2").arg(point.x()).arg(point.y());
     }
     return QString();
+}
+
+// Whether the kinds' entries stand side by side in the row a window gives
+// them: each column as wide as its title or its bar, with the gap after it.
+// Each entry is measured in view, where its gap has its width.
+bool entriesFitTheRow(const std::vector<const KindDescription *> &kinds)
+{
+    PcxBody body(nullptr, kinds);
+    if (!showAsInWindow(body))
+        return false;
+    QLayout *row = selectLabels(body).first()->parentWidget()->layout();
+    int needed = 0;
+    for (int k = 0; k < int(kinds.size()); ++k) {
+        if (!bringIntoView(body, k))
+            return false;
+        needed +=
+            std::max(selectLabels(body)[k]->sizeHint().width(), underlineBar(body, k)->width()) +
+            row->itemAt(2 * k + 1)->sizeHint().width();
+    }
+    return needed <= row->contentsRect().width();
 }
 
 } // namespace
@@ -226,17 +297,23 @@ void TestPcxBody::titlesShowWhole()
     m_body->setFixedWidth(Style::FrameWidth - 2 * Style::ShadowRings);
     QCoreApplication::processEvents();
     VxClickLabel *label = selectLabels(*m_body)[entry];
+    QVERIFY(bringIntoView(*m_body, entry));
     QCOMPARE(label->text(), PileKinds::all()[size_t(entry)]->title);
     const qreal textWidth = QFontMetricsF(label->font()).horizontalAdvance(label->text());
     QVERIFY2(label->contentsRect().width() >= textWidth,
              qPrintable(QStringLiteral("%1 px for a title of %2 px")
                             .arg(label->contentsRect().width())
                             .arg(textWidth)));
-    // The entries stay inside the row, left to right.
+    // The entries stay inside the row, clear of the arrows, left to right.
     const QRect row = label->parentWidget()->rect();
     QVERIFY(row.contains(label->geometry()));
-    if (entry > 0)
-        QVERIFY(selectLabels(*m_body)[entry - 1]->geometry().right() < label->x());
+    const QString hidden = hiddenPart(*m_body, label);
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden));
+    const QList<VxClickLabel *> labels = selectLabels(*m_body);
+    if (entry > 0 && labels[entry - 1]->isVisible())
+        QVERIFY(labels[entry - 1]->geometry().right() < label->x());
+    if (entry + 1 < labels.size() && labels[entry + 1]->isVisible())
+        QVERIFY(label->geometry().right() < labels[entry + 1]->x());
 }
 
 void TestPcxBody::newKindsGetTheirHeight_data()
@@ -252,7 +329,7 @@ void TestPcxBody::newKindsGetTheirHeight()
 {
     QFETCH(int, entry);
     QSignalSpy spy(m_body, &PcxBody::signleResizeWidget);
-    QTest::mouseClick(selectLabels(*m_body)[entry], Qt::LeftButton);
+    QVERIFY(clickEntry(*m_body, entry));
     QCOMPARE(spy.size(), 1);
     // As tall as its fields need, never shorter than the frame: what counts
     // is that the page fits.
@@ -290,16 +367,21 @@ void TestPcxBody::entries()
     QFETCH(QString, page);
 
     VxClickLabel *label = selectLabels(*m_body)[entry];
+    QVERIFY(bringIntoView(*m_body, entry));
     QLabel *bar = underlineBar(*m_body, entry);
     QCOMPARE(label->text(), text);
     QCOMPARE(bar->size(), QSize(barWidth, 2));
-    // Every bar shows on one line under its text, inside the navigation row.
-    QLabel *firstBar = underlineBar(*m_body, 0);
-    QCOMPARE(bar->y(), firstBar->y());
+    // Every bar in view shows on one line under its text, inside the
+    // navigation row.
+    const QList<VxClickLabel *> labels = selectLabels(*m_body);
+    for (int k = 0; k < labels.size(); ++k) {
+        if (labels[k]->isVisible())
+            QCOMPARE(underlineBar(*m_body, k)->y(), bar->y());
+    }
     QVERIFY(bar->y() > label->geometry().bottom());
     QVERIFY(bar->geometry().bottom() < bar->parentWidget()->height());
 
-    QTest::mouseClick(label, Qt::LeftButton);
+    QVERIFY(clickEntry(*m_body, entry));
     QVERIFY(pageStack(*m_body)->currentWidget()->inherits(page.toLatin1()));
 }
 
@@ -328,7 +410,7 @@ void TestPcxBody::clicks()
     QSignalSpy spy(m_body, &PcxBody::signleResizeWidget);
     for (int i = 0; i < clicks.size(); ++i) {
         const int entry = clicks[i];
-        QTest::mouseClick(selectLabels(*m_body)[entry], Qt::LeftButton);
+        QVERIFY(clickEntry(*m_body, entry));
         verifySelected(*m_body, entry);
         QCOMPARE(spy.size(), i + 1);
         QCOMPARE(spy.last().at(0).toInt(), 442);
@@ -339,7 +421,6 @@ void TestPcxBody::clicks()
 
 void TestPcxBody::valuesSurviveSwitching()
 {
-    const QList<VxClickLabel *> labels = selectLabels(*m_body);
     QWidget *rectangular = pageStack(*m_body)->widget(0);
     QWidget *wellPile = pageStack(*m_body)->widget(3);
     const QStringList inputs{QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("0.5"),
@@ -352,11 +433,11 @@ void TestPcxBody::valuesSurviveSwitching()
     QLineEdit *pileLength = results->findChildren<QLineEdit *>().first();
     QCOMPARE(pileLength->text(), QStringLiteral("21.00"));
 
-    QTest::mouseClick(labels[3], Qt::LeftButton);
+    QVERIFY(clickEntry(*m_body, 3));
     QTest::keyClicks(inputFields(wellPile)[0], QStringLiteral("7"));
-    QTest::mouseClick(labels[0], Qt::LeftButton);
-    QTest::mouseClick(labels[3], Qt::LeftButton);
-    QTest::mouseClick(labels[0], Qt::LeftButton);
+    QVERIFY(clickEntry(*m_body, 0));
+    QVERIFY(clickEntry(*m_body, 3));
+    QVERIFY(clickEntry(*m_body, 0));
 
     for (int i = 0; i < inputs.size(); ++i)
         QCOMPARE(inputFields(rectangular)[i]->text(), inputs[i]);
@@ -364,22 +445,58 @@ void TestPcxBody::valuesSurviveSwitching()
     QCOMPARE(inputFields(wellPile)[0]->text(), QStringLiteral("7"));
 }
 
+namespace {
+
+enum KindList
+{
+    FewKinds,
+    ProgramKinds,
+    ManyKinds
+};
+// The program's row shows arrows once its entries outgrow it, whatever the
+// length of its list: the test measures them.
+enum Expectation
+{
+    NoArrows,
+    Arrows,
+    AsTheWidthsSay
+};
+
+const std::vector<const KindDescription *> &kindsOf(int list)
+{
+    return list == FewKinds ? fewKinds() : list == ManyKinds ? manyKinds() : PileKinds::all();
+}
+
+} // namespace
+
 void TestPcxBody::arrowsOnlyForALongRow_data()
 {
-    QTest::addColumn<bool>("many");
-    QTest::newRow("the program's kinds, in one row") << false;
-    QTest::newRow("more kinds than fit") << true;
+    QTest::addColumn<int>("kinds");
+    QTest::addColumn<int>("expectation");
+    QTest::newRow("a few kinds, in one row") << int(FewKinds) << int(NoArrows);
+    QTest::newRow("the program's kinds") << int(ProgramKinds) << int(AsTheWidthsSay);
+    QTest::newRow("more kinds than fit") << int(ManyKinds) << int(Arrows);
 }
 
 void TestPcxBody::arrowsOnlyForALongRow()
 {
-    QFETCH(bool, many);
-    PcxBody body(nullptr, many ? manyKinds() : PileKinds::all());
+    QFETCH(int, kinds);
+    QFETCH(int, expectation);
+    const bool outgrown = !entriesFitTheRow(kindsOf(kinds));
+    if (expectation != AsTheWidthsSay)
+        QCOMPARE(outgrown, expectation == Arrows);
+    PcxBody body(nullptr, kindsOf(kinds));
     QVERIFY(showAsInWindow(body));
-    QCOMPARE(bool(arrow(body, "navigationBack")), many);
-    QCOMPARE(bool(arrow(body, "navigationForward")), many);
-    if (!many)
+    QCOMPARE(bool(arrow(body, "navigationBack")), outgrown);
+    QCOMPARE(bool(arrow(body, "navigationForward")), outgrown);
+    if (!outgrown) {
+        // Every entry stands in view, whole and clickable.
+        for (VxClickLabel *label : selectLabels(body)) {
+            const QString hidden = hiddenPart(body, label);
+            QVERIFY2(hidden.isEmpty(), qPrintable(label->text() + QStringLiteral(": ") + hidden));
+        }
         return;
+    }
     // At the start there is nothing to the left, more to the right; the
     // arrows say so to a screen reader too.
     QVERIFY(!arrow(body, "navigationBack")->isEnabled());
@@ -409,12 +526,7 @@ void TestPcxBody::manyKindsShowWholeAndClick()
     QVERIFY(showAsInWindow(body));
     VxClickLabel *label = selectLabels(body)[entry];
     QCOMPARE(label->text(), manyKinds()[size_t(entry)]->title);
-    // The forward arrow brings the entry in, as a user would.
-    QToolButton *forward = arrow(body, "navigationForward");
-    while (!label->isVisible() && forward->isEnabled()) {
-        QTest::mouseClick(forward, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
+    QVERIFY(bringIntoView(body, entry));
     const QString hidden = hiddenPart(body, label);
     QVERIFY2(hidden.isEmpty(), qPrintable(hidden));
     // Every entry in view is whole and clickable, not only this one.

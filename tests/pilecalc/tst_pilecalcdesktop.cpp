@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -28,6 +29,31 @@ public:
     bool exposed() const { return m_exposed; }
 
     QPoint entry(int k) { return centreOf(labels()[k]); }
+
+    // A row wider than the window shows a part of its entries at a time.
+    bool entryInView(int k) { return labels()[k]->isVisible(); }
+    int entries() { return labels().size(); }
+
+    // The arrow that brings entry k nearer, or none in a row that fits: the
+    // entries in view follow one another from the first shown.
+    QToolButton *arrowTowards(int k)
+    {
+        const QList<VxClickLabel *> all = labels();
+        int first = 0;
+        while (first < all.size() && !all[first]->isVisible())
+            ++first;
+        return m_window.findChild<QToolButton *>(k < first ? QStringLiteral("navigationBack")
+                                                           : QStringLiteral("navigationForward"));
+    }
+
+    QPoint arrowCentre(QToolButton *button) { return centreOf(button); }
+
+    // Scrolls the twin's row too, so that its layout follows.
+    void press(QToolButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
 
     QPoint sheetLink()
     {
@@ -91,6 +117,24 @@ bool clickAt(const XSession &session, const QString &window, const QPoint &at)
                              QString::number(at.y()), "click", "1"});
 }
 
+// Brings entry k into view with the row's arrows, in the program and in the
+// twin alike, as a user would; a row that fits shows every entry.
+bool bringIntoView(const XSession &session, const QString &window, Twin &twin, int k)
+{
+    for (int clicks = 0; !twin.entryInView(k); ++clicks) {
+        QToolButton *arrow = twin.arrowTowards(k);
+        if (clicks >= twin.entries() || !arrow || !arrow->isEnabled())
+            return false;
+        if (!clickAt(session, window, twin.arrowCentre(arrow)))
+            return false;
+        twin.press(arrow);
+        // The program lays its row out anew before the next click, as a user
+        // looks before clicking on; nothing on the X server shows when.
+        QTest::qWait(100);
+    }
+    return true;
+}
+
 // Clicks each of the page's input fields in turn and types its text.
 bool typeInputs(const XSession &session, const QString &window, Twin &twin,
                 const QStringList &inputs)
@@ -134,6 +178,7 @@ void TestPilecalcDesktop::windowFollowsSelectedPage()
     // Every step changes the size, so each can be waited for.
     const QList<QPair<int, int>> steps{{3, 540}, {0, 460}, {4, 540}, {1, 460}, {3, 540}, {2, 460}};
     for (const auto &[entry, height] : steps) {
+        QVERIFY(bringIntoView(session, window, twin, entry));
         QVERIFY(clickAt(session, window, twin.entry(entry)));
         twin.select(entry);
         geometry = session.waitForGeometryChange(window, geometry);
@@ -156,6 +201,7 @@ void TestPilecalcDesktop::wellPile2ExampleReachesClipboard()
     QVERIFY(xdotool(session, {"windowfocus", "--sync", window}));
 
     const QRect before = session.windowGeometry(window);
+    QVERIFY(bringIntoView(session, window, twin, 4));
     QVERIFY(clickAt(session, window, twin.entry(4)));
     twin.select(4);
     QCOMPARE(session.waitForGeometryChange(window, before).size(), QSize(442, 540));
@@ -206,6 +252,7 @@ void TestPilecalcDesktop::everyKindComputesItsExample()
     const QRect before = session.waitForGeometryChange(window, start);
     QVERIFY(screen.contains(before));
 
+    QVERIFY(bringIntoView(session, window, twin, entry));
     QVERIFY(clickAt(session, window, twin.entry(entry)));
     twin.select(entry);
     QRect geometry = before;
@@ -248,6 +295,7 @@ void TestPilecalcDesktop::sheetHandsTwoPagesToTheClipboard()
     QVERIFY(twin.exposed());
 
     const auto calculate = [&](int entry, const QStringList &inputs) {
+        QVERIFY(bringIntoView(session, window, twin, entry));
         QVERIFY(clickAt(session, window, twin.entry(entry)));
         twin.select(entry);
         QVERIFY(typeInputs(session, window, twin, inputs));
