@@ -1,9 +1,11 @@
+#include "insulcoatkinds.h"
 #include "insulcoatquantities.h"
 #include "quantityformat.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,6 +20,59 @@ QStringList texts(const DuctQuantities &q)
 {
     return {formatQuantity(q.areaBeforeInsulation), formatQuantity(q.insulationSurfaceArea),
             formatQuantity(q.insulationVolume)};
+}
+
+QStringList texts(const std::vector<double> &values)
+{
+    QStringList list;
+    for (double value : values)
+        list << formatQuantity(value);
+    return list;
+}
+
+const KindDescription *fittingById(const QString &id)
+{
+    for (const KindDescription *kind : InsulcoatKinds::fittings()) {
+        if (kind->id == id)
+            return kind;
+    }
+    return nullptr;
+}
+
+// A fitting's inputs in field order, D and δ in millimetres, then the count
+// N; its figures as the page shows them: painted area, protective layer,
+// insulation volume. Worked out by hand with π = 3.1415926 and K = 1.05.
+struct FittingExample
+{
+    const char *name;
+    QString fitting;
+    QVector<double> inputs;
+    QStringList expected;
+};
+
+// The worked examples of every fitting, the place for a new fitting's rows.
+const std::vector<FittingExample> &fittingExampleTable()
+{
+    static const std::vector<FittingExample> rows{
+        {"valve 108/50/10", "valve", {108, 50, 10}, {"0.96", "1.90", "0.07"}},
+        {"valve 159/40/3", "valve", {159, 40, 3}, {"0.63", "0.96", "0.03"}},
+        {"valve, zero thickness", "valve", {108, 0, 10}, {"0.96", "0.96", "0.00"}},
+        {"flange 108/50/10", "flange", {108, 50, 10}, {"0.58", "1.14", "0.04"}},
+        {"flange 219/60/4", "flange", {219, 60, 4}, {"0.95", "1.50", "0.08"}},
+        {"flange, zero diameter", "flange", {0, 50, 10}, {"0.00", "0.00", "0.00"}},
+        {"90° elbow 108/50/10", "elbow-90", {108, 50, 10}, {"0.91", "1.70", "0.07"}},
+        {"90° elbow 57/30/20", "elbow-90", {57, 30, 20}, {"0.51", "1.01", "0.02"}},
+        {"90° elbow, zero thickness", "elbow-90", {108, 0, 10}, {"0.91", "0.86", "0.00"}},
+        {"45° elbow 108/50/10", "elbow-45", {108, 50, 10}, {"0.45", "0.85", "0.03"}},
+        {"45° elbow 325/80/6", "elbow-45", {325, 80, 6}, {"2.46", "3.56", "0.24"}},
+        {"45° elbow, zero diameter", "elbow-45", {0, 50, 10}, {"0.00", "0.00", "0.00"}},
+        {"head 2000/100/2", "head", {2000, 100, 2}, {"9.42", "11.51", "1.08"}},
+        {"head 1200/50/1", "head", {1200, 50, 1}, {"1.70", "2.01", "0.10"}},
+        // A head of no diameter still has its insulation's own disc.
+        {"head, zero diameter", "head", {0, 100, 2}, {"0.00", "0.10", "0.00"}},
+        {"head, zero thickness", "head", {2000, 0, 2}, {"9.42", "9.42", "0.00"}},
+    };
+    return rows;
 }
 
 bool closeTo(double actual, double expected, double relative = 1e-9)
@@ -37,6 +92,10 @@ private Q_SLOTS:
     void duct_data();
     void duct();
     void ductSidesCommute();
+    void fittingExamples_data();
+    void fittingExamples();
+    void everyFittingHasAWorkedExample_data();
+    void everyFittingHasAWorkedExample();
     void formatQuantity_data();
     void formatQuantity();
     void randomInputsMatchClosedForms();
@@ -105,6 +164,44 @@ void TestInsulcoatQuantities::ductSidesCommute()
              texts(computeDuctQuantities(1000, 500, 50, 20)));
     QCOMPARE(texts(computeDuctQuantities(320, 630, 30, 15.6)),
              texts(computeDuctQuantities(630, 320, 30, 15.6)));
+}
+
+void TestInsulcoatQuantities::fittingExamples_data()
+{
+    QTest::addColumn<QString>("fitting");
+    QTest::addColumn<QVector<double>>("inputs");
+    QTest::addColumn<QStringList>("expected");
+    for (const FittingExample &row : fittingExampleTable())
+        QTest::newRow(row.name) << row.fitting << row.inputs << row.expected;
+}
+
+// Each fitting's own formula, looked up in the list by id, as its page runs it.
+void TestInsulcoatQuantities::fittingExamples()
+{
+    QFETCH(QString, fitting);
+    QFETCH(QVector<double>, inputs);
+    QFETCH(QStringList, expected);
+    const KindDescription *kind = fittingById(fitting);
+    QVERIFY2(kind, qPrintable(fitting + QStringLiteral(" is no fitting of the program")));
+    const auto results = kind->compute(std::vector<double>(inputs.begin(), inputs.end()));
+    QVERIFY(results.has_value());
+    QCOMPARE(texts(*results), expected);
+}
+
+void TestInsulcoatQuantities::everyFittingHasAWorkedExample_data()
+{
+    QTest::addColumn<QString>("fitting");
+    for (const KindDescription *kind : InsulcoatKinds::fittings())
+        QTest::newRow(qPrintable(kind->id)) << kind->id;
+}
+
+void TestInsulcoatQuantities::everyFittingHasAWorkedExample()
+{
+    QFETCH(QString, fitting);
+    const std::vector<FittingExample> &rows = fittingExampleTable();
+    QVERIFY2(std::any_of(rows.begin(), rows.end(),
+                         [&fitting](const FittingExample &row) { return row.fitting == fitting; }),
+             qPrintable(fitting + QStringLiteral(" has no row among the worked examples")));
 }
 
 void TestInsulcoatQuantities::formatQuantity_data()

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,6 +50,76 @@ bool closeTo(double actual, double expected, double relative = 1e-9)
     return std::fabs(actual - expected) <= relative * std::max(1.0, std::fabs(expected));
 }
 
+// A kind's inputs in field order (count first) and its figures in the result
+// panel's index order: pile length, pile volume (the lined pile's core),
+// section area (its lining), earthwork volume.
+struct WorkedExample
+{
+    const char *name;
+    QString kind;
+    QVector<double> inputs;
+    QStringList expected;
+};
+
+// The worked examples of every kind, the place for a new kind's rows.
+const std::vector<WorkedExample> &workedExampleTable()
+{
+    static const std::vector<WorkedExample> rows{
+        {"rectangular", Rectangular, {2, 10, 0.5, 0.4, 0.5}, {"21.00", "4.20", "0.40", "4.20"}},
+        {"circular", Circular, {3, 12, 0.5, 0.8}, {"37.50", "18.85", "1.51", "18.85"}},
+        {"ball bottom", BallBottom, {2, 8, 0.3, 1}, {"16.60", "12.83", "1.57", "12.83"}},
+        {"ball bottom, no cap", BallBottom, {1, 10, 0, 1.2}, {"10.00", "11.31", "1.13", "11.31"}},
+        {"well pile I", WellPile1, {1, 6, 1, 0.5, 0.3, 1, 1.6}, {"7.80", "7.38", "0.79", "7.38"}},
+        {"well pile I, equal diameters",
+         WellPile1,
+         {1, 6, 1, 0.5, 0, 1, 1},
+         {"7.50", "5.89", "0.79", "5.89"}},
+        {"well pile II, same solid as I",
+         WellPile2,
+         {1, 6, 1, 0.5, 0.3, 1, 1.6},
+         {"7.80", "7.38", "0.79", "7.38"}},
+        {"well pile II, two piles",
+         WellPile2,
+         {2, 8, 1.2, 0.6, 0.5, 1.2, 2},
+         {"20.60", "28.49", "2.26", "28.49"}},
+        {"well pile II, no cap",
+         WellPile2,
+         {1, 6, 1, 0.5, 0, 1, 1.6},
+         {"7.50", "7.07", "0.79", "7.07"}},
+        {"well pile II, narrowing",
+         WellPile2,
+         {1, 7, 0.8, 0.4, 0.6, 1.5, 1.2},
+         {"8.80", "14.42", "1.77", "14.42"}},
+        {"circular, all zero", Circular, {1, 0, 0, 0}, {"0.00", "0.00", "0.00", "0.00"}},
+        {"rectangular, section times count",
+         Rectangular,
+         {2, 0, 0, 0.4, 0.5},
+         {"0.00", "0.00", "0.40", "0.00"}},
+        // Inputs N, H1, H2, H3, H4, d, D2, t1, t2.
+        {"lined pile, shaft and bell",
+         LinedPile,
+         {1, 10.9, 1, 0, 0.2, 0.8, 1.2, 0.175, 0.1},
+         {"12.10", "7.48", "4.75", "12.23"}},
+        {"lined pile, shaft only",
+         LinedPile,
+         {4, 12, 0, 0, 0, 1, 1, 0.15, 0.1},
+         {"48.00", "41.59", "22.12", "63.71"}},
+        {"lined pile, unlined",
+         LinedPile,
+         {1, 6, 1, 0.5, 0.3, 1, 1.6, 0, 0},
+         {"7.80", "7.38", "0.00", "7.38"}},
+        {"lined pile, straight lining",
+         LinedPile,
+         {2, 10, 0, 0, 0, 0.8, 0.8, 0.15, 0.15},
+         {"20.00", "10.05", "8.95", "19.01"}},
+        {"lined pile, all zero",
+         LinedPile,
+         {1, 0, 0, 0, 0, 0, 0, 0, 0},
+         {"0.00", "0.00", "0.00", "0.00"}},
+    };
+    return rows;
+}
+
 } // namespace
 
 class TestPileQuantities : public QObject
@@ -58,6 +129,8 @@ class TestPileQuantities : public QObject
 private Q_SLOTS:
     void workedExamples_data();
     void workedExamples();
+    void everyKindHasAWorkedExample_data();
+    void everyKindHasAWorkedExample();
     void wellPile2Refusal_data();
     void wellPile2Refusal();
     void largestInputsStayFixedPoint_data();
@@ -71,54 +144,9 @@ void TestPileQuantities::workedExamples_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QVector<double>>("inputs");
-    // In the result panel's index order: pile length, pile volume (the lined
-    // pile's core), section area (its lining), earthwork volume.
     QTest::addColumn<QStringList>("expected");
-
-    QTest::newRow("rectangular") << Rectangular << QVector<double>{2, 10, 0.5, 0.4, 0.5}
-                                 << QStringList{"21.00", "4.20", "0.40", "4.20"};
-    QTest::newRow("circular") << Circular << QVector<double>{3, 12, 0.5, 0.8}
-                              << QStringList{"37.50", "18.85", "1.51", "18.85"};
-    QTest::newRow("ball bottom") << BallBottom << QVector<double>{2, 8, 0.3, 1}
-                                 << QStringList{"16.60", "12.83", "1.57", "12.83"};
-    QTest::newRow("ball bottom, no cap") << BallBottom << QVector<double>{1, 10, 0, 1.2}
-                                         << QStringList{"10.00", "11.31", "1.13", "11.31"};
-    QTest::newRow("well pile I") << WellPile1 << QVector<double>{1, 6, 1, 0.5, 0.3, 1, 1.6}
-                                 << QStringList{"7.80", "7.38", "0.79", "7.38"};
-    QTest::newRow("well pile I, equal diameters")
-        << WellPile1 << QVector<double>{1, 6, 1, 0.5, 0, 1, 1}
-        << QStringList{"7.50", "5.89", "0.79", "5.89"};
-    QTest::newRow("well pile II, same solid as I")
-        << WellPile2 << QVector<double>{1, 6, 1, 0.5, 0.3, 1, 1.6}
-        << QStringList{"7.80", "7.38", "0.79", "7.38"};
-    QTest::newRow("well pile II, two piles")
-        << WellPile2 << QVector<double>{2, 8, 1.2, 0.6, 0.5, 1.2, 2}
-        << QStringList{"20.60", "28.49", "2.26", "28.49"};
-    QTest::newRow("well pile II, no cap") << WellPile2 << QVector<double>{1, 6, 1, 0.5, 0, 1, 1.6}
-                                          << QStringList{"7.50", "7.07", "0.79", "7.07"};
-    QTest::newRow("well pile II, narrowing")
-        << WellPile2 << QVector<double>{1, 7, 0.8, 0.4, 0.6, 1.5, 1.2}
-        << QStringList{"8.80", "14.42", "1.77", "14.42"};
-    QTest::newRow("circular, all zero")
-        << Circular << QVector<double>{1, 0, 0, 0} << QStringList{"0.00", "0.00", "0.00", "0.00"};
-    QTest::newRow("rectangular, section times count")
-        << Rectangular << QVector<double>{2, 0, 0, 0.4, 0.5}
-        << QStringList{"0.00", "0.00", "0.40", "0.00"};
-    // Inputs N, H1, H2, H3, H4, d, D2, t1, t2.
-    QTest::newRow("lined pile, shaft and bell")
-        << LinedPile << QVector<double>{1, 10.9, 1, 0, 0.2, 0.8, 1.2, 0.175, 0.1}
-        << QStringList{"12.10", "7.48", "4.75", "12.23"};
-    QTest::newRow("lined pile, shaft only")
-        << LinedPile << QVector<double>{4, 12, 0, 0, 0, 1, 1, 0.15, 0.1}
-        << QStringList{"48.00", "41.59", "22.12", "63.71"};
-    QTest::newRow("lined pile, unlined")
-        << LinedPile << QVector<double>{1, 6, 1, 0.5, 0.3, 1, 1.6, 0, 0}
-        << QStringList{"7.80", "7.38", "0.00", "7.38"};
-    QTest::newRow("lined pile, straight lining")
-        << LinedPile << QVector<double>{2, 10, 0, 0, 0, 0.8, 0.8, 0.15, 0.15}
-        << QStringList{"20.00", "10.05", "8.95", "19.01"};
-    QTest::newRow("lined pile, all zero") << LinedPile << QVector<double>{1, 0, 0, 0, 0, 0, 0, 0, 0}
-                                          << QStringList{"0.00", "0.00", "0.00", "0.00"};
+    for (const WorkedExample &row : workedExampleTable())
+        QTest::newRow(row.name) << row.kind << row.inputs << row.expected;
 }
 
 void TestPileQuantities::workedExamples()
@@ -126,9 +154,26 @@ void TestPileQuantities::workedExamples()
     QFETCH(QString, kind);
     QFETCH(QVector<double>, inputs);
     QFETCH(QStringList, expected);
+    QVERIFY2(kindById(kind), qPrintable(kind + QStringLiteral(" is no kind of the program")));
     const auto q = compute(kind, inputs);
     QVERIFY(q.has_value());
     QCOMPARE(texts(*q), expected);
+}
+
+void TestPileQuantities::everyKindHasAWorkedExample_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const KindDescription *kind : PileKinds::all())
+        QTest::newRow(qPrintable(kind->id)) << kind->id;
+}
+
+void TestPileQuantities::everyKindHasAWorkedExample()
+{
+    QFETCH(QString, kind);
+    const std::vector<WorkedExample> &rows = workedExampleTable();
+    QVERIFY2(std::any_of(rows.begin(), rows.end(),
+                         [&kind](const WorkedExample &row) { return row.kind == kind; }),
+             qPrintable(kind + QStringLiteral(" has no row among the worked examples")));
 }
 
 void TestPileQuantities::wellPile2Refusal_data()
