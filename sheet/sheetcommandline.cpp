@@ -187,7 +187,7 @@ std::optional<int> exportWith(SheetStore::ReadCheck check, const SheetProgram &p
                 ? QVector<SheetRow>()
                 : store.rows(project, afterItem, 2000, nextNumber, SheetStore::RowDetail::Export);
         if (!slice.isEmpty()) {
-            afterItem = slice.last().itemId;
+            afterItem = slice.last().order;
             nextNumber = slice.last().itemNumber + 1;
         }
         return slice;

@@ -18,7 +18,7 @@ struct SheetResult
     QString symbolic;
     QString substituted;
     QString spreadsheet;
-    QString remark; // 部位/备注, typed in the 计算书
+    QString remark; // the item's 备注 (each of its rows shows it)
 };
 
 // One kept calculation with the results not deleted from the 计算书.
@@ -26,12 +26,32 @@ struct SheetItem
 {
     qint64 id = 0;
     qint64 projectId = 0;
-    QDateTime created; // local time
+    qint64 sectionId = 0; // its 部位; 0 in a file older than 部位
+    qint64 order = 0;     // its place in the project: the rows are read in this order
+    QString remark;       // 备注
+    QDateTime created;    // local time
     QString kindId;
     QString kindTitle;
     QStringList inputSymbols;
     QStringList inputTexts;
     QVector<SheetResult> results;
+};
+
+// A 部位 of a project (a building, a floor, an axis, a pile cap): its items
+// stand together under it, in the order of the project's 部位.
+struct SheetSection
+{
+    qint64 id = 0;
+    qint64 projectId = 0;
+    QString name;
+};
+
+// Where an item stands, to put it back there.
+struct SheetPlace
+{
+    qint64 itemId = 0;
+    qint64 sectionId = 0;
+    qint64 order = 0;
 };
 
 // A 工程: the items of one job, kept apart from the others in the same store.

@@ -21,6 +21,8 @@ struct SheetRow
 
     qint64 resultId = 0;
     qint64 itemId = 0;
+    qint64 sectionId = 0;
+    qint64 order = 0;           // the item's place in its project; a slice goes on after it
     int itemNumber = 0;         // 1 for the oldest item shown
     int resultNumber = 0;       // 1 for the item's first result shown
     QString kindTitle;          // "矩形桩"

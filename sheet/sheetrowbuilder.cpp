@@ -5,6 +5,8 @@ SheetRowBuilder::SheetRowBuilder(int firstItemNumber) : m_nextItemNumber(firstIt
 void SheetRowBuilder::beginItem(const SheetItem &item)
 {
     m_item.itemId = item.id;
+    m_item.sectionId = item.sectionId;
+    m_item.order = item.order;
     m_item.resultNumber = 0;
     m_item.created = item.created;
     m_item.kindTitle = shared(item.kindTitle);

@@ -2,11 +2,13 @@
 
 #include "sheetstorecarryover.h"
 #include "sheetstorecontext.h"
+#include "sheetstoreitems.h"
 #include "sheetstoreopening.h"
 #include "sheetstoreprojects.h"
 #include "sheetstorereader.h"
 #include "sheetstorerecovery.h"
 #include "sheetstoreschema.h"
+#include "sheetstoresections.h"
 #include "sheetstorewriter.h"
 #include "sheetsummary.h"
 #include "sheettext.h"
@@ -31,7 +33,9 @@ SheetStore::SheetStore(const QString &path, QObject *parent)
       m_opening(std::make_unique<SheetStoreOpening>(*m_context)),
       m_reader(std::make_unique<SheetStoreReader>(*m_context)),
       m_writer(std::make_unique<SheetStoreWriter>(*m_context)),
-      m_projects(std::make_unique<SheetStoreProjects>(*m_context))
+      m_projects(std::make_unique<SheetStoreProjects>(*m_context)),
+      m_sections(std::make_unique<SheetStoreSections>(*m_context)),
+      m_items(std::make_unique<SheetStoreItems>(*m_context))
 {
     m_context->schema = m_schema.get();
     m_context->recovery = m_recovery.get();
@@ -40,6 +44,8 @@ SheetStore::SheetStore(const QString &path, QObject *parent)
     m_context->reader = m_reader.get();
     m_context->writer = m_writer.get();
     m_context->projects = m_projects.get();
+    m_context->sections = m_sections.get();
+    m_context->items = m_items.get();
     qRegisterMetaType<SheetItem>();
     qRegisterMetaType<SheetStore::Notice>();
 }
@@ -183,10 +189,10 @@ QVector<SheetRow> SheetStore::rows(qint64 projectId) const
     return m_reader->rows(projectId, 0, -1, 1, RowDetail::Full);
 }
 
-QVector<SheetRow> SheetStore::rows(qint64 projectId, qint64 afterItemId, int itemLimit,
+QVector<SheetRow> SheetStore::rows(qint64 projectId, qint64 afterOrder, int itemLimit,
                                    int firstItemNumber, RowDetail detail) const
 {
-    return m_reader->rows(projectId, afterItemId, itemLimit, firstItemNumber, detail);
+    return m_reader->rows(projectId, afterOrder, itemLimit, firstItemNumber, detail);
 }
 
 qint64 SheetStore::remove(const QVector<qint64> &resultIds)
@@ -297,6 +303,91 @@ QVector<SheetTotal> SheetStore::totals(qint64 projectId) const
 int SheetStore::itemCount(qint64 projectId) const
 {
     return m_projects->itemCount(projectId);
+}
+
+QVector<SheetSection> SheetStore::sections(qint64 projectId) const
+{
+    return m_sections->sections(projectId);
+}
+
+qint64 SheetStore::currentSection() const
+{
+    return m_sections->currentSection();
+}
+
+QString SheetStore::currentSectionName() const
+{
+    return m_sections->currentSectionName();
+}
+
+bool SheetStore::setCurrentSection(qint64 id)
+{
+    return m_sections->setCurrentSection(id);
+}
+
+qint64 SheetStore::createSection(qint64 projectId, const QString &name, qint64 afterId)
+{
+    return m_sections->createSection(projectId, name, afterId);
+}
+
+bool SheetStore::renameSection(qint64 id, const QString &name)
+{
+    return m_sections->renameSection(id, name);
+}
+
+bool SheetStore::moveSection(qint64 id, int index)
+{
+    return m_sections->moveSection(id, index);
+}
+
+qint64 SheetStore::removeSection(qint64 id)
+{
+    return m_sections->removeSection(id);
+}
+
+SheetItem SheetStore::item(qint64 itemId) const
+{
+    return m_items->item(itemId);
+}
+
+bool SheetStore::setItemRemark(qint64 itemId, const QString &remark)
+{
+    return m_items->setItemRemark(itemId, remark);
+}
+
+bool SheetStore::replaceItem(qint64 itemId, const Calculation &calculation)
+{
+    return m_items->replaceItem(itemId, calculation);
+}
+
+QVector<SheetPlace> SheetStore::places(const QVector<qint64> &itemIds) const
+{
+    return m_items->places(itemIds);
+}
+
+bool SheetStore::moveItems(const QVector<qint64> &itemIds, qint64 sectionId, qint64 beforeItemId)
+{
+    return m_items->moveItems(itemIds, sectionId, beforeItemId);
+}
+
+bool SheetStore::restorePlaces(const QVector<SheetPlace> &places)
+{
+    return m_items->restorePlaces(places);
+}
+
+QVector<qint64> SheetStore::copyItems(const QVector<qint64> &itemIds, qint64 sectionId)
+{
+    return m_items->copyItems(itemIds, sectionId);
+}
+
+qint64 SheetStore::addItem(const Calculation &calculation, qint64 sectionId, const QString &remark)
+{
+    return m_items->addItem(calculation, sectionId, remark);
+}
+
+QVector<qint64> SheetStore::resultIds(const QVector<qint64> &itemIds) const
+{
+    return m_items->resultIds(itemIds);
 }
 
 QString SheetStore::preparer() const

@@ -17,8 +17,10 @@ class SheetStoreCarryOver;
 class SheetStoreOpening;
 class SheetStoreProjects;
 class SheetStoreReader;
+class SheetStoreItems;
 class SheetStoreRecovery;
 class SheetStoreSchema;
+class SheetStoreSections;
 class SheetStoreWriter;
 struct SheetStoreContext;
 struct SheetTotal;
@@ -61,7 +63,7 @@ public:
     };
     Q_ENUM(Notice)
 
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
 
     // An empty path stands for defaultPath(), looked up when first opened.
     explicit SheetStore(const QString &path = QString(), QObject *parent = nullptr);
@@ -147,8 +149,9 @@ public:
         Export
     };
     // A slice for loading a large sheet without freezing: up to itemLimit
-    // items with id > afterItemId, numbered from firstItemNumber.
-    QVector<SheetRow> rows(qint64 projectId, qint64 afterItemId, int itemLimit, int firstItemNumber,
+    // items after the item whose order key is afterOrder (SheetRow::order; 0 for
+    // the first), numbered from firstItemNumber.
+    QVector<SheetRow> rows(qint64 projectId, qint64 afterOrder, int itemLimit, int firstItemNumber,
                            RowDetail detail = RowDetail::Full) const;
 
     // Deleting marks the rows with a new batch number, which restore() takes
@@ -200,6 +203,30 @@ public:
     // read from an index alone.
     int itemCount(qint64 projectId) const;
 
+    // 部位: a project's ordered list, this copy's current one (new
+    // calculations go there), and changes to it. See SheetStoreSections.
+    QVector<SheetSection> sections(qint64 projectId) const;
+    qint64 currentSection() const;
+    QString currentSectionName() const;
+    bool setCurrentSection(qint64 id);
+    qint64 createSection(qint64 projectId, const QString &name, qint64 afterId = 0);
+    bool renameSection(qint64 id, const QString &name);
+    bool moveSection(qint64 id, int index);
+    qint64 removeSection(qint64 id); // a batch for restore()
+
+    // Kept items changed in place, moved, copied and put back; a typed line
+    // or a copy added to a 部位. See SheetStoreItems.
+    SheetItem item(qint64 itemId) const;
+    bool setItemRemark(qint64 itemId, const QString &remark);
+    bool replaceItem(qint64 itemId, const Calculation &calculation);
+    QVector<SheetPlace> places(const QVector<qint64> &itemIds) const;
+    bool moveItems(const QVector<qint64> &itemIds, qint64 sectionId, qint64 beforeItemId = 0);
+    bool restorePlaces(const QVector<SheetPlace> &places);
+    QVector<qint64> copyItems(const QVector<qint64> &itemIds, qint64 sectionId);
+    qint64 addItem(const Calculation &calculation, qint64 sectionId,
+                   const QString &remark = QString());
+    QVector<qint64> resultIds(const QVector<qint64> &itemIds) const;
+
     // Names for the printed document's signature block.
     QString preparer() const; // 编制人
     bool setPreparer(const QString &name);
@@ -214,11 +241,13 @@ Q_SIGNALS:
     // A calculation was written to the file (now or after waiting), into
     // the project named.
     void itemRecorded(const QString &projectName);
-    void itemsChanged(); // rows deleted or restored
-    void remarkChanged(qint64 resultId, const QString &remark);
+    void itemsChanged(); // rows deleted, restored, changed, moved or added
+    void itemRemarkChanged(qint64 itemId, const QString &remark);
     void notice(SheetStore::Notice kind, const QString &path);
     void projectsChanged();
     void currentProjectChanged();
+    void sectionsChanged();
+    void currentSectionChanged();
     void pendingChanged(int count);
     void carryOverStarted();
     void carryOverFinished();
@@ -235,4 +264,6 @@ private:
     const std::unique_ptr<SheetStoreReader> m_reader;
     const std::unique_ptr<SheetStoreWriter> m_writer;
     const std::unique_ptr<SheetStoreProjects> m_projects;
+    const std::unique_ptr<SheetStoreSections> m_sections;
+    const std::unique_ptr<SheetStoreItems> m_items;
 };

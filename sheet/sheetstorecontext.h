@@ -17,8 +17,10 @@ class SheetStoreCarryOver;
 class SheetStoreOpening;
 class SheetStoreProjects;
 class SheetStoreReader;
+class SheetStoreItems;
 class SheetStoreRecovery;
 class SheetStoreSchema;
+class SheetStoreSections;
 class SheetStoreWriter;
 
 // What the parts of one store share: the connection and the file's state,
@@ -39,6 +41,7 @@ struct SheetStoreContext
         Calculation calculation;
         QDateTime created;
         qint64 projectId = 0;
+        qint64 sectionId = 0; // 0: the project's current 部位 when written
     };
     using Work = std::function<bool(QSqlQuery &)>;
 
@@ -64,6 +67,8 @@ struct SheetStoreContext
     SheetStoreReader *reader = nullptr;
     SheetStoreWriter *writer = nullptr;
     SheetStoreProjects *projects = nullptr;
+    SheetStoreSections *sections = nullptr;
+    SheetStoreItems *items = nullptr;
 
     QString path;
     const QString connection;
@@ -75,6 +80,9 @@ struct SheetStoreContext
     int schemaVersion = SheetStore::SchemaVersion; // of the file as it is read
     qint64 dataVersion = -1;
     qint64 current = 0;
+    // The 部位 chosen in this copy; new calculations go there while it is
+    // in the current project.
+    qint64 currentSection = 0;
     // The last calculation kept and its project: the same pressed again in
     // the same project adds nothing.
     Calculation last;

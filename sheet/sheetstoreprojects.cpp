@@ -73,6 +73,7 @@ void SheetStoreProjects::takeCurrentProject(qint64 id)
     if (id == m_context.current)
         return;
     m_context.current = id;
+    m_context.currentSection = 0; // the new project's last 部位
     m_context.hasLast = false;
     Q_EMIT m_context.store->currentProjectChanged();
 }

@@ -89,31 +89,41 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
         byProject = false;
     }
     const QSqlDatabase db = QSqlDatabase::database(m_context.connection, false);
+    // Since version 4 a project's items are read in their order (ord), which
+    // 部位 and moves set; before it, and across projects, in the order they
+    // were made. A slice goes on after the order key of the last item read.
+    const bool ordered = byProject && m_context.schemaVersion >= 4;
+    const QString order = ordered ? QStringLiteral("ord") : QStringLiteral("id");
+    const QString placed = m_context.schemaVersion >= 4 ? QStringLiteral("section_id, ord, remark")
+                                                        : QStringLiteral("0, id, ''");
     // Items whose rows are all deleted are passed over in the merge below,
     // and the limit is counted there too: both statements step only as far
     // as they are read, so neither needs to ask each item for its rows.
     const QString itemSql =
-        QStringLiteral("SELECT id, created, kind_id, kind_title, input_symbols, input_texts, %1"
-                       " FROM item WHERE id > :after%2 ORDER BY id")
+        QStringLiteral("SELECT id, created, kind_id, kind_title, input_symbols, input_texts, %1, %2"
+                       " FROM item WHERE %3 > :after%4 ORDER BY %3")
             .arg(m_context.schemaVersion < 2 ? QStringLiteral("1") : QStringLiteral("project_id"),
+                 placed, order,
                  byProject ? QStringLiteral(" AND project_id = :project") : QString());
     // Driven by the project's items, so a small project in a large store
     // reads only its own results. The "+" on the join keeps SQLite from
     // carrying the range on i.id over to r.item_id, which made it scan every
-    // later result for each item; the range itself stays on i.id so that a
+    // later result for each item; the range itself stays on the item (its
+    // order key) so that a
     // slice starts at its first item instead of walking every earlier one.
     const QString resultSql =
         (byProject ? QStringLiteral(
                          "SELECT r.item_id, r.id, r.position, r.caption, r.unit, r.value, r.text,"
                          " r.symbolic, r.substituted, r.spreadsheet, r.remark"
                          " FROM item i CROSS JOIN result r ON r.item_id = +i.id AND %1"
-                         " WHERE i.project_id = :project AND i.id > :after"
-                         " ORDER BY i.id, r.position")
+                         " WHERE i.project_id = :project AND i.ORDER > :after"
+                         " ORDER BY i.ORDER, r.position")
                    : QStringLiteral(
                          "SELECT r.item_id, r.id, r.position, r.caption, r.unit, r.value, r.text,"
                          " r.symbolic, r.substituted, r.spreadsheet, r.remark FROM result r"
                          " WHERE %1 AND r.item_id > :after ORDER BY r.item_id, r.position"))
-            .arg(shownResult());
+            .arg(shownResult())
+            .replace(QStringLiteral("i.ORDER"), QLatin1String("i.") + order);
     SheetStatement items(db, itemSql);
     SheetStatement results(db, resultSql);
     // A read that stops on an error is told, never taken for the end; the
@@ -134,7 +144,7 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
     if (!items.isValid() || !results.isValid())
         return;
     for (SheetStatement *query : {&items, &results}) {
-        query->bind(":after", scope.afterItemId);
+        query->bind(":after", scope.afterOrder);
         if (byProject)
             query->bind(":project", scope.projectId);
     }
@@ -142,11 +152,13 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
     LocalTimes times;
     SheetItem head;
     SheetResult shown;
-    qint64 currentItem = -1;
+    qint64 currentItem = 0;
     int itemsLeft = scope.itemLimit;
+    // Both reads go in the same order, so an item with no row shown is one
+    // that the results pass over.
     while (results.next()) {
         const qint64 itemId = results.integer(0);
-        while (currentItem < itemId) {
+        while (currentItem != itemId) {
             if (!items.next())
                 return;
             currentItem = items.integer(0);
@@ -158,6 +170,9 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
             head.kindId = items.text(2);
             head.kindTitle = items.text(3);
             head.projectId = items.integer(6);
+            head.sectionId = items.integer(7);
+            head.order = items.integer(8);
+            head.remark = items.text(9);
             if (full) {
                 const qint64 created = items.integer(1);
                 head.created =
@@ -179,7 +194,7 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
             shown.symbolic = results.text(7);
         shown.substituted = results.text(8);
         shown.spreadsheet = results.text(9);
-        shown.remark = results.text(10);
+        shown.remark = m_context.schemaVersion >= 4 ? head.remark : results.text(10);
         result(shown);
     }
 }
@@ -195,7 +210,7 @@ QVector<SheetItem> SheetStoreReader::items() const
     return items;
 }
 
-QVector<SheetRow> SheetStoreReader::rows(qint64 projectId, qint64 afterItemId, int itemLimit,
+QVector<SheetRow> SheetStoreReader::rows(qint64 projectId, qint64 afterOrder, int itemLimit,
                                          int firstItemNumber, RowDetail detail) const
 {
     if (projectId <= 0)
@@ -203,7 +218,7 @@ QVector<SheetRow> SheetStoreReader::rows(qint64 projectId, qint64 afterItemId, i
     SheetRowBuilder builder(firstItemNumber);
     ReadScope scope;
     scope.projectId = projectId;
-    scope.afterItemId = afterItemId;
+    scope.afterOrder = afterOrder;
     scope.itemLimit = itemLimit;
     scope.detail = detail;
     readShown(

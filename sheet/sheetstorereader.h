@@ -15,7 +15,7 @@ public:
     explicit SheetStoreReader(SheetStoreContext &context) : m_context(context) {}
 
     QVector<SheetItem> items() const;
-    QVector<SheetRow> rows(qint64 projectId, qint64 afterItemId, int itemLimit, int firstItemNumber,
+    QVector<SheetRow> rows(qint64 projectId, qint64 afterOrder, int itemLimit, int firstItemNumber,
                            RowDetail detail) const;
     bool changedElsewhere();
     // SQL that holds for a result aliased r while it is shown (not deleted).
@@ -24,9 +24,9 @@ public:
 private:
     struct ReadScope
     {
-        qint64 projectId = 0; // 0: every project
-        qint64 afterItemId = 0;
-        int itemLimit = -1; // -1: no limit
+        qint64 projectId = 0;  // 0: every project
+        qint64 afterOrder = 0; // an item's order key (its id before 部位)
+        int itemLimit = -1;    // -1: no limit
         bool exactTimes = false;
         RowDetail detail = RowDetail::Full;
     };

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QSqlDatabase>
@@ -93,6 +94,8 @@ void SheetStoreRecovery::salvage(const QString &damagedPath)
     Rows results;
     Rows hidden; // version 3 on: the deleted rows, by result id
     Rows meta;
+    Rows sections; // version 4 on: 部位, and each item's 部位, place and 备注
+    Rows placed;
     int version = -1;
     Read hiddenRead = Read::Missing;
     const QString name = m_context.connection + QStringLiteral("-salvage");
@@ -131,6 +134,12 @@ void SheetStoreRecovery::salvage(const QString &damagedPath)
             hidden =
                 readAround(source, QStringLiteral("batch"), QStringLiteral("hidden"), &hiddenRead);
             meta = readAround(source, QStringLiteral("key, value"), QStringLiteral("meta"));
+            sections = readAround(source,
+                                  QStringLiteral("id, project_id, name, position, created,"
+                                                 " deleted"),
+                                  QStringLiteral("section"));
+            placed = readAround(source, QStringLiteral("id, section_id, ord, remark"),
+                                QStringLiteral("item"));
         }
         source.close();
     }
@@ -221,6 +230,22 @@ void SheetStoreRecovery::salvage(const QString &damagedPath)
         liveProjects << recovered;
         return recovered;
     };
+    // 部位 of carried projects, under new keys (the fresh file has its own).
+    QHash<qint64, qint64> carriedSections;
+    qint64 firstCarried = 0;
+    for (auto s = sections.cbegin(); ok && s != sections.cend(); ++s) {
+        const QVector<QVariant> &v = s.value();
+        if (!carriedProjects.contains(v.at(1).toLongLong()))
+            continue;
+        ok = insert(QStringLiteral("INSERT INTO section (project_id, name, position, created,"
+                                   " deleted) VALUES (?, ?, ?, ?, ?)"),
+                    {v.at(1), v.at(2), v.at(3), v.at(4), v.at(5)});
+        if (!ok)
+            break;
+        carriedSections.insert(s.key(), query.lastInsertId().toLongLong());
+        if (firstCarried == 0)
+            firstCarried = query.lastInsertId().toLongLong();
+    }
     QSet<qint64> shownItems;
     for (auto i = items.cbegin(); ok && i != items.cend(); ++i) {
         if (!withResults.contains(i.key()))
@@ -232,9 +257,16 @@ void SheetStoreRecovery::salvage(const QString &damagedPath)
             break;
         if (liveProjects.contains(v.at(6).toLongLong()))
             shownItems << i.key();
+        // An item keeps its 部位, place and 备注 when they were read and its
+        // 部位 was carried; else it goes to the end of its project's last.
+        const QVector<QVariant> place = placed.value(i.key());
+        const qint64 section =
+            place.isEmpty() ? 0 : carriedSections.value(place.at(1).toLongLong(), 0);
+        v << section << (section != 0 ? place.at(2) : QVariant(0))
+          << (place.isEmpty() ? QVariant(QString()) : place.at(3));
         ok = insert(QStringLiteral("INSERT INTO item (id, created, kind_id, kind_title,"
-                                   " input_symbols, input_texts, project_id)"
-                                   " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                   " input_symbols, input_texts, project_id, section_id, ord,"
+                                   " remark) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     v);
     }
     QSet<qint64> shownWithRows;
@@ -256,6 +288,14 @@ void SheetStoreRecovery::salvage(const QString &damagedPath)
             ++shownRows;
         }
     }
+    // A project's own first 部位, made with it in the fresh file, gives way
+    // to the carried ones when nothing was put in it.
+    if (ok && !carriedSections.isEmpty())
+        ok = insert(QStringLiteral("DELETE FROM section WHERE id < ? AND NOT EXISTS"
+                                   " (SELECT 1 FROM item WHERE section_id = section.id)"
+                                   " AND project_id IN (SELECT project_id FROM section"
+                                   " WHERE id >= ? AND deleted = 0)"),
+                    {firstCarried, firstCarried});
     for (auto m = meta.cbegin(); ok && m != meta.cend(); ++m)
         ok = insert(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"),
                     m.value());

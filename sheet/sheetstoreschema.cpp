@@ -79,6 +79,71 @@ const char *const ToVersion3[] = {
     "CREATE INDEX item_project ON item(project_id, id, kind_title)",
 };
 
+// Version 4: 部位 (sections) and the order of items. Every project gets one
+// 部位 holding its items as they were; ord is an item's place within its
+// project, in steps of OrderStep so that an item can be put between two
+// others without renumbering. An item has one 备注: its rows' remarks are
+// joined, none dropped, by the trigger below (fired here by touching each
+// remark once, in row order).
+const char *const ToVersion4[] = {
+    // deleted: as the projects have it.
+    "CREATE TABLE section ("
+    " id INTEGER PRIMARY KEY,"
+    " project_id INTEGER NOT NULL,"
+    " name TEXT NOT NULL,"
+    " position INTEGER NOT NULL,"
+    " created INTEGER NOT NULL,"
+    " deleted INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX section_project ON section(project_id, deleted, position)",
+    "CREATE INDEX section_deleted ON section(deleted)",
+    "ALTER TABLE item ADD COLUMN section_id INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE item ADD COLUMN ord INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE item ADD COLUMN remark TEXT NOT NULL DEFAULT ''",
+    "INSERT INTO section (project_id, name, position, created)"
+    " SELECT id, '未分部位', 1, created FROM project",
+    "UPDATE item SET ord = id * 1024, section_id = (SELECT s.id FROM section s"
+    " WHERE s.project_id = item.project_id)",
+    "CREATE INDEX item_order ON item(project_id, ord)",
+    "CREATE INDEX item_section ON item(section_id, ord)",
+};
+
+// A copy of the program from before version 4 may still be running on the
+// file. The projects it makes get a 部位 as every project does; the items it
+// adds know no 部位: they go to the last 部位 of their
+// project (a new one if the project has none left), after its last item. A
+// remark it types or a row it writes with one (a salvaged file) joins its
+// item's 备注 unless that holds it already, so no remark is lost.
+const char *const OlderCopiesItems[] = {
+    "CREATE TRIGGER item_placed_for_older_copy AFTER INSERT ON item"
+    " WHEN NEW.section_id = 0 BEGIN"
+    " INSERT INTO section (project_id, name, position, created)"
+    " SELECT NEW.project_id, '未分部位', 1, NEW.created WHERE NOT EXISTS"
+    " (SELECT 1 FROM section WHERE project_id = NEW.project_id AND deleted = 0);"
+    " UPDATE item SET"
+    " section_id = (SELECT id FROM section WHERE project_id = NEW.project_id AND deleted = 0"
+    " ORDER BY position DESC, id DESC LIMIT 1),"
+    " ord = (SELECT coalesce(max(ord), 0) + 1024 FROM item WHERE project_id = NEW.project_id)"
+    " WHERE id = NEW.id;"
+    " END",
+    // Every project has a 部位 from the start, however it was made.
+    "CREATE TRIGGER project_gets_a_section AFTER INSERT ON project BEGIN"
+    " INSERT INTO section (project_id, name, position, created)"
+    " VALUES (NEW.id, '未分部位', 1, NEW.created);"
+    " END",
+    "CREATE TRIGGER remark_joined_on_insert AFTER INSERT ON result"
+    " WHEN NEW.remark <> '' BEGIN"
+    " UPDATE item SET remark = CASE WHEN remark = '' THEN NEW.remark"
+    " ELSE remark || '；' || NEW.remark END"
+    " WHERE id = NEW.item_id AND instr('；' || remark || '；', '；' || NEW.remark || '；') = 0;"
+    " END",
+    "CREATE TRIGGER remark_joined_on_update AFTER UPDATE OF remark ON result"
+    " WHEN NEW.remark <> '' BEGIN"
+    " UPDATE item SET remark = CASE WHEN remark = '' THEN NEW.remark"
+    " ELSE remark || '；' || NEW.remark END"
+    " WHERE id = NEW.item_id AND instr('；' || remark || '；', '；' || NEW.remark || '；') = 0;"
+    " END",
+};
+
 // A copy of the program from before version 3 may still be running on a file
 // that another copy has just moved on: it deletes rows by marking them in
 // result.deleted, which version 3 no longer reads. The trigger lists such
@@ -110,6 +175,10 @@ const char *const ProbesVersion2[] = {
 };
 const char *const ProbesVersion3[] = {
     "SELECT result_id, batch FROM hidden LIMIT 0",
+};
+const char *const ProbesVersion4[] = {
+    "SELECT section_id, ord, remark FROM item LIMIT 0",
+    "SELECT id, project_id, name, position, created, deleted FROM section LIMIT 0",
 };
 
 } // namespace
@@ -155,6 +224,8 @@ SheetStoreSchema::Outcome SheetStoreSchema::inspectOpen(QSqlDatabase &db, ReadCh
         probes += QVector<const char *>(std::begin(ProbesVersion2), std::end(ProbesVersion2));
     if (version >= 3)
         probes += QVector<const char *>(std::begin(ProbesVersion3), std::end(ProbesVersion3));
+    if (version >= 4)
+        probes += QVector<const char *>(std::begin(ProbesVersion4), std::end(ProbesVersion4));
     for (const char *probe : probes) {
         if (!query.exec(QString::fromLatin1(probe))) {
             m_context.error = query.lastError().text();
@@ -231,6 +302,19 @@ SheetStoreSchema::Outcome SheetStoreSchema::prepareSchema(QSqlDatabase &db)
             if (!query.exec(QString::fromLatin1(statement)))
                 return failed(Outcome::Failed);
         }
+    }
+    if (version < 4) {
+        for (const char *statement : ToVersion4) {
+            if (!query.exec(QString::fromUtf8(statement)))
+                return failed(Outcome::Failed);
+        }
+        for (const char *statement : OlderCopiesItems) {
+            if (!query.exec(QString::fromUtf8(statement)))
+                return failed(Outcome::Failed);
+        }
+        // Joins each item's row remarks into its 备注, in row order.
+        if (!query.exec(QStringLiteral("UPDATE result SET remark = remark WHERE remark <> ''")))
+            return failed(Outcome::Failed);
     }
     query.prepare(
         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?"));

@@ -3,8 +3,10 @@
 
 #include "sheetstorewriter.h"
 
+#include "sheetstoreitems.h"
 #include "sheetstoreopening.h"
 #include "sheetstoreprojects.h"
+#include "sheetstoresections.h"
 #include "sheetstoresql.h"
 #include "sheettext.h"
 
@@ -33,6 +35,7 @@ bool SheetStoreWriter::append(const Calculation &calculation)
     waiting.calculation = calculation;
     waiting.created = QDateTime::currentDateTime();
     waiting.projectId = project;
+    waiting.sectionId = m_context.currentSection;
     const int before = m_context.pendingCount();
     m_context.pending << waiting;
     writePending(before);
@@ -103,58 +106,21 @@ bool SheetStoreWriter::writeItem(const Pending &waiting, SheetItem *item)
         m_context.error = QStringLiteral("正在从损坏的计算书中读出数据，完成后即写入");
         return false;
     }
-    const Calculation &calculation = waiting.calculation;
     item->created = waiting.created;
-    item->kindId = calculation.kindId;
-    item->kindTitle = calculation.kindTitle;
-    item->inputSymbols = calculation.inputSymbols;
-    item->inputTexts = calculation.inputTexts;
+    item->remark.clear();
     return m_context.change([&](QSqlQuery &query) {
         item->projectId = SheetStoreProjects::liveProject(query, waiting.projectId);
         if (item->projectId == 0)
             return false;
-        query.prepare(QStringLiteral("INSERT INTO item (created, kind_id, kind_title,"
-                                     " input_symbols, input_texts, project_id)"
-                                     " VALUES (?, ?, ?, ?, ?, ?)"));
-        query.addBindValue(item->created.toMSecsSinceEpoch());
-        query.addBindValue(item->kindId);
-        query.addBindValue(item->kindTitle);
-        query.addBindValue(SheetSql::joinInputs(item->inputSymbols));
-        query.addBindValue(SheetSql::joinInputs(item->inputTexts));
-        query.addBindValue(item->projectId);
-        if (!query.exec())
-            return false;
-        item->id = query.lastInsertId().toLongLong();
-        query.prepare(QStringLiteral(
-            "INSERT INTO result (item_id, position, caption, unit, value, text, symbolic,"
-            " substituted, spreadsheet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        item->results.clear();
-        for (const ResultLine &line : calculation.results) {
-            SheetResult result;
-            result.position = item->results.size();
-            result.caption = line.caption;
-            result.unit = line.unit;
-            result.value = line.value;
-            result.text = line.text;
-            result.symbolic = line.symbolic;
-            result.substituted = line.substituted;
-            result.spreadsheet = line.spreadsheet;
-            query.addBindValue(item->id);
-            query.addBindValue(result.position);
-            query.addBindValue(result.caption);
-            query.addBindValue(result.unit);
-            // SQLite would store a NaN as NULL anyway; say so plainly.
-            query.addBindValue(std::isfinite(line.value) ? QVariant(line.value) : QVariant());
-            query.addBindValue(result.text);
-            query.addBindValue(result.symbolic);
-            query.addBindValue(result.substituted);
-            query.addBindValue(result.spreadsheet);
-            if (!query.exec())
-                return false;
-            result.id = query.lastInsertId().toLongLong();
-            item->results << result;
-        }
-        return true;
+        // Into the 部位 chosen when it was made while that is live and in
+        // its project, else the project's last.
+        const qint64 wanted =
+            SheetStoreSections::projectOf(query, waiting.sectionId) == item->projectId
+                ? waiting.sectionId
+                : 0;
+        item->sectionId = SheetStoreSections::liveSection(query, item->projectId, wanted);
+        return item->sectionId != 0 &&
+               SheetStoreItems::insertItem(query, item, waiting.calculation);
     });
 }
 
@@ -237,7 +203,8 @@ qint64 SheetStoreWriter::markDeleted(const std::function<bool(QSqlQuery &, qint6
 qint64 SheetStoreWriter::nextBatch(QSqlQuery &query)
 {
     if (!query.exec(QStringLiteral("SELECT max((SELECT coalesce(max(batch), 0) FROM hidden),"
-                                   " (SELECT coalesce(max(deleted), 0) FROM project)) + 1")) ||
+                                   " (SELECT coalesce(max(deleted), 0) FROM project),"
+                                   " (SELECT coalesce(max(deleted), 0) FROM section)) + 1")) ||
         !query.next())
         return 0;
     const qint64 batch = query.value(0).toLongLong();
@@ -251,8 +218,10 @@ bool SheetStoreWriter::restore(qint64 batch)
         return false;
     int rows = 0;
     int projects = 0;
+    int sections = 0;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        if (!SheetStoreProjects::restoreProjects(query, batch, &projects))
+        if (!SheetStoreProjects::restoreProjects(query, batch, &projects) ||
+            !SheetStoreSections::restoreSections(query, batch, &sections))
             return false;
         query.prepare(QStringLiteral("DELETE FROM hidden WHERE batch = ?"));
         query.addBindValue(batch);
@@ -265,27 +234,35 @@ bool SheetStoreWriter::restore(qint64 batch)
         return false;
     if (projects > 0)
         Q_EMIT m_context.store->projectsChanged();
+    if (sections > 0)
+        Q_EMIT m_context.store->sectionsChanged();
     if (rows > 0)
         Q_EMIT m_context.store->itemsChanged();
-    return rows > 0 || projects > 0;
+    return rows > 0 || projects > 0 || sections > 0;
 }
 
+// A remark typed on a row is its item's 备注 since version 4.
 bool SheetStoreWriter::setRemark(qint64 resultId, const QString &remark)
 {
     if (!SheetText::storable(remark, &m_context.error, SheetText::Lines::Many))
         return false;
-    bool found = false;
+    qint64 itemId = 0;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        query.prepare(QStringLiteral("UPDATE result SET remark = ? WHERE id = ?"));
-        query.addBindValue(remark);
+        query.prepare(QStringLiteral("SELECT item_id FROM result WHERE id = ?"));
         query.addBindValue(resultId);
         if (!query.exec())
             return false;
-        found = query.numRowsAffected() > 0;
-        return true;
+        if (!query.next())
+            return true;
+        itemId = query.value(0).toLongLong();
+        query.finish();
+        query.prepare(QStringLiteral("UPDATE item SET remark = ? WHERE id = ?"));
+        query.addBindValue(remark);
+        query.addBindValue(itemId);
+        return query.exec();
     });
-    if (!done || !found)
+    if (!done || itemId == 0)
         return false;
-    Q_EMIT m_context.store->remarkChanged(resultId, remark);
+    Q_EMIT m_context.store->itemRemarkChanged(itemId, remark);
     return true;
 }

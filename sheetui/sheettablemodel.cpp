@@ -56,7 +56,7 @@ SheetTableModel::SheetTableModel(SheetStore *store, QObject *parent)
     connect(m_turns, &QTimer::timeout, this, &SheetTableModel::readTurn);
     connect(m_store, &SheetStore::itemAdded, this, &SheetTableModel::addItem);
     connect(m_store, &SheetStore::itemsChanged, this, &SheetTableModel::reload);
-    connect(m_store, &SheetStore::remarkChanged, this, &SheetTableModel::updateRemark);
+    connect(m_store, &SheetStore::itemRemarkChanged, this, &SheetTableModel::updateRemark);
     connect(m_store, &SheetStore::currentProjectChanged, this, &SheetTableModel::reload);
     reload();
 }
@@ -153,7 +153,7 @@ void SheetTableModel::reload()
     m_widestQuantity.clear();
     m_readFailure.clear();
     m_project = m_store->currentProject();
-    m_lastItemId = 0;
+    m_lastOrder = 0;
     m_nextItemNumber = 1;
     m_loading = true;
     endResetModel();
@@ -221,7 +221,7 @@ bool SheetTableModel::readSlice(qint64 budgetMs, int items)
     do {
         const int failures = m_store->readFailureCount();
         const QVector<SheetRow> slice =
-            m_store->rows(m_project, m_lastItemId, items, m_nextItemNumber);
+            m_store->rows(m_project, m_lastOrder, items, m_nextItemNumber);
         if (m_store->readFailureCount() != failures)
             m_readFailure = m_store->lastReadFailure();
         if (slice.isEmpty()) {
@@ -229,7 +229,7 @@ bool SheetTableModel::readSlice(qint64 budgetMs, int items)
             break;
         }
         const int got = slice.constLast().itemNumber - m_nextItemNumber + 1;
-        m_lastItemId = slice.constLast().itemId;
+        m_lastOrder = slice.constLast().order;
         m_nextItemNumber = slice.constLast().itemNumber + 1;
         read += slice;
         // A short slice was the project's last; one that stopped on an error
@@ -282,22 +282,27 @@ void SheetTableModel::addItem(const SheetItem &item)
 {
     if (m_loading || !m_readFailure.isEmpty() || item.projectId != m_project)
         return;
+    // Put into a 部位 above the last row read: numbered anew from its place.
+    if (item.order <= m_lastOrder) {
+        reload();
+        return;
+    }
     const QVector<SheetRow> rows = SheetRow::fromItems({item}, m_nextItemNumber);
     if (rows.isEmpty())
         return;
-    m_lastItemId = item.id;
+    m_lastOrder = item.order;
     ++m_nextItemNumber;
     append(rows);
 }
 
-void SheetTableModel::updateRemark(qint64 resultId, const QString &remark)
+// An item has one 备注, shown on each of its rows.
+void SheetTableModel::updateRemark(qint64 itemId, const QString &remark)
 {
     for (int r = 0; r < m_rows.size(); ++r) {
-        if (m_rows.at(r).resultId != resultId)
+        if (m_rows.at(r).itemId != itemId)
             continue;
         m_rows[r].remark = remark;
         const QModelIndex cell = index(r, SheetRow::Remark);
         Q_EMIT dataChanged(cell, cell);
-        return;
     }
 }

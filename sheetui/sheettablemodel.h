@@ -73,14 +73,14 @@ private:
     void readTurn();
     void append(const QVector<SheetRow> &rows);
     void addItem(const SheetItem &item);
-    void updateRemark(qint64 resultId, const QString &remark);
+    void updateRemark(qint64 itemId, const QString &remark);
 
     SheetStore *m_store;
     QVector<SheetRow> m_rows;
     QString m_widestQuantity;
     QString m_readFailure;
     qint64 m_project = 0;
-    qint64 m_lastItemId = 0;
+    qint64 m_lastOrder = 0;
     int m_nextItemNumber = 1;
     bool m_loading = false;
     bool m_held = false;

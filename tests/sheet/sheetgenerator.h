@@ -6,6 +6,7 @@
 //   generateSheet(path, 100000, 10)          the same spread over 10 projects
 //   generateSheet(path, 10000, 1, 1)         a file as the first version made it
 //   generateSheet(path, 10000, 3, 2)         one as the second made it
+//   generateSheet(path, 100000, 1, 3)        one as the third made it
 // Item i (from 0) is a pipe of length i+1 in project (i % projects) + 1, so
 // projects interleave as a user switching between jobs makes them. The
 // store's own projects are named "工程1", "工程2" … ("未命名工程" stays the first).
@@ -56,6 +57,28 @@ inline const char *const *sheetVersion2Schema()
     return statements;
 }
 
+// What the third version added to the second's, as it did.
+inline const char *const *sheetVersion3Schema()
+{
+    static const char *const statements[] = {
+        "CREATE TABLE hidden (result_id INTEGER PRIMARY KEY REFERENCES result(id),"
+        " batch INTEGER NOT NULL)",
+        "CREATE INDEX hidden_batch ON hidden(batch)",
+        "DROP INDEX result_shown",
+        "CREATE INDEX result_item ON result(item_id, position, caption, unit, value)",
+        "DROP INDEX item_project",
+        "CREATE INDEX item_project ON item(project_id, id, kind_title)",
+        "CREATE TRIGGER result_deleted_by_older_copy AFTER UPDATE OF deleted ON result BEGIN"
+        " INSERT OR IGNORE INTO hidden (result_id, batch) SELECT NEW.id, NEW.deleted"
+        " WHERE NEW.deleted > 0;"
+        " DELETE FROM hidden WHERE result_id = NEW.id AND batch = OLD.deleted"
+        " AND NEW.deleted = 0 AND OLD.deleted > 0;"
+        " END",
+        "PRAGMA user_version = 3",
+        nullptr};
+    return statements;
+}
+
 inline bool generateSheet(const QString &path, int itemCount, int projectCount = 1,
                           int schemaVersion = SheetStore::SchemaVersion)
 {
@@ -85,8 +108,10 @@ inline bool generateSheet(const QString &path, int itemCount, int projectCount =
             for (const char *const *s = sheetVersion1Schema(); ok && *s; ++s)
                 ok = query.exec(QString::fromLatin1(*s));
         }
-        if (ok && schemaVersion == 2) {
+        if (ok && schemaVersion >= 2 && schemaVersion < SheetStore::SchemaVersion) {
             for (const char *const *s = sheetVersion2Schema(); ok && *s; ++s)
+                ok = query.exec(QString::fromUtf8(*s));
+            for (const char *const *s = sheetVersion3Schema(); ok && schemaVersion == 3 && *s; ++s)
                 ok = query.exec(QString::fromUtf8(*s));
             for (int p = 2; ok && p <= projectCount; ++p)
                 ok = query.exec(QStringLiteral("INSERT INTO project (id, name, created)"

@@ -358,7 +358,7 @@ void TestSheetProjects::readsInSlices()
     bool shortSeen = false;
     for (;;) {
         const QVector<SheetRow> slice =
-            store.rows(project, sliced.isEmpty() ? 0 : sliced.constLast().itemId, limit,
+            store.rows(project, sliced.isEmpty() ? 0 : sliced.constLast().order, limit,
                        sliced.isEmpty() ? 1 : sliced.constLast().itemNumber + 1);
         if (slice.isEmpty())
             break;

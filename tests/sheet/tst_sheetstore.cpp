@@ -256,25 +256,28 @@ void TestSheetStore::recalculatingADeletedItemKeepsItAgain()
     QCOMPARE(store.items().size(), 1);
 }
 
+// A remark typed on any row of an item is the item's 备注, on each of its rows.
 void TestSheetStore::keepsRemarks()
 {
-    qint64 id = 0;
+    qint64 itemId = 0;
     {
         SheetStore store(databasePath());
         store.append(pipeCalculation());
-        id = store.items().at(0).results.at(1).id;
-        QSignalSpy changed(&store, &SheetStore::remarkChanged);
+        itemId = store.items().at(0).id;
+        const qint64 id = store.items().at(0).results.at(1).id;
+        QSignalSpy changed(&store, &SheetStore::itemRemarkChanged);
         QVERIFY(store.setRemark(id, QStringLiteral("一层, \"东\"侧")));
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(changed.at(0).at(0).toLongLong(), id);
+        QCOMPARE(changed.at(0).at(0).toLongLong(), itemId);
         QVERIFY(!store.setRemark(id + 1000, QStringLiteral("无此行")));
         QCOMPARE(changed.count(), 1);
     }
     SheetStore reopened(databasePath());
     reopened.open();
     const SheetItem item = reopened.items().at(0);
-    QCOMPARE(item.results.at(1).remark, QStringLiteral("一层, \"东\"侧"));
-    QCOMPARE(item.results.at(0).remark, QString());
+    for (const SheetResult &result : item.results)
+        QCOMPARE(result.remark, QStringLiteral("一层, \"东\"侧"));
+    QCOMPARE(reopened.item(itemId).remark, QStringLiteral("一层, \"东\"侧"));
 }
 
 void TestSheetStore::keepsSettings()
@@ -299,7 +302,7 @@ void TestSheetStore::schemaIsVersioned()
     }
     QCOMPARE(scalar(databasePath(), QStringLiteral("PRAGMA user_version")).toInt(),
              SheetStore::SchemaVersion);
-    QCOMPARE(SheetStore::SchemaVersion, 3);
+    QCOMPARE(SheetStore::SchemaVersion, 4);
     QCOMPARE(scalar(databasePath(), QStringLiteral("PRAGMA journal_mode")).toString(),
              QStringLiteral("wal"));
 }

@@ -209,8 +209,11 @@ void TestSheetWindow::remarkIsStoredAtOnce()
 
     SheetStore reopened(databasePath());
     reopened.open();
+    // The item's 备注: each of its rows shows it.
     QCOMPARE(reopened.items().at(1).results.at(1).remark, QStringLiteral("承台 A-3"));
-    QCOMPARE(reopened.items().at(1).results.at(0).remark, QString());
+    QCOMPARE(reopened.items().at(1).results.at(0).remark, QStringLiteral("承台 A-3"));
+    QCOMPARE(reopened.items().at(0).results.at(0).remark, QString());
+    QTRY_COMPARE(table->model()->index(3, 2).data().toString(), QStringLiteral("承台 A-3"));
 }
 
 void TestSheetWindow::keysInTheRemarkEditorStayThere()

@@ -95,7 +95,7 @@ void TestStoreBench::largeStore()
     print("first slice of 500 items",
           milliseconds([&] { slice = store.rows(store.currentProject(), 0, 500, 1); }));
     print("a slice of 500 items from the middle", milliseconds([&] {
-              slice = store.rows(store.currentProject(), rows.at(rows.size() / 2).itemId, 500,
+              slice = store.rows(store.currentProject(), rows.at(rows.size() / 2).order, 500,
                                  items / 2);
           }));
     QVector<SheetTotal> totals;

@@ -1,0 +1,392 @@
+// Changing kept items: 备注, recalculation, moves and copies.
+
+#include "sheetstoreitems.h"
+
+#include "sheetstoreopening.h"
+#include "sheetstorereader.h"
+#include "sheetstoresections.h"
+#include "sheetstoresql.h"
+#include "sheettext.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cmath>
+
+namespace {
+
+// Qt binds a null string as NULL, which the text columns refuse.
+QString text(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+QVariant storedValue(double value)
+{
+    // SQLite would store a NaN as NULL anyway; say so plainly.
+    return std::isfinite(value) ? QVariant(value) : QVariant();
+}
+
+} // namespace
+
+bool SheetStoreItems::insertItem(QSqlQuery &query, SheetItem *item, const Calculation &calculation)
+{
+    item->order = SheetStoreSections::slot(query, item->sectionId);
+    if (item->order == 0)
+        return false;
+    query.prepare(QStringLiteral("INSERT INTO item (created, kind_id, kind_title, input_symbols,"
+                                 " input_texts, project_id, section_id, ord, remark)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    query.addBindValue(item->created.toMSecsSinceEpoch());
+    query.addBindValue(text(calculation.kindId));
+    query.addBindValue(text(calculation.kindTitle));
+    query.addBindValue(text(SheetSql::joinInputs(calculation.inputSymbols)));
+    query.addBindValue(text(SheetSql::joinInputs(calculation.inputTexts)));
+    query.addBindValue(item->projectId);
+    query.addBindValue(item->sectionId);
+    query.addBindValue(item->order);
+    query.addBindValue(text(item->remark));
+    if (!query.exec())
+        return false;
+    item->id = query.lastInsertId().toLongLong();
+    item->kindId = calculation.kindId;
+    item->kindTitle = calculation.kindTitle;
+    item->inputSymbols = calculation.inputSymbols;
+    item->inputTexts = calculation.inputTexts;
+    query.prepare(QStringLiteral(
+        "INSERT INTO result (item_id, position, caption, unit, value, text, symbolic,"
+        " substituted, spreadsheet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    item->results.clear();
+    for (const ResultLine &line : calculation.results) {
+        SheetResult result;
+        result.position = item->results.size();
+        result.caption = line.caption;
+        result.unit = line.unit;
+        result.value = line.value;
+        result.text = line.text;
+        result.symbolic = line.symbolic;
+        result.substituted = line.substituted;
+        result.spreadsheet = line.spreadsheet;
+        result.remark = item->remark;
+        query.addBindValue(item->id);
+        query.addBindValue(result.position);
+        query.addBindValue(text(result.caption));
+        query.addBindValue(text(result.unit));
+        query.addBindValue(storedValue(line.value));
+        query.addBindValue(text(result.text));
+        query.addBindValue(text(result.symbolic));
+        query.addBindValue(text(result.substituted));
+        query.addBindValue(text(result.spreadsheet));
+        if (!query.exec())
+            return false;
+        result.id = query.lastInsertId().toLongLong();
+        item->results << result;
+    }
+    return true;
+}
+
+bool SheetStoreItems::setItemRemark(qint64 itemId, const QString &remark)
+{
+    if (!SheetText::storable(remark, &m_context.error, SheetText::Lines::Many))
+        return false;
+    bool found = false;
+    const bool done = m_context.change([&](QSqlQuery &query) {
+        query.prepare(QStringLiteral("UPDATE item SET remark = ? WHERE id = ?"));
+        query.addBindValue(remark);
+        query.addBindValue(itemId);
+        if (!query.exec())
+            return false;
+        found = query.numRowsAffected() > 0;
+        return true;
+    });
+    if (!done || !found)
+        return false;
+    Q_EMIT m_context.store->itemRemarkChanged(itemId, remark);
+    return true;
+}
+
+QString SheetStoreItems::itemRemark(qint64 itemId) const
+{
+    if (!QSqlDatabase::contains(m_context.connection) || m_context.schemaVersion < 4)
+        return QString();
+    QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
+    query.prepare(QStringLiteral("SELECT remark FROM item WHERE id = ?"));
+    query.addBindValue(itemId);
+    return query.exec() && query.next() ? query.value(0).toString() : QString();
+}
+
+SheetItem SheetStoreItems::item(qint64 itemId) const
+{
+    SheetItem found;
+    if (!QSqlDatabase::contains(m_context.connection) || m_context.schemaVersion < 4)
+        return found;
+    QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
+    query.prepare(QStringLiteral("SELECT id, project_id, section_id, ord, remark, created,"
+                                 " kind_id, kind_title, input_symbols, input_texts"
+                                 " FROM item WHERE id = ?"));
+    query.addBindValue(itemId);
+    if (!query.exec() || !query.next())
+        return found;
+    found.id = query.value(0).toLongLong();
+    found.projectId = query.value(1).toLongLong();
+    found.sectionId = query.value(2).toLongLong();
+    found.order = query.value(3).toLongLong();
+    found.remark = query.value(4).toString();
+    found.created = QDateTime::fromMSecsSinceEpoch(query.value(5).toLongLong());
+    found.kindId = query.value(6).toString();
+    found.kindTitle = query.value(7).toString();
+    found.inputSymbols = SheetSql::splitInputs(query.value(8).toString());
+    found.inputTexts = SheetSql::splitInputs(query.value(9).toString());
+    query.prepare(QStringLiteral("SELECT r.id, r.position, r.caption, r.unit, r.value, r.text,"
+                                 " r.symbolic, r.substituted, r.spreadsheet FROM result r"
+                                 " WHERE r.item_id = ? AND %1 ORDER BY r.position")
+                      .arg(m_context.reader->shownResult()));
+    query.addBindValue(itemId);
+    if (!query.exec())
+        return found;
+    while (query.next()) {
+        SheetResult result;
+        result.id = query.value(0).toLongLong();
+        result.position = query.value(1).toInt();
+        result.caption = query.value(2).toString();
+        result.unit = query.value(3).toString();
+        result.value = query.value(4).toDouble();
+        result.text = query.value(5).toString();
+        result.symbolic = query.value(6).toString();
+        result.substituted = query.value(7).toString();
+        result.spreadsheet = query.value(8).toString();
+        result.remark = found.remark;
+        found.results << result;
+    }
+    return found;
+}
+
+bool SheetStoreItems::replaceItem(qint64 itemId, const Calculation &calculation)
+{
+    m_context.opening->open();
+    const bool done = m_context.change([&](QSqlQuery &query) {
+        query.prepare(QStringLiteral("UPDATE item SET kind_id = ?, kind_title = ?,"
+                                     " input_symbols = ?, input_texts = ? WHERE id = ?"));
+        query.addBindValue(text(calculation.kindId));
+        query.addBindValue(text(calculation.kindTitle));
+        query.addBindValue(text(SheetSql::joinInputs(calculation.inputSymbols)));
+        query.addBindValue(text(SheetSql::joinInputs(calculation.inputTexts)));
+        query.addBindValue(itemId);
+        if (!query.exec())
+            return false;
+        if (query.numRowsAffected() == 0) {
+            m_context.error = QStringLiteral("这一项已不在计算书中");
+            return false;
+        }
+        for (int position = 0; position < int(calculation.results.size()); ++position) {
+            const ResultLine &line = calculation.results.at(size_t(position));
+            query.prepare(QStringLiteral("UPDATE result SET caption = ?, unit = ?, value = ?,"
+                                         " text = ?, symbolic = ?, substituted = ?,"
+                                         " spreadsheet = ? WHERE item_id = ? AND position = ?"));
+            for (const QVariant &value :
+                 {QVariant(text(line.caption)), QVariant(text(line.unit)), storedValue(line.value),
+                  QVariant(text(line.text)), QVariant(text(line.symbolic)),
+                  QVariant(text(line.substituted)), QVariant(text(line.spreadsheet)),
+                  QVariant(itemId), QVariant(position)})
+                query.addBindValue(value);
+            if (!query.exec())
+                return false;
+            if (query.numRowsAffected() > 0)
+                continue;
+            // A result the item did not have (a typed line is one result).
+            query.prepare(QStringLiteral(
+                "INSERT INTO result (item_id, position, caption, unit, value, text, symbolic,"
+                " substituted, spreadsheet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (const QVariant &value :
+                 {QVariant(itemId), QVariant(position), QVariant(text(line.caption)),
+                  QVariant(text(line.unit)), storedValue(line.value), QVariant(text(line.text)),
+                  QVariant(text(line.symbolic)), QVariant(text(line.substituted)),
+                  QVariant(text(line.spreadsheet))})
+                query.addBindValue(value);
+            if (!query.exec())
+                return false;
+        }
+        return true;
+    });
+    if (!done)
+        return false;
+    // The same inputs pressed again after an edit are a new item.
+    m_context.hasLast = false;
+    Q_EMIT m_context.store->itemsChanged();
+    return true;
+}
+
+QVector<SheetPlace> SheetStoreItems::places(const QVector<qint64> &itemIds) const
+{
+    QVector<SheetPlace> list;
+    if (!QSqlDatabase::contains(m_context.connection) || m_context.schemaVersion < 4)
+        return list;
+    QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
+    query.prepare(QStringLiteral("SELECT section_id, ord FROM item WHERE id = ?"));
+    for (qint64 id : itemIds) {
+        query.addBindValue(id);
+        if (query.exec() && query.next())
+            list << SheetPlace{id, query.value(0).toLongLong(), query.value(1).toLongLong()};
+    }
+    return list;
+}
+
+bool SheetStoreItems::moveItems(const QVector<qint64> &itemIds, qint64 sectionId,
+                                qint64 beforeItemId)
+{
+    if (itemIds.isEmpty())
+        return true;
+    m_context.opening->open();
+    const bool done = m_context.change([&](QSqlQuery &query) {
+        const qint64 project = SheetStoreSections::projectOf(query, sectionId);
+        if (project == 0) {
+            m_context.error = QStringLiteral("没有这个部位");
+            return false;
+        }
+        // Moved out of the way first, so an item is never put before itself.
+        query.prepare(QStringLiteral("UPDATE item SET section_id = ?, ord = -id"
+                                     " WHERE id = ? AND id <> ?"));
+        for (qint64 id : itemIds) {
+            query.addBindValue(sectionId);
+            query.addBindValue(id);
+            query.addBindValue(beforeItemId);
+            if (!query.exec())
+                return false;
+        }
+        for (qint64 id : itemIds) {
+            if (id == beforeItemId)
+                continue;
+            const qint64 key = SheetStoreSections::slot(query, sectionId, beforeItemId);
+            query.prepare(QStringLiteral("UPDATE item SET ord = ?, project_id = ? WHERE id = ?"));
+            query.addBindValue(key);
+            query.addBindValue(project);
+            query.addBindValue(id);
+            if (key == 0 || !query.exec())
+                return false;
+        }
+        return true;
+    });
+    if (!done)
+        return false;
+    Q_EMIT m_context.store->itemsChanged();
+    return true;
+}
+
+bool SheetStoreItems::restorePlaces(const QVector<SheetPlace> &places)
+{
+    if (places.isEmpty())
+        return true;
+    const bool done = m_context.change([&](QSqlQuery &query) {
+        query.prepare(QStringLiteral(
+            "UPDATE item SET section_id = ?, ord = ?,"
+            " project_id = (SELECT project_id FROM section WHERE id = ?) WHERE id = ?"));
+        for (const SheetPlace &place : places) {
+            query.addBindValue(place.sectionId);
+            query.addBindValue(place.order);
+            query.addBindValue(place.sectionId);
+            query.addBindValue(place.itemId);
+            if (!query.exec())
+                return false;
+        }
+        return true;
+    });
+    if (!done)
+        return false;
+    Q_EMIT m_context.store->itemsChanged();
+    return true;
+}
+
+qint64 SheetStoreItems::addItem(const Calculation &calculation, qint64 sectionId,
+                                const QString &remark)
+{
+    if (!SheetText::storable(remark, &m_context.error, SheetText::Lines::Many))
+        return 0;
+    m_context.opening->open();
+    SheetItem item;
+    item.created = QDateTime::currentDateTime();
+    item.sectionId = sectionId;
+    item.remark = remark;
+    const bool done = m_context.change([&](QSqlQuery &query) {
+        item.projectId = SheetStoreSections::projectOf(query, sectionId);
+        if (item.projectId == 0) {
+            m_context.error = QStringLiteral("没有这个部位");
+            return false;
+        }
+        return insertItem(query, &item, calculation);
+    });
+    if (!done)
+        return 0;
+    Q_EMIT m_context.store->itemsChanged();
+    return item.id;
+}
+
+QVector<qint64> SheetStoreItems::copyItems(const QVector<qint64> &itemIds, qint64 sectionId)
+{
+    QVector<SheetItem> sources;
+    for (qint64 id : itemIds) {
+        const SheetItem source = item(id);
+        if (source.id == 0 || source.results.isEmpty())
+            continue;
+        sources << source;
+    }
+    m_context.opening->open();
+    QVector<qint64> copies;
+    const bool done = m_context.change([&](QSqlQuery &query) {
+        const qint64 project = SheetStoreSections::projectOf(query, sectionId);
+        if (project == 0) {
+            m_context.error = QStringLiteral("没有这个部位");
+            return false;
+        }
+        for (const SheetItem &source : qAsConst(sources)) {
+            Calculation calculation;
+            calculation.kindId = source.kindId;
+            calculation.kindTitle = source.kindTitle;
+            calculation.inputSymbols = source.inputSymbols;
+            calculation.inputTexts = source.inputTexts;
+            for (const SheetResult &result : source.results) {
+                ResultLine line;
+                line.caption = result.caption;
+                line.unit = result.unit;
+                line.value = result.value;
+                line.text = result.text;
+                line.symbolic = result.symbolic;
+                line.substituted = result.substituted;
+                line.spreadsheet = result.spreadsheet;
+                calculation.results.push_back(line);
+            }
+            SheetItem copy;
+            copy.created = QDateTime::currentDateTime();
+            copy.projectId = project;
+            copy.sectionId = sectionId;
+            copy.remark = source.remark;
+            if (!insertItem(query, &copy, calculation))
+                return false;
+            copies << copy.id;
+        }
+        return true;
+    });
+    if (!done)
+        return {};
+    Q_EMIT m_context.store->itemsChanged();
+    return copies;
+}
+
+QVector<qint64> SheetStoreItems::resultIds(const QVector<qint64> &itemIds) const
+{
+    QVector<qint64> ids;
+    if (!QSqlDatabase::contains(m_context.connection))
+        return ids;
+    QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
+    query.prepare(QStringLiteral("SELECT r.id FROM result r WHERE r.item_id = ? AND %1"
+                                 " ORDER BY r.position")
+                      .arg(m_context.reader->shownResult()));
+    for (qint64 id : itemIds) {
+        query.addBindValue(id);
+        if (!query.exec())
+            continue;
+        while (query.next())
+            ids << query.value(0).toLongLong();
+    }
+    return ids;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "sheetstorecontext.h"
+
+class QSqlQuery;
+
+// Changing kept items: an item's 备注, its calculation done again, its place
+// (moved within or between 部位, and put back), copies of it. Each change is
+// one transaction; the window's undo calls these with what it kept.
+class SheetStoreItems
+{
+public:
+    explicit SheetStoreItems(SheetStoreContext &context) : m_context(context) {}
+
+    bool setItemRemark(qint64 itemId, const QString &remark);
+    QString itemRemark(qint64 itemId) const;
+    // The item as kept, with its rows shown; an empty item (id 0) when it is
+    // not there.
+    SheetItem item(qint64 itemId) const;
+    // Puts the calculation in the item's place: same 序号, 部位 and 备注; its
+    // rows keep their keys, and a row deleted stays deleted.
+    bool replaceItem(qint64 itemId, const Calculation &calculation);
+    QVector<SheetPlace> places(const QVector<qint64> &itemIds) const;
+    // Moves the items, in the order given, to the end of a 部位 or before one
+    // of its items.
+    bool moveItems(const QVector<qint64> &itemIds, qint64 sectionId, qint64 beforeItemId = 0);
+    bool restorePlaces(const QVector<SheetPlace> &places);
+    // Copies of the items' shown rows at the end of a 部位 (of any project);
+    // the new items' ids in the same order, empty on failure.
+    QVector<qint64> copyItems(const QVector<qint64> &itemIds, qint64 sectionId);
+    // Keeps a calculation at the end of a 部位 now (a typed line, a copy):
+    // the new item's id, 0 on failure.
+    qint64 addItem(const Calculation &calculation, qint64 sectionId, const QString &remark);
+    // Every shown row of the items.
+    QVector<qint64> resultIds(const QVector<qint64> &itemIds) const;
+
+    // Within a transaction: writes an item and its rows at key order of the
+    // 部位; fills item's ids.
+    static bool insertItem(QSqlQuery &query, SheetItem *item, const Calculation &calculation);
+
+private:
+    SheetStoreContext &m_context;
+};

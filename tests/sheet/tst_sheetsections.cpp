@@ -1,0 +1,413 @@
+// 部位 and the place of items in the store: the migration of a version-3
+// file (one 部位 per project, the rows' remarks joined into one 备注), new
+// calculations in the current 部位, moving, copying and recalculating items
+// and putting them back, deleting a 部位 and taking it back, and a copy of
+// the program from before 部位 still writing to the file.
+
+#include "sheetfixtures.h"
+#include "sheetgenerator.h"
+#include "sheetstore.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+// Runs statements on the file directly, as another program would.
+bool onFile(const QString &path, const QStringList &statements)
+{
+    const QString name = QStringLiteral("test-direct");
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ok = db.open();
+        for (const QString &sql : statements) {
+            QSqlQuery query(db);
+            if (!query.exec(sql)) {
+                qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+                ok = false;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// "1 a 部位 备注" for each item in the order rows() gives: its number, the
+// first input (a pipe's length), its 部位's name and its 备注.
+QStringList layout(const SheetStore &store, qint64 project = 0)
+{
+    if (project == 0)
+        project = store.currentProject();
+    QHash<qint64, QString> sectionNames;
+    for (const SheetSection &section : store.sections(project))
+        sectionNames.insert(section.id, section.name);
+    QStringList lines;
+    qint64 lastItem = 0;
+    for (const SheetRow &row : store.rows(project)) {
+        if (row.itemId == lastItem)
+            continue;
+        lastItem = row.itemId;
+        const QString length = row.inputs.section(QLatin1Char('='), -1);
+        lines << QStringLiteral("%1 L%2 %3 %4")
+                     .arg(row.itemNumber)
+                     .arg(length, sectionNames.value(row.sectionId, QStringLiteral("?")),
+                          row.remark)
+                     .trimmed();
+    }
+    return lines;
+}
+
+QStringList sectionNames(const SheetStore &store, qint64 project = 0)
+{
+    QStringList names;
+    for (const SheetSection &section :
+         store.sections(project == 0 ? store.currentProject() : project))
+        names << section.name;
+    return names;
+}
+
+QVector<qint64> itemIds(const SheetStore &store)
+{
+    QVector<qint64> ids;
+    for (const SheetRow &row : store.rows()) {
+        if (ids.isEmpty() || ids.constLast() != row.itemId)
+            ids << row.itemId;
+    }
+    return ids;
+}
+
+} // namespace
+
+class TestSheetSections : public StoreTestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void migrationJoinsRowRemarks_data();
+    void migrationJoinsRowRemarks();
+    void migrationKeepsOrderAndProjects();
+    void newCalculationsGoToTheCurrentSection();
+    void sectionsAreNamedAndOrdered();
+    void movesAndPutsBack_data();
+    void movesAndPutsBack();
+    void manyInsertionsAtOnePlaceKeepTheirOrder();
+    void copiesToAnotherProject();
+    void replaceKeepsNumberSectionAndRemark();
+    void removedSectionComesBack();
+    void removingTheLastSectionLeavesAnEmptyOne();
+    void olderCopyStillWrites();
+};
+
+void TestSheetSections::migrationJoinsRowRemarks_data()
+{
+    QTest::addColumn<QStringList>("rowRemarks");
+    QTest::addColumn<QString>("itemRemark");
+    QTest::newRow("none") << QStringList{"", "", ""} << "";
+    QTest::newRow("one row") << QStringList{"", "1#楼", ""} << "1#楼";
+    QTest::newRow("same on every row")
+        << QStringList{"承台 CT1", "承台 CT1", "承台 CT1"} << "承台 CT1";
+    QTest::newRow("distinct in row order") << QStringList{"二层", "一层", "二层"} << "二层；一层";
+    QTest::newRow("one contains another")
+        << QStringList{"一层", "一层 ①–③轴", ""} << "一层；一层 ①–③轴";
+}
+
+void TestSheetSections::migrationJoinsRowRemarks()
+{
+    QFETCH(QStringList, rowRemarks);
+    QFETCH(QString, itemRemark);
+    QVERIFY(generateSheet(databasePath(), 3, 1, 3));
+    QStringList statements;
+    for (int r = 0; r < rowRemarks.size(); ++r)
+        statements << QStringLiteral("UPDATE result SET remark = '%1' WHERE item_id = 2"
+                                     " AND position = %2")
+                          .arg(rowRemarks.at(r))
+                          .arg(r);
+    QVERIFY(onFile(databasePath(), statements));
+
+    SheetStore store(databasePath());
+    store.open();
+    QCOMPARE(store.state(), SheetStore::State::OnDisk);
+    QVERIFY(QFileInfo::exists(SheetStore::migrationBackupPath(databasePath(), 3)));
+    QCOMPARE(store.item(2).remark, itemRemark);
+    QCOMPARE(store.item(1).remark, QString());
+    for (const SheetRow &row : store.rows()) {
+        if (row.itemId == 2)
+            QCOMPARE(row.remark, itemRemark);
+    }
+}
+
+void TestSheetSections::migrationKeepsOrderAndProjects()
+{
+    QVERIFY(generateSheet(databasePath(), 6, 2, 3));
+    SheetStore store(databasePath());
+    store.open();
+    const QVector<SheetProject> projects = store.projects();
+    QCOMPARE(projects.size(), 2);
+    for (const SheetProject &project : projects)
+        QCOMPARE(sectionNames(store, project.id), QStringList{"未分部位"});
+    QCOMPARE(layout(store, projects.at(0).id),
+             (QStringList{"1 L1 未分部位", "2 L3 未分部位", "3 L5 未分部位"}));
+    QCOMPARE(layout(store, projects.at(1).id),
+             (QStringList{"1 L2 未分部位", "2 L4 未分部位", "3 L6 未分部位"}));
+}
+
+void TestSheetSections::newCalculationsGoToTheCurrentSection()
+{
+    SheetStore store(databasePath());
+    store.open();
+    const qint64 first = store.currentSection();
+    QVERIFY(first != 0);
+    QVERIFY(store.append(pipeCalculation("1")));
+    const qint64 second = store.createSection(store.currentProject(), "1#楼 承台 CT1");
+    QVERIFY(second != 0);
+    QVERIFY(store.append(pipeCalculation("2")));
+    QVERIFY(store.setCurrentSection(second));
+    QVERIFY(store.append(pipeCalculation("3")));
+    QVERIFY(store.setCurrentSection(first));
+    QVERIFY(store.append(pipeCalculation("4")));
+    QCOMPARE(store.currentSectionName(), QStringLiteral("未分部位"));
+    // A 部位 made becomes the current one until another is chosen; one above
+    // the last takes its items before the later 部位's.
+    QCOMPARE(layout(store), (QStringList{"1 L1 未分部位", "2 L4 未分部位", "3 L2 1#楼 承台 CT1",
+                                         "4 L3 1#楼 承台 CT1"}));
+
+    // Each running copy has its own current 部位.
+    SheetStore other(databasePath());
+    other.open();
+    QCOMPARE(other.currentSection(), second); // the project's last, not this copy's
+    QVERIFY(other.append(pipeCalculation("5")));
+    QCOMPARE(layout(store).constLast(), QStringLiteral("5 L5 1#楼 承台 CT1"));
+    QCOMPARE(store.currentSection(), first);
+}
+
+void TestSheetSections::sectionsAreNamedAndOrdered()
+{
+    SheetStore store(databasePath());
+    store.open();
+    const qint64 project = store.currentProject();
+    const qint64 a = store.currentSection();
+    const qint64 b = store.createSection(project, "一层");
+    const qint64 c = store.createSection(project, "二层");
+    QVERIFY(b && c);
+    QCOMPARE(store.createSection(project, "一层"), 0); // taken
+    QVERIFY(store.lastError().contains(QStringLiteral("一层")));
+    QCOMPARE(store.createSection(project, "  "), 0);
+    const qint64 between = store.createSection(project, "夹层", b);
+    QCOMPARE(sectionNames(store), (QStringList{"未分部位", "一层", "夹层", "二层"}));
+    QVERIFY(store.renameSection(a, "基础"));
+    QVERIFY(!store.renameSection(a, "二层"));
+    for (qint64 section : {a, b, between, c}) {
+        QVERIFY(store.setCurrentSection(section));
+        QVERIFY(store.append(pipeCalculation(QString::number(section))));
+    }
+    QVERIFY(store.moveSection(c, 0));
+    QCOMPARE(sectionNames(store), (QStringList{"二层", "基础", "一层", "夹层"}));
+    QCOMPARE(layout(store),
+             (QStringList{QStringLiteral("1 L%1 二层").arg(c), QStringLiteral("2 L%1 基础").arg(a),
+                          QStringLiteral("3 L%1 一层").arg(b),
+                          QStringLiteral("4 L%1 夹层").arg(between)}));
+    // Another project's 部位 is not this copy's to choose.
+    const qint64 elsewhere = store.createProject("二号楼");
+    QVERIFY(!store.setCurrentSection(store.sections(elsewhere).constFirst().id));
+}
+
+void TestSheetSections::movesAndPutsBack_data()
+{
+    // Items L1..L6: L1-L3 in 甲, L4-L6 in 乙. Moved items by length, the
+    // target 部位, the item they go before (0: the end); the order after.
+    QTest::addColumn<QList<int>>("moved");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("down within its 部位")
+        << QList<int>{1} << "甲" << 0
+        << QStringList{"1 L2 甲", "2 L3 甲", "3 L1 甲", "4 L4 乙", "5 L5 乙", "6 L6 乙"};
+    QTest::newRow("up before the first")
+        << QList<int>{3} << "甲" << 1
+        << QStringList{"1 L3 甲", "2 L1 甲", "3 L2 甲", "4 L4 乙", "5 L5 乙", "6 L6 乙"};
+    QTest::newRow("to the end of another 部位")
+        << QList<int>{2, 1} << "乙" << 0
+        << QStringList{"1 L3 甲", "2 L4 乙", "3 L5 乙", "4 L6 乙", "5 L2 乙", "6 L1 乙"};
+    QTest::newRow("into the middle of another 部位")
+        << QList<int>{6, 4} << "甲" << 2
+        << QStringList{"1 L1 甲", "2 L6 甲", "3 L4 甲", "4 L2 甲", "5 L3 甲", "6 L5 乙"};
+    QTest::newRow("into an empty 部位")
+        << QList<int>{5} << "丙" << 0
+        << QStringList{"1 L1 甲", "2 L2 甲", "3 L3 甲", "4 L4 乙", "5 L6 乙", "6 L5 丙"};
+    QTest::newRow("before one of the moved")
+        << QList<int>{2, 3} << "甲" << 3
+        << QStringList{"1 L1 甲", "2 L2 甲", "3 L3 甲", "4 L4 乙", "5 L5 乙", "6 L6 乙"};
+}
+
+void TestSheetSections::movesAndPutsBack()
+{
+    QFETCH(QList<int>, moved);
+    QFETCH(QString, target);
+    QFETCH(int, before);
+    QFETCH(QStringList, expected);
+    SheetStore store(databasePath());
+    store.open();
+    const qint64 project = store.currentProject();
+    QHash<QString, qint64> sections;
+    sections.insert("甲", store.currentSection());
+    QVERIFY(store.renameSection(sections.value("甲"), "甲"));
+    sections.insert("乙", store.createSection(project, "乙"));
+    sections.insert("丙", store.createSection(project, "丙"));
+    for (int n = 1; n <= 6; ++n) {
+        QVERIFY(store.setCurrentSection(sections.value(n <= 3 ? "甲" : "乙")));
+        QVERIFY(store.append(pipeCalculation(QString::number(n))));
+    }
+    const QStringList original = layout(store);
+    const QVector<qint64> ids = itemIds(store); // by length, as appended
+    QVector<qint64> movedIds;
+    for (int n : moved)
+        movedIds << ids.at(n - 1);
+    const QVector<SheetPlace> places = store.places(movedIds);
+    QVERIFY(store.moveItems(movedIds, sections.value(target), before ? ids.at(before - 1) : 0));
+    QCOMPARE(layout(store), expected);
+    QVERIFY(store.restorePlaces(places));
+    QCOMPARE(layout(store), original);
+}
+
+// Each insertion halves the room between two keys; when none is left the
+// project is laid out again, and nothing changes its place.
+void TestSheetSections::manyInsertionsAtOnePlaceKeepTheirOrder()
+{
+    SheetStore store(databasePath());
+    store.open();
+    const qint64 section = store.currentSection();
+    QVERIFY(store.append(pipeCalculation("1")));
+    QVERIFY(store.append(pipeCalculation("2")));
+    const qint64 last = itemIds(store).constLast();
+    QStringList expected{"1 L1 未分部位"};
+    for (int n = 0; n < 30; ++n) {
+        const qint64 item =
+            store.addItem(pipeCalculation(QStringLiteral("%1").arg(100 + n)), section);
+        QVERIFY(item);
+        QVERIFY(store.moveItems({item}, section, last));
+        expected << QStringLiteral("%1 L%2 未分部位").arg(n + 2).arg(100 + n);
+    }
+    expected << QStringLiteral("32 L2 未分部位");
+    QCOMPARE(layout(store), expected);
+}
+
+void TestSheetSections::copiesToAnotherProject()
+{
+    SheetStore store(databasePath());
+    store.open();
+    QVERIFY(store.append(pipeCalculation("1")));
+    QVERIFY(store.append(pipeCalculation("2")));
+    const QVector<qint64> ids = itemIds(store);
+    QVERIFY(store.setItemRemark(ids.at(0), "一号楼"));
+    QVERIFY(store.clear({store.resultIds({ids.at(1)}).at(1)})); // one row of L2 deleted
+    const qint64 other = store.createProject("二号楼");
+    const qint64 target = store.sections(other).constFirst().id;
+    const QVector<qint64> copies = store.copyItems(ids, target);
+    QVERIFY2(copies.size() == 2, qPrintable(store.lastError()));
+    QCOMPARE(layout(store, other), (QStringList{"1 L1 未分部位 一号楼", "2 L2 未分部位"}));
+    QCOMPARE(store.rows(other).size(), 5); // the deleted row is not copied
+    QCOMPARE(layout(store).size(), 2);     // the originals stay
+}
+
+void TestSheetSections::replaceKeepsNumberSectionAndRemark()
+{
+    SheetStore store(databasePath());
+    store.open();
+    QVERIFY(store.append(pipeCalculation("1")));
+    const qint64 section = store.createSection(store.currentProject(), "乙");
+    QVERIFY(store.setCurrentSection(section));
+    QVERIFY(store.append(pipeCalculation("2")));
+    QVERIFY(store.append(pipeCalculation("3")));
+    const qint64 edited = itemIds(store).at(1);
+    QVERIFY(store.setItemRemark(edited, "改前"));
+    const QVector<qint64> rows = store.resultIds({edited});
+    QVERIFY(store.clear({rows.at(2)}));
+
+    QVERIFY(store.replaceItem(edited, pipeCalculation("20")));
+    QCOMPARE(layout(store), (QStringList{"1 L1 未分部位", "2 L20 乙 改前", "3 L3 乙"}));
+    const SheetItem item = store.item(edited);
+    QCOMPARE(item.inputTexts.constLast(), QStringLiteral("20"));
+    QCOMPARE(item.results.size(), 2); // the deleted row stays deleted
+    QCOMPARE(item.results.at(0).id, rows.at(0));
+    QVERIFY(item.results.at(0).substituted.endsWith(QStringLiteral("×20")));
+    // The same inputs again after an edit make a new item.
+    QVERIFY(store.append(pipeCalculation("3")));
+    QVERIFY(!store.replaceItem(999, pipeCalculation("1")));
+}
+
+void TestSheetSections::removedSectionComesBack()
+{
+    SheetStore store(databasePath());
+    store.open();
+    const qint64 project = store.currentProject();
+    const qint64 first = store.currentSection();
+    const qint64 second = store.createSection(project, "乙");
+    QVERIFY(store.append(pipeCalculation("1"))); // into 乙, the last
+    QVERIFY(store.setCurrentSection(first));
+    QVERIFY(store.append(pipeCalculation("2")));
+    QVERIFY(store.setCurrentSection(second));
+    QSignalSpy current(&store, &SheetStore::currentSectionChanged);
+    const qint64 batch = store.removeSection(second);
+    QVERIFY(batch != 0);
+    QCOMPARE(current.count(), 1);
+    QCOMPARE(sectionNames(store), QStringList{"未分部位"});
+    QCOMPARE(layout(store), QStringList{"1 L2 未分部位"});
+    QCOMPARE(store.currentSection(), first);
+    QVERIFY(store.append(pipeCalculation("3")));
+    QVERIFY(store.restore(batch));
+    QCOMPARE(sectionNames(store), (QStringList{"未分部位", "乙"}));
+    QCOMPARE(layout(store), (QStringList{"1 L2 未分部位", "2 L3 未分部位", "3 L1 乙"}));
+}
+
+void TestSheetSections::removingTheLastSectionLeavesAnEmptyOne()
+{
+    SheetStore store(databasePath());
+    store.open();
+    QVERIFY(store.append(pipeCalculation("1")));
+    const qint64 only = store.currentSection();
+    QVERIFY(store.removeSection(only));
+    const QVector<SheetSection> left = store.sections(store.currentProject());
+    QCOMPARE(left.size(), 1);
+    QVERIFY(left.constFirst().id != only);
+    QCOMPARE(store.currentSection(), left.constFirst().id);
+    QVERIFY(store.rows().isEmpty());
+    QVERIFY(store.append(pipeCalculation("2")));
+    QCOMPARE(layout(store), QStringList{"1 L2 未分部位"});
+}
+
+// A copy of the program from before 部位 adds items and types remarks on
+// rows the way it always has; this store shows them in place.
+void TestSheetSections::olderCopyStillWrites()
+{
+    SheetStore store(databasePath());
+    store.open();
+    QVERIFY(store.append(pipeCalculation("1")));
+    const qint64 project = store.currentProject();
+    store.createSection(project, "乙");
+    QVERIFY(store.setCurrentSection(store.sections(project).constFirst().id));
+    QVERIFY(store.append(pipeCalculation("2")));
+    const qint64 first = itemIds(store).constFirst();
+    QVERIFY(store.setItemRemark(first, "甲"));
+    QVERIFY(onFile(
+        databasePath(),
+        {QStringLiteral("INSERT INTO item (created, kind_id, kind_title, input_symbols,"
+                        " input_texts, project_id) VALUES (0, 'pipe', '管道刷油绝热',"
+                        " 'L', '9', %1)")
+             .arg(project),
+         QStringLiteral("INSERT INTO result (item_id, position, caption, unit, value,"
+                        " text, symbolic, substituted, spreadsheet, remark) VALUES"
+                        " (last_insert_rowid(), 0, '管道外表面积(m2)', 'm²', 1, '1.00',"
+                        " 'S', '1', '1', '旧版')"),
+         QStringLiteral("UPDATE result SET remark = '乙一' WHERE item_id = %1").arg(first)}));
+    QCOMPARE(layout(store),
+             (QStringList{"1 L1 未分部位 甲；乙一", "2 L2 未分部位", "3 L9 乙 旧版"}));
+}
+
+QTEST_GUILESS_MAIN(TestSheetSections)
+#include "tst_sheetsections.moc"
