@@ -197,6 +197,11 @@ void SheetWindow::connectSignals()
     connect(m_tabs, &QTabWidget::currentChanged, this, &SheetWindow::updateState);
     connect(m_projects, &SheetProjectBar::projectRemoved, m_rows, &SheetRowActions::keepUndo);
     connect(m_rows, &SheetRowActions::aboutToAct, this, &SheetWindow::refreshIfChanged);
+    connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        // The remark cell is edited in place; any other opens the item.
+        if (index.column() != SheetRow::Remark)
+            editCurrentItem();
+    });
     connect(m_rows, &SheetRowActions::message, this, &SheetWindow::say);
     connect(m_projects, &SheetProjectBar::message, this, &SheetWindow::say);
     connect(m_signatures, &SheetSignatureFields::message, this, &SheetWindow::say);
@@ -397,4 +402,14 @@ void SheetWindow::clearSheet()
 void SheetWindow::undo()
 {
     m_rows->undo();
+}
+
+void SheetWindow::editCurrentItem()
+{
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid() || current.row() >= m_model->rows().size())
+        return;
+    const qint64 itemId = m_model->rows().at(current.row()).itemId;
+    if (itemId != 0)
+        Q_EMIT editRequested(itemId);
 }

@@ -44,6 +44,12 @@ public Q_SLOTS:
     void undo();
     // Reads the project again if another running copy changed the store.
     void refreshIfChanged();
+    // Asks for the current row's item to be calculated again in its page.
+    void editCurrentItem();
+
+Q_SIGNALS:
+    // An item to be opened in the calculator's page with its recorded inputs.
+    void editRequested(qint64 itemId);
 
 protected:
     void showEvent(QShowEvent *event) override;
