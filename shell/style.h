@@ -52,6 +52,11 @@ inline constexpr int ShadowRings = 3;
 // Results whose inputs have changed since: readable, but plainly not current.
 inline constexpr int StaleGrey = 160;
 
+// A text that cannot be used, and where it goes wrong: the 计算书's dark red.
+inline constexpr int ErrorRed = 164;
+inline constexpr int ErrorGreen = 0;
+inline constexpr int ErrorBlue = 0;
+
 // The bodies' margin on either side, within which the navigation row fits.
 inline constexpr int BodyMargin = 10;
 // The arrows at the end of a navigation row too long for the window.
