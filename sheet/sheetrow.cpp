@@ -15,6 +15,14 @@ QString SheetRow::number() const
 
 QString SheetRow::project() const
 {
+    return projectText(kindTitle, caption);
+}
+
+QString SheetRow::projectText(const QString &kindTitle, const QString &caption)
+{
+    // A typed line's name may stand alone, without a caption.
+    if (caption.isEmpty())
+        return kindTitle;
     return kindTitle + QLatin1Char(' ') + caption;
 }
 

@@ -37,9 +37,14 @@ struct SheetRow
     QDateTime created;
     QString inputs; // "D=219  δ=50  L=100"
 
+    // A 部位's line over its items in the window: no result, its name in
+    // caption. Never exported, copied or totalled.
+    bool isHeader() const { return resultId == 0 && itemId == 0; }
+
     // Made when asked: a large sheet has tens of thousands of rows.
     QString number() const;  // "2-1"
     QString project() const; // "矩形桩 桩体积"
+    static QString projectText(const QString &kindTitle, const QString &caption);
 
     // The captions of the columns, in order.
     static QStringList columnTitles();

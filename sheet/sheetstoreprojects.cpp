@@ -341,7 +341,7 @@ QVector<SheetTotal> SheetStoreProjects::totals(qint64 projectId) const
         if (found == lines.end()) {
             const QString unit = query.text(2);
             const QString project =
-                query.text(0) + QLatin1Char(' ') + SheetRow::plainCaption(query.text(1), unit);
+                SheetRow::projectText(query.text(0), SheetRow::plainCaption(query.text(1), unit));
             found = lines.insert(text, adder.line(project, unit));
         }
         adder.add(*found, query.real(3));

@@ -106,7 +106,7 @@ QString SheetOutput::pdfFilter()
 SheetExportJob SheetOutput::job() const
 {
     SheetExportJob job;
-    job.rows = m_model->rows();
+    job.rows = m_model->itemRows();
     // No file is written from part of the project.
     const SheetTableModel *model = m_model;
     job.readFailure = [model]() { return model->readFailure(); };

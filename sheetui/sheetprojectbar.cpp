@@ -1,6 +1,7 @@
 #include "sheetprojectbar.h"
 
 #include "sheetdialogs.h"
+#include "sheethistory.h"
 #include "sheetstore.h"
 #include "sheettext.h"
 
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -44,6 +47,12 @@ SheetProjectBar::SheetProjectBar(SheetStore *store, QWidget *parent)
 void SheetProjectBar::setAskName(AskName function)
 {
     s_askName = function ? std::move(function) : AskName(dialogName);
+}
+
+QString SheetProjectBar::ask(QWidget *parent, const QString &title, const QString &label,
+                             const QString &text)
+{
+    return s_askName(parent, title, label, text);
 }
 
 void SheetProjectBar::createFields()
@@ -137,6 +146,17 @@ void SheetProjectBar::createProject()
         tellFailure(QStringLiteral("无法新建工程"));
         return;
     }
+    if (m_history) {
+        SheetStore *store = m_store;
+        auto batch = std::make_shared<qint64>(0);
+        m_history->record(
+            QStringLiteral("新建工程“%1”").arg(name),
+            [store, batch, id] {
+                *batch = store->removeProject(id);
+                return *batch != 0;
+            },
+            [store, batch, id] { return store->restore(*batch) && store->setCurrentProject(id); });
+    }
     Q_EMIT message(QStringLiteral("已新建工程“%1”，新的计算结果将记入其中。").arg(name));
 }
 
@@ -150,6 +170,13 @@ void SheetProjectBar::renameProject()
     if (!m_store->renameProject(id, name)) {
         tellFailure(QStringLiteral("无法重命名工程"));
         return;
+    }
+    if (m_history) {
+        SheetStore *store = m_store;
+        m_history->record(
+            QStringLiteral("重命名工程“%1”").arg(old),
+            [store, id, old] { return store->renameProject(id, old); },
+            [store, id, name] { return store->renameProject(id, name); });
     }
     Q_EMIT message(QStringLiteral("已将工程“%1”改名为“%2”。").arg(old, name));
 }
@@ -174,6 +201,16 @@ void SheetProjectBar::removeProject()
         tellFailure(QStringLiteral("无法删除工程"));
         return;
     }
-    Q_EMIT projectRemoved(batch);
+    if (m_history) {
+        SheetStore *store = m_store;
+        auto current = std::make_shared<qint64>(batch);
+        m_history->record(
+            QStringLiteral("删除工程“%1”").arg(name),
+            [store, current] { return store->restore(*current); },
+            [store, current, id] {
+                *current = store->removeProject(id);
+                return *current != 0;
+            });
+    }
     Q_EMIT message(QStringLiteral("已删除工程“%1”。按 Ctrl+Z 可撤销。").arg(name));
 }

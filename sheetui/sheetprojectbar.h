@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QPushButton;
+class SheetHistory;
 class SheetStore;
 
 // The 工程 selector at the top of the 计算书 window, with 新建, 重命名 and
@@ -23,10 +24,13 @@ public:
 
     // Test seam: stands in for QInputDialog::getText; null restores it.
     static void setAskName(AskName function);
+    // A name asked as the seam asks it (the 部位 bar asks the same way).
+    static QString ask(QWidget *parent, const QString &title, const QString &label,
+                       const QString &text);
+    // Where creating, renaming and deleting projects is kept, to be undone.
+    void setHistory(SheetHistory *history) { m_history = history; }
 
 Q_SIGNALS:
-    // The batch that takes the project back.
-    void projectRemoved(qint64 batch);
     void message(const QString &text);
 
 public Q_SLOTS:
@@ -44,6 +48,7 @@ private:
     void tellFailure(const QString &title);
 
     SheetStore *m_store;
+    SheetHistory *m_history = nullptr;
     QComboBox *m_selector = nullptr;
     QPushButton *m_newButton = nullptr;
     QPushButton *m_renameButton = nullptr;

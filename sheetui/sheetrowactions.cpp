@@ -2,6 +2,7 @@
 
 #include "sheetdialogs.h"
 #include "sheetexport.h"
+#include "sheethistory.h"
 #include "sheetstore.h"
 #include "sheettablemodel.h"
 
@@ -10,27 +11,23 @@
 #include <QMimeData>
 #include <QTableView>
 
+#include <memory>
+
 SheetRowActions::SheetRowActions(SheetStore *store, SheetTableModel *model, QTableView *table,
-                                 QWidget *window)
-    : QObject(window), m_store(store), m_model(model), m_table(table), m_window(window)
+                                 SheetHistory *history, QWidget *window)
+    : QObject(window), m_store(store), m_model(model), m_table(table), m_history(history),
+      m_window(window)
 {
-}
-
-void SheetRowActions::keepUndo(qint64 batch)
-{
-    m_undo << batch;
-}
-
-void SheetRowActions::forgetUndo()
-{
-    m_undo.clear();
 }
 
 QVector<qint64> SheetRowActions::selectedResults() const
 {
     QVector<qint64> ids;
-    for (const QModelIndex &index : m_table->selectionModel()->selectedRows())
-        ids << m_model->rows().at(index.row()).resultId;
+    for (const QModelIndex &index : m_table->selectionModel()->selectedRows()) {
+        const SheetRow &row = m_model->rows().at(index.row());
+        if (!row.isHeader())
+            ids << row.resultId;
+    }
     return ids;
 }
 
@@ -64,7 +61,7 @@ void SheetRowActions::deleteSelection()
         Q_EMIT message(QStringLiteral("删除失败：%1").arg(m_store->lastError()));
         return;
     }
-    m_undo << batch;
+    keepDeletion(QStringLiteral("删除 %1 行").arg(ids.size()), ids, batch);
     const int next = qMin(first, m_model->rowCount() - 1);
     if (next >= 0)
         m_table->selectRow(next);
@@ -78,8 +75,10 @@ void SheetRowActions::clearSheet()
         return;
     QVector<qint64> ids;
     ids.reserve(m_model->rowCount());
-    for (const SheetRow &row : m_model->rows())
-        ids << row.resultId;
+    for (const SheetRow &row : m_model->rows()) {
+        if (!row.isHeader())
+            ids << row.resultId;
+    }
     if (ids.isEmpty())
         return;
     const QString question = QStringLiteral("要清空计算书中的全部 %1 行吗？（工程“%2”）\n"
@@ -94,18 +93,166 @@ void SheetRowActions::clearSheet()
         Q_EMIT message(QStringLiteral("清空失败：%1").arg(m_store->lastError()));
         return;
     }
-    m_undo << batch;
+    keepDeletion(QStringLiteral("清空 %1 行").arg(ids.size()), ids, batch);
     Q_EMIT message(QStringLiteral("已清空 %1 行。按 Ctrl+Z 可撤销。").arg(ids.size()));
 }
 
-void SheetRowActions::undo()
+// Undone by taking the batch back; done again by hiding the same rows
+// under a new batch, which the next undo takes back.
+void SheetRowActions::keepDeletion(const QString &name, const QVector<qint64> &ids, qint64 batch)
 {
-    if (m_undo.isEmpty()) {
-        Q_EMIT message(QStringLiteral("没有可撤销的删除。"));
+    auto current = std::make_shared<qint64>(batch);
+    SheetStore *store = m_store;
+    m_history->record(
+        name, [store, current] { return store->restore(*current); },
+        [store, current, ids] {
+            *current = store->clear(ids);
+            return *current != 0;
+        });
+}
+
+QVector<qint64> SheetRowActions::selectedItems() const
+{
+    QVector<qint64> items;
+    QModelIndexList chosen = m_table->selectionModel()->selectedRows();
+    std::sort(chosen.begin(), chosen.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    for (const QModelIndex &index : chosen) {
+        const SheetRow &row = m_model->rows().at(index.row());
+        if (!row.isHeader() && (items.isEmpty() || items.constLast() != row.itemId) &&
+            !items.contains(row.itemId))
+            items << row.itemId;
+    }
+    return items;
+}
+
+void SheetRowActions::moveSelectionUp()
+{
+    moveSelection(-1);
+}
+
+void SheetRowActions::moveSelectionDown()
+{
+    moveSelection(1);
+}
+
+// Up: before the nearest item above that is not moved (at the end of the 部位
+// above when that item is in it). Down: after the nearest item below.
+void SheetRowActions::moveSelection(int step)
+{
+    const QVector<qint64> items = selectedItems();
+    if (items.isEmpty())
+        return;
+    Q_EMIT aboutToAct();
+    const QVector<SheetRow> &rows = m_model->rows();
+    int edge = -1;
+    for (int r = 0; r < rows.size(); ++r) {
+        if (items.contains(rows.at(r).itemId)) {
+            edge = r;
+            if (step < 0)
+                break;
+        }
+    }
+    if (edge < 0)
+        return;
+    // The neighbouring item not moved, and for a move down the one after it.
+    auto neighbour = [&](int from, int direction) -> int {
+        for (int r = from + direction; r >= 0 && r < rows.size(); r += direction) {
+            const SheetRow &row = rows.at(r);
+            if (!row.isHeader() && !items.contains(row.itemId) &&
+                row.itemId != rows.at(from).itemId)
+                return r;
+        }
+        return -1;
+    };
+    const int next = neighbour(edge, step);
+    if (next < 0) {
+        Q_EMIT message(step < 0 ? QStringLiteral("已在最上面。") : QStringLiteral("已在最下面。"));
         return;
     }
-    if (SheetDialogs::busy([&] { return m_store->restore(m_undo.takeLast()); }))
-        Q_EMIT message(QStringLiteral("已恢复删除的内容。"));
-    else
-        Q_EMIT message(QStringLiteral("无法撤销：%1").arg(m_store->lastError()));
+    qint64 section = rows.at(next).sectionId;
+    qint64 before = rows.at(next).itemId;
+    if (step > 0) {
+        const int after = neighbour(next, 1);
+        before = after >= 0 && rows.at(after).sectionId == section ? rows.at(after).itemId : 0;
+    }
+    const QVector<SheetPlace> places = m_store->places(items);
+    if (!m_store->moveItems(items, section, before)) {
+        Q_EMIT message(QStringLiteral("移动失败：%1").arg(m_store->lastError()));
+        return;
+    }
+    SheetStore *store = m_store;
+    m_history->record(
+        step < 0 ? QStringLiteral("上移") : QStringLiteral("下移"),
+        [store, places] { return store->restorePlaces(places); },
+        [store, items, section, before] { return store->moveItems(items, section, before); });
+    reselect(items);
+}
+
+void SheetRowActions::moveSelectionTo(qint64 sectionId, const QString &sectionName)
+{
+    const QVector<qint64> items = selectedItems();
+    if (items.isEmpty())
+        return;
+    Q_EMIT aboutToAct();
+    const QVector<SheetPlace> places = m_store->places(items);
+    const bool moved = SheetDialogs::busy([&] { return m_store->moveItems(items, sectionId); });
+    if (!moved) {
+        Q_EMIT message(QStringLiteral("移动失败：%1").arg(m_store->lastError()));
+        return;
+    }
+    SheetStore *store = m_store;
+    m_history->record(
+        QStringLiteral("移动 %1 项到“%2”").arg(items.size()).arg(sectionName),
+        [store, places] { return store->restorePlaces(places); },
+        [store, items, sectionId] { return store->moveItems(items, sectionId); });
+    reselect(items);
+    Q_EMIT message(QStringLiteral("已移动 %1 项到“%2”。按 Ctrl+Z 可撤销。")
+                       .arg(items.size())
+                       .arg(sectionName));
+}
+
+void SheetRowActions::copySelectionTo(qint64 sectionId, const QString &placeName)
+{
+    const QVector<qint64> items = selectedItems();
+    if (items.isEmpty())
+        return;
+    Q_EMIT aboutToAct();
+    const QVector<qint64> copies =
+        SheetDialogs::busy([&] { return m_store->copyItems(items, sectionId); });
+    if (copies.isEmpty()) {
+        Q_EMIT message(QStringLiteral("复制失败：%1").arg(m_store->lastError()));
+        return;
+    }
+    // Undone by hiding the copies' rows; done again by taking them back.
+    auto batch = std::make_shared<qint64>(0);
+    SheetStore *store = m_store;
+    m_history->record(
+        QStringLiteral("复制 %1 项到“%2”").arg(copies.size()).arg(placeName),
+        [store, batch, copies] {
+            *batch = store->clear(store->resultIds(copies));
+            return *batch != 0;
+        },
+        [store, batch] { return store->restore(*batch); });
+    Q_EMIT message(
+        QStringLiteral("已复制 %1 项到“%2”。按 Ctrl+Z 可撤销。").arg(copies.size()).arg(placeName));
+}
+
+// The moved items stay selected where they now stand.
+void SheetRowActions::reselect(const QVector<qint64> &itemIds)
+{
+    QItemSelection selection;
+    const QVector<SheetRow> &rows = m_model->rows();
+    int first = -1;
+    for (int r = 0; r < rows.size(); ++r) {
+        if (!itemIds.contains(rows.at(r).itemId) || rows.at(r).isHeader())
+            continue;
+        selection.select(m_model->index(r, 0), m_model->index(r, m_model->columnCount() - 1));
+        if (first < 0)
+            first = r;
+    }
+    if (first < 0)
+        return;
+    m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_table->scrollTo(m_model->index(first, 0));
 }

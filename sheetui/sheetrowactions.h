@@ -5,23 +5,31 @@
 
 class QTableView;
 class QWidget;
+class SheetHistory;
 class SheetStore;
 class SheetTableModel;
 
 // What the 计算书 window does with its rows: 复制 the selected ones for a
-// spreadsheet, 删除 them, 清空 the project, and take any deletion back with
-// Ctrl+Z while the window is open. Before each it lets the window read what
-// other running copies wrote (aboutToAct), so it acts on the store as it is.
+// spreadsheet, 删除 them, 清空 the project, move the selected items up, down
+// or to another 部位 and copy them to another 部位 or project; every change
+// goes into the window's history, to be undone and redone. Before each it
+// lets the window read what other running copies wrote (aboutToAct), so it
+// acts on the store as it is.
 class SheetRowActions : public QObject
 {
     Q_OBJECT
 
 public:
-    SheetRowActions(SheetStore *store, SheetTableModel *model, QTableView *table, QWidget *window);
+    SheetRowActions(SheetStore *store, SheetTableModel *model, QTableView *table,
+                    SheetHistory *history, QWidget *window);
 
-    // Deletions made elsewhere in the window (a project) join the same undo.
-    void keepUndo(qint64 batch);
-    void forgetUndo();
+    // The items of the selected rows, in table order, each once.
+    QVector<qint64> selectedItems() const;
+    // A deletion made elsewhere in the window (a project) joins the history.
+    void keepDeletion(const QString &name, const QVector<qint64> &ids, qint64 batch);
+    // Moves the selected items to the end of a 部位 or copies them there.
+    void moveSelectionTo(qint64 sectionId, const QString &sectionName);
+    void copySelectionTo(qint64 sectionId, const QString &placeName);
 
 Q_SIGNALS:
     void aboutToAct();
@@ -31,14 +39,17 @@ public Q_SLOTS:
     void copySelection();
     void deleteSelection();
     void clearSheet();
-    void undo();
+    void moveSelectionUp();
+    void moveSelectionDown();
 
 private:
     QVector<qint64> selectedResults() const;
+    void moveSelection(int step);
+    void reselect(const QVector<qint64> &itemIds);
 
     SheetStore *m_store;
     SheetTableModel *m_model;
     QTableView *m_table;
+    SheetHistory *m_history;
     QWidget *m_window;
-    QVector<qint64> m_undo;
 };

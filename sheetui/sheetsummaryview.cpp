@@ -81,8 +81,10 @@ void SheetSummaryView::refresh()
         return;
     }
     const QVector<SheetRow> &rows = m_detail->rows();
-    for (; m_added < rows.size(); ++m_added)
-        m_adder.add(rows.at(m_added));
+    for (; m_added < rows.size(); ++m_added) {
+        if (!rows.at(m_added).isHeader())
+            m_adder.add(rows.at(m_added));
+    }
     m_model->setTotals(m_adder.totals());
     if (!m_detail->readFailure().isEmpty()) {
         m_note->setText(QStringLiteral("读取计算书时出错，只读到前 %1 项，以下合计并不完整：%2")

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QHash>
 #include <QTimer>
 
@@ -13,6 +14,7 @@ namespace {
 
 // Every second item is tinted, so the rows of one calculation read as a group.
 const QColor GroupTint(0xf1, 0xf5, 0xfa);
+const QColor SectionTint(0xe3, 0xea, 0xf3);
 
 // Figures line up on the right, short codes in the middle; headers follow their cells.
 int alignment(int column)
@@ -58,6 +60,7 @@ SheetTableModel::SheetTableModel(SheetStore *store, QObject *parent)
     connect(m_store, &SheetStore::itemsChanged, this, &SheetTableModel::reload);
     connect(m_store, &SheetStore::itemRemarkChanged, this, &SheetTableModel::updateRemark);
     connect(m_store, &SheetStore::currentProjectChanged, this, &SheetTableModel::reload);
+    connect(m_store, &SheetStore::sectionsChanged, this, &SheetTableModel::reload);
     reload();
 }
 
@@ -77,6 +80,8 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const SheetRow &row = m_rows.at(index.row());
     const int column = index.column();
+    if (row.isHeader())
+        return headerRowData(row, column, role);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -123,8 +128,49 @@ QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, i
     return QVariant();
 }
 
+// A 部位's line: its name across the row, set off from the items.
+QVariant SheetTableModel::headerRowData(const SheetRow &row, int column, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return column == SheetRow::Number ? QStringLiteral("部位：%1").arg(row.caption)
+                                          : QVariant();
+    case Qt::FontRole: {
+        QFont font;
+        font.setBold(true);
+        return font;
+    }
+    case Qt::BackgroundRole:
+        return SectionTint;
+    case Qt::ToolTipRole:
+        return QStringLiteral("部位“%1”").arg(row.caption);
+    default:
+        return QVariant();
+    }
+}
+
+bool SheetTableModel::isHeader(int row) const
+{
+    return row >= 0 && row < m_rows.size() && m_rows.at(row).isHeader();
+}
+
+QVector<SheetRow> SheetTableModel::itemRows() const
+{
+    if (!m_hasHeaders)
+        return m_rows;
+    QVector<SheetRow> rows;
+    rows.reserve(m_rows.size());
+    for (const SheetRow &row : m_rows) {
+        if (!row.isHeader())
+            rows << row;
+    }
+    return rows;
+}
+
 Qt::ItemFlags SheetTableModel::flags(const QModelIndex &index) const
 {
+    if (isHeader(index.row()))
+        return Qt::ItemIsEnabled;
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (index.isValid() && index.column() == SheetRow::Remark)
         flags |= Qt::ItemIsEditable;
@@ -138,10 +184,16 @@ bool SheetTableModel::setData(const QModelIndex &index, const QVariant &value, i
         return false;
     // Never half a surrogate pair: the store would keep it as bytes no reader takes.
     const QString remark = SheetText::cut(value.toString().trimmed(), RemarkLimit);
-    if (remark == m_rows.at(index.row()).remark)
+    const SheetRow &row = m_rows.at(index.row());
+    if (remark == row.remark)
         return true;
-    // The store's remarkChanged updates the row once the change is committed.
-    return m_store->setRemark(m_rows.at(index.row()).resultId, remark);
+    const qint64 itemId = row.itemId;
+    const QString old = row.remark;
+    // The store's itemRemarkChanged updates the rows once the change is committed.
+    if (!m_store->setRemark(row.resultId, remark))
+        return false;
+    Q_EMIT remarkEdited(itemId, old, remark);
+    return true;
 }
 
 void SheetTableModel::reload()
@@ -153,6 +205,8 @@ void SheetTableModel::reload()
     m_widestQuantity.clear();
     m_readFailure.clear();
     m_project = m_store->currentProject();
+    readSections();
+    m_lastSection = 0;
     m_lastOrder = 0;
     m_nextItemNumber = 1;
     m_loading = true;
@@ -267,12 +321,23 @@ void SheetTableModel::append(const QVector<SheetRow> &rows)
 {
     if (rows.isEmpty())
         return;
+    QVector<SheetRow> shown;
+    shown.reserve(rows.size() + 1);
     for (const SheetRow &row : rows) {
         if (row.quantity.size() > m_widestQuantity.size())
             m_widestQuantity = row.quantity;
+        // Each 部位's items are read together, after its line.
+        if (m_hasHeaders && row.sectionId != m_lastSection) {
+            SheetRow header;
+            header.sectionId = row.sectionId;
+            header.caption = m_sectionNames.value(row.sectionId);
+            shown << header;
+        }
+        m_lastSection = row.sectionId;
+        shown << row;
     }
-    beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + rows.size() - 1);
-    m_rows += rows;
+    beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + shown.size() - 1);
+    m_rows += shown;
     endInsertRows();
 }
 
@@ -305,4 +370,20 @@ void SheetTableModel::updateRemark(qint64 itemId, const QString &remark)
         const QModelIndex cell = index(r, SheetRow::Remark);
         Q_EMIT dataChanged(cell, cell);
     }
+}
+
+// 部位 lines are shown once a project has more than its first, unnamed 部位.
+void SheetTableModel::readSections()
+{
+    m_sectionNames.clear();
+    const QVector<SheetSection> sections = m_store->sections(m_project);
+    for (const SheetSection &section : sections)
+        m_sectionNames.insert(section.id, section.name);
+    m_hasHeaders = sections.size() > 1 ||
+                   (sections.size() == 1 && sections.constFirst().name != defaultSectionName());
+}
+
+QString SheetTableModel::defaultSectionName()
+{
+    return QStringLiteral("未分部位");
 }

@@ -3,6 +3,7 @@
 #include "sheetrow.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QVector>
 
 #include <functional>
@@ -36,7 +37,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
+    // Every line in table order, 部位 lines among them (SheetRow::isHeader()).
     const QVector<SheetRow> &rows() const { return m_rows; }
+    // The items' rows alone, as exports, copies and totals take them.
+    QVector<SheetRow> itemRows() const;
+    bool isHeader(int row) const;
+    bool hasSectionLines() const { return m_hasHeaders; }
     bool isLoading() const { return m_loading; }
     // Why the last reading of the project stopped before its end (the file
     // is damaged, or could not be read); empty when every row was read.
@@ -65,6 +71,8 @@ Q_SIGNALS:
     // (readFailed() came first).
     void loaded();
     void readFailed(const QString &why);
+    // A remark typed into its cell was kept: the item's 备注 before and after.
+    void remarkEdited(qint64 itemId, const QString &before, const QString &after);
 
 private:
     bool readSlice(qint64 budgetMs, int items);
@@ -74,12 +82,18 @@ private:
     void append(const QVector<SheetRow> &rows);
     void addItem(const SheetItem &item);
     void updateRemark(qint64 itemId, const QString &remark);
+    QVariant headerRowData(const SheetRow &row, int column, int role) const;
+    void readSections();
+    static QString defaultSectionName();
 
     SheetStore *m_store;
     QVector<SheetRow> m_rows;
     QString m_widestQuantity;
     QString m_readFailure;
     qint64 m_project = 0;
+    QHash<qint64, QString> m_sectionNames;
+    qint64 m_lastSection = 0;
+    bool m_hasHeaders = false;
     qint64 m_lastOrder = 0;
     int m_nextItemNumber = 1;
     bool m_loading = false;

@@ -1,14 +1,19 @@
 #include "sheetwindow.h"
 
 #include "remarkdelegate.h"
+#include "sheetfilter.h"
+#include "sheethistory.h"
+#include "sheetitemmenu.h"
 #include "sheetlook.h"
 #include "sheetoutput.h"
 #include "sheetprojectbar.h"
 #include "sheetrowactions.h"
+#include "sheetsectionbar.h"
 #include "sheetsignaturefields.h"
 #include "sheetstore.h"
 #include "sheetsummaryview.h"
 #include "sheettablemodel.h"
+#include "sheettypedlines.h"
 #include "sheetviewkeeper.h"
 
 #include <QAction>
@@ -17,6 +22,7 @@
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -50,9 +56,6 @@ SheetWindow::SheetWindow(SheetStore *store, const QString &programTitle, QWidget
     createParts();
     layOut();
     connectSignals();
-    addShortcut(QKeySequence::Copy, &SheetWindow::copySelection);
-    addShortcut(QKeySequence::Delete, &SheetWindow::deleteSelection);
-    addShortcut(QKeySequence::Undo, &SheetWindow::undo);
     restoreSize();
     updateState();
     if (m_store->state() == SheetStore::State::ReadOnlyFolder)
@@ -72,11 +75,17 @@ void SheetWindow::createParts()
     m_model->setHeld(true);
     buildTable();
     new SheetViewKeeper(m_table, m_model);
+    m_history = new SheetHistory(this);
     m_projects = new SheetProjectBar(m_store, this);
+    m_projects->setHistory(m_history);
+    m_sections = new SheetSectionBar(m_store, m_history, this);
     m_signatures = new SheetSignatureFields(m_store, this);
     m_summary = new SheetSummaryView(m_model, this);
     m_output = new SheetOutput(m_store, m_model, m_programTitle, this);
-    m_rows = new SheetRowActions(m_store, m_model, m_table, this);
+    m_rows = new SheetRowActions(m_store, m_model, m_table, m_history, this);
+    m_menu = new SheetItemMenu(m_store, m_model, m_table, m_rows, m_history, this);
+    m_filter = new SheetFilter(m_model, m_table, this);
+    m_typedLines = new SheetTypedLines(m_store, m_model, m_history, this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("sheetTabs"));
     m_tabs->setDocumentMode(true);
@@ -141,6 +150,10 @@ QLayout *SheetWindow::buildButtons()
         connect(button, &QPushButton::clicked, this, slot);
         return button;
     };
+    m_addLineButton =
+        addButton(QStringLiteral("新增行…"), "sheetAddLineButton",
+                  QStringLiteral("在当前部位新增一行，按计算式计算 (Ctrl+N)，可用于扣减"),
+                  &SheetWindow::addTypedLine);
     m_copyButton = addButton(QStringLiteral("复制"), "sheetCopyButton",
                              QStringLiteral("复制所选的行，可直接粘贴到电子表格 (Ctrl+C)"),
                              &SheetWindow::copySelection);
@@ -158,8 +171,8 @@ QLayout *SheetWindow::buildButtons()
                               &SheetWindow::clearSheet);
     auto *row = new QHBoxLayout;
     row->addWidget(m_status, 1);
-    for (QPushButton *button :
-         {m_copyButton, m_exportButton, m_printButton, m_deleteButton, m_clearButton})
+    for (QPushButton *button : {m_addLineButton, m_copyButton, m_exportButton, m_printButton,
+                                m_deleteButton, m_clearButton})
         row->addWidget(button);
     return row;
 }
@@ -170,8 +183,13 @@ void SheetWindow::layOut()
     top->addWidget(m_projects, 1);
     top->addSpacing(QFontMetrics(font()).averageCharWidth() * 3);
     top->addWidget(m_signatures);
+    auto *second = new QHBoxLayout;
+    second->addWidget(m_sections, 1);
+    second->addSpacing(QFontMetrics(font()).averageCharWidth() * 3);
+    second->addWidget(m_filter->field());
     auto *layout = new QVBoxLayout;
     layout->addLayout(top);
+    layout->addLayout(second);
     layout->addWidget(m_readNotice);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(buildButtons());
@@ -195,7 +213,15 @@ void SheetWindow::connectSignals()
     // The other tab shows the rows as the file has them now, like the focus.
     connect(m_tabs, &QTabWidget::currentChanged, this, &SheetWindow::refreshIfChanged);
     connect(m_tabs, &QTabWidget::currentChanged, this, &SheetWindow::updateState);
-    connect(m_projects, &SheetProjectBar::projectRemoved, m_rows, &SheetRowActions::keepUndo);
+    connect(m_history, &SheetHistory::message, this, &SheetWindow::say);
+    connect(m_sections, &SheetSectionBar::message, this, &SheetWindow::say);
+    connect(m_typedLines, &SheetTypedLines::message, this, &SheetWindow::say);
+    connect(m_menu, &SheetItemMenu::editRequested, this, &SheetWindow::editCurrentItem);
+    connect(m_menu, &SheetItemMenu::addLineRequested, this, &SheetWindow::addTypedLine);
+    connect(m_model, &SheetTableModel::remarkEdited, this, &SheetWindow::keepRemark);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { spanSectionLines(first, last); });
+    connect(m_model, &QAbstractItemModel::modelReset, m_table, &QTableView::clearSpans);
     connect(m_rows, &SheetRowActions::aboutToAct, this, &SheetWindow::refreshIfChanged);
     connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         // The remark cell is edited in place; any other opens the item.
@@ -206,16 +232,6 @@ void SheetWindow::connectSignals()
     connect(m_projects, &SheetProjectBar::message, this, &SheetWindow::say);
     connect(m_signatures, &SheetSignatureFields::message, this, &SheetWindow::say);
     connect(m_output, &SheetOutput::message, this, &SheetWindow::say);
-}
-
-void SheetWindow::addShortcut(const QKeySequence &keys, void (SheetWindow::*slot)())
-{
-    // While a remark is being typed its editor takes these keys first.
-    auto *action = new QAction(this);
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, slot);
-    addAction(action);
 }
 
 // Wide enough for the longest usual entry in the window's font; 计算式 takes the rest.
@@ -295,7 +311,7 @@ void SheetWindow::hideEvent(QHideEvent *event)
     if (event->spontaneous())
         return; // minimised: still open
     saveSize();
-    m_rows->forgetUndo();
+    m_history->clear();
 }
 
 void SheetWindow::paintEvent(QPaintEvent *event)
@@ -331,6 +347,9 @@ void SheetWindow::updateState()
     m_deleteButton->setEnabled(selected && writable);
     m_clearButton->setEnabled(!empty && writable);
     m_projects->setEnabled(writable);
+    m_sections->setEnabled(writable);
+    m_addLineButton->setEnabled(writable);
+    m_menu->updateState(selected, writable);
     m_signatures->setEnabled(writable);
 }
 
@@ -401,7 +420,30 @@ void SheetWindow::clearSheet()
 
 void SheetWindow::undo()
 {
-    m_rows->undo();
+    m_history->undo();
+}
+
+void SheetWindow::redo()
+{
+    m_history->redo();
+}
+
+// A 部位's line is one cell across the table.
+void SheetWindow::spanSectionLines(int first, int last)
+{
+    for (int r = first; r <= last; ++r) {
+        if (m_model->isHeader(r))
+            m_table->setSpan(r, 0, 1, SheetRow::ColumnCount);
+    }
+}
+
+void SheetWindow::keepRemark(qint64 itemId, const QString &before, const QString &after)
+{
+    SheetStore *store = m_store;
+    m_history->record(
+        QStringLiteral("修改备注"),
+        [store, itemId, before] { return store->setItemRemark(itemId, before); },
+        [store, itemId, after] { return store->setItemRemark(itemId, after); });
 }
 
 void SheetWindow::editCurrentItem()
@@ -410,6 +452,13 @@ void SheetWindow::editCurrentItem()
     if (!current.isValid() || current.row() >= m_model->rows().size())
         return;
     const qint64 itemId = m_model->rows().at(current.row()).itemId;
-    if (itemId != 0)
+    // A typed line is changed here; a calculation in its calculator's page.
+    if (itemId != 0 && !m_typedLines->edit(itemId))
         Q_EMIT editRequested(itemId);
+}
+
+void SheetWindow::addTypedLine()
+{
+    refreshIfChanged();
+    m_typedLines->addLine();
 }

@@ -6,9 +6,14 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class SheetFilter;
+class SheetHistory;
+class SheetItemMenu;
 class SheetOutput;
 class SheetProjectBar;
 class SheetRowActions;
+class SheetSectionBar;
+class SheetTypedLines;
 class SheetSignatureFields;
 class SheetStore;
 class SheetSummaryView;
@@ -42,6 +47,9 @@ public Q_SLOTS:
     void deleteSelection();
     void clearSheet();
     void undo();
+    void redo();
+    // 新增行: a typed 计算式 line in the current 部位.
+    void addTypedLine();
     // Reads the project again if another running copy changed the store.
     void refreshIfChanged();
     // Asks for the current row's item to be calculated again in its page.
@@ -64,7 +72,6 @@ private:
     QLayout *buildButtons();
     void layOut();
     void connectSignals();
-    void addShortcut(const QKeySequence &keys, void (SheetWindow::*slot)());
     void sizeColumns();
     void sizeQuantityColumn();
     void restoreSize();
@@ -74,6 +81,8 @@ private:
     bool detailInView() const;
     void placeHint();
     void say(const QString &text);
+    void spanSectionLines(int first, int last);
+    void keepRemark(qint64 itemId, const QString &before, const QString &after);
 
     SheetStore *m_store;
     QString m_programTitle;
@@ -81,6 +90,12 @@ private:
     QTableView *m_table = nullptr;
     QTabWidget *m_tabs = nullptr;
     SheetProjectBar *m_projects = nullptr;
+    SheetSectionBar *m_sections = nullptr;
+    SheetHistory *m_history = nullptr;
+    SheetItemMenu *m_menu = nullptr;
+    SheetFilter *m_filter = nullptr;
+    SheetTypedLines *m_typedLines = nullptr;
+    QPushButton *m_addLineButton = nullptr;
     SheetSignatureFields *m_signatures = nullptr;
     SheetSummaryView *m_summary = nullptr;
     SheetOutput *m_output = nullptr;

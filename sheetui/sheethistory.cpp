@@ -1,0 +1,60 @@
+#include "sheethistory.h"
+
+void SheetHistory::record(const QString &name, const Change &undo, const Change &redo)
+{
+    m_steps.resize(m_done);
+    m_steps << Step{name, undo, redo};
+    m_done = m_steps.size();
+    Q_EMIT changed();
+}
+
+QString SheetHistory::undoName() const
+{
+    return canUndo() ? m_steps.at(m_done - 1).name : QString();
+}
+
+QString SheetHistory::redoName() const
+{
+    return canRedo() ? m_steps.at(m_done).name : QString();
+}
+
+void SheetHistory::clear()
+{
+    m_steps.clear();
+    m_done = 0;
+    Q_EMIT changed();
+}
+
+bool SheetHistory::undo()
+{
+    if (!canUndo()) {
+        Q_EMIT message(QStringLiteral("没有可撤销的操作。"));
+        return false;
+    }
+    const Step &step = m_steps.at(m_done - 1);
+    if (!step.undo()) {
+        Q_EMIT message(QStringLiteral("无法撤销“%1”：计算书已被改动或无法写入。").arg(step.name));
+        return false;
+    }
+    --m_done;
+    Q_EMIT message(QStringLiteral("已撤销：%1。按 Ctrl+Shift+Z 可重做。").arg(step.name));
+    Q_EMIT changed();
+    return true;
+}
+
+bool SheetHistory::redo()
+{
+    if (!canRedo()) {
+        Q_EMIT message(QStringLiteral("没有可重做的操作。"));
+        return false;
+    }
+    const Step &step = m_steps.at(m_done);
+    if (!step.redo()) {
+        Q_EMIT message(QStringLiteral("无法重做“%1”：计算书已被改动或无法写入。").arg(step.name));
+        return false;
+    }
+    ++m_done;
+    Q_EMIT message(QStringLiteral("已重做：%1。").arg(step.name));
+    Q_EMIT changed();
+    return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+// What the 计算书 window has changed while it is open, to be undone and
+// redone in order (Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y). Each step knows how to
+// go back and forth through the store; a step that fails stays where it was
+// and the failure is told.
+class SheetHistory : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Change = std::function<bool()>;
+
+    explicit SheetHistory(QObject *parent) : QObject(parent) {}
+
+    // A change just made: what takes it back and what makes it again. A new
+    // change drops what was undone.
+    void record(const QString &name, const Change &undo, const Change &redo);
+    bool canUndo() const { return m_done > 0; }
+    bool canRedo() const { return m_done < m_steps.size(); }
+    QString undoName() const;
+    QString redoName() const;
+    void clear();
+
+Q_SIGNALS:
+    void message(const QString &text);
+    void changed();
+
+public Q_SLOTS:
+    bool undo();
+    bool redo();
+
+private:
+    struct Step
+    {
+        QString name;
+        Change undo;
+        Change redo;
+    };
+
+    QVector<Step> m_steps;
+    int m_done = 0; // steps [0, m_done) are in effect
+};

@@ -1,0 +1,121 @@
+#include "sheettypedlines.h"
+
+#include "sheethistory.h"
+#include "sheetstore.h"
+#include "sheettablemodel.h"
+#include "sheettypedline.h"
+#include "typedlinedialog.h"
+
+#include <memory>
+
+namespace {
+
+bool runDialog(TypedLineDialog *dialog)
+{
+    return dialog->exec() == QDialog::Accepted;
+}
+
+SheetTypedLines::Run s_run = runDialog;
+
+// What an item held, to put it back as it was.
+Calculation calculationOf(const SheetItem &item)
+{
+    Calculation calculation;
+    calculation.kindId = item.kindId;
+    calculation.kindTitle = item.kindTitle;
+    calculation.inputSymbols = item.inputSymbols;
+    calculation.inputTexts = item.inputTexts;
+    for (const SheetResult &result : item.results) {
+        ResultLine line;
+        line.caption = result.caption;
+        line.unit = result.unit;
+        line.value = result.value;
+        line.text = result.text;
+        line.symbolic = result.symbolic;
+        line.substituted = result.substituted;
+        line.spreadsheet = result.spreadsheet;
+        calculation.results.push_back(line);
+    }
+    return calculation;
+}
+
+} // namespace
+
+void SheetTypedLines::setRun(Run function)
+{
+    s_run = function ? std::move(function) : Run(runDialog);
+}
+
+SheetTypedLines::SheetTypedLines(SheetStore *store, SheetTableModel *model, SheetHistory *history,
+                                 QWidget *window)
+    : QObject(window), m_store(store), m_model(model), m_history(history), m_window(window)
+{
+}
+
+QStringList SheetTypedLines::names() const
+{
+    QStringList names;
+    for (const SheetRow &row : m_model->rows()) {
+        if (!row.isHeader())
+            names << row.project();
+    }
+    names.removeDuplicates();
+    return names;
+}
+
+void SheetTypedLines::addLine()
+{
+    TypedLineDialog dialog(m_window);
+    dialog.setNames(names());
+    if (!s_run(&dialog))
+        return;
+    const Calculation calculation = dialog.calculation();
+    const qint64 section = m_store->currentSection();
+    const qint64 id = m_store->addItem(calculation, section);
+    if (id == 0) {
+        Q_EMIT message(QStringLiteral("新增行失败：%1").arg(m_store->lastError()));
+        return;
+    }
+    // Undone by hiding its row; done again by taking it back.
+    auto batch = std::make_shared<qint64>(0);
+    SheetStore *store = m_store;
+    const QString name =
+        calculation.results.empty()
+            ? calculation.kindTitle
+            : SheetRow::projectText(calculation.kindTitle, calculation.results.front().caption);
+    m_history->record(
+        QStringLiteral("新增行“%1”").arg(name),
+        [store, batch, id] {
+            *batch = store->clear(store->resultIds({id}));
+            return *batch != 0;
+        },
+        [store, batch] { return store->restore(*batch); });
+    Q_EMIT message(
+        QStringLiteral("已在部位“%1”新增行“%2”。").arg(m_store->currentSectionName(), name));
+}
+
+bool SheetTypedLines::edit(qint64 itemId)
+{
+    const SheetItem item = m_store->item(itemId);
+    if (item.id == 0 || !SheetTypedLine::isTypedLine(item))
+        return false;
+    const SheetTypedLine::Texts texts = SheetTypedLine::texts(item);
+    TypedLineDialog dialog(m_window);
+    dialog.setNames(names());
+    dialog.setLine(texts.name, texts.unit, texts.formula);
+    if (!s_run(&dialog))
+        return true;
+    const Calculation before = calculationOf(item);
+    const Calculation after = dialog.calculation();
+    if (!m_store->replaceItem(itemId, after)) {
+        Q_EMIT message(QStringLiteral("修改失败：%1").arg(m_store->lastError()));
+        return true;
+    }
+    SheetStore *store = m_store;
+    m_history->record(
+        QStringLiteral("修改行“%1”").arg(texts.name),
+        [store, itemId, before] { return store->replaceItem(itemId, before); },
+        [store, itemId, after] { return store->replaceItem(itemId, after); });
+    Q_EMIT message(QStringLiteral("已修改行“%1”。按 Ctrl+Z 可撤销。").arg(texts.name));
+    return true;
+}
