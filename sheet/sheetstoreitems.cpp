@@ -254,15 +254,21 @@ bool SheetStoreItems::moveItems(const QVector<qint64> &itemIds, qint64 sectionId
             if (!query.exec())
                 return false;
         }
+        QVector<qint64> moved;
         for (qint64 id : itemIds) {
-            if (id == beforeItemId)
-                continue;
-            const qint64 key = SheetStoreSections::slot(query, sectionId, beforeItemId);
-            query.prepare(QStringLiteral("UPDATE item SET ord = ?, project_id = ? WHERE id = ?"));
-            query.addBindValue(key);
+            if (id != beforeItemId && !moved.contains(id))
+                moved << id;
+        }
+        const QVector<qint64> keys =
+            SheetStoreSections::keysFor(query, sectionId, beforeItemId, moved.size());
+        if (keys.size() != moved.size())
+            return false;
+        query.prepare(QStringLiteral("UPDATE item SET ord = ?, project_id = ? WHERE id = ?"));
+        for (int i = 0; i < moved.size(); ++i) {
+            query.addBindValue(keys.at(i));
             query.addBindValue(project);
-            query.addBindValue(id);
-            if (key == 0 || !query.exec())
+            query.addBindValue(moved.at(i));
+            if (!query.exec())
                 return false;
         }
         return true;

@@ -260,55 +260,73 @@ qint64 keyOf(QSqlQuery &query, const QString &sql, const QVariantList &values)
 
 } // namespace
 
+bool SheetStoreSections::room(QSqlQuery &query, qint64 project, qint64 sectionId,
+                              qint64 beforeItemId, qint64 *lower, qint64 *upper)
+{
+    if (beforeItemId != 0) {
+        *upper = keyOf(query, QStringLiteral("SELECT ord FROM item WHERE id = ?"), {beforeItemId});
+        *lower = keyOf(query,
+                       QStringLiteral("SELECT max(ord) FROM item WHERE project_id = ?"
+                                      " AND ord > 0 AND ord < ?"),
+                       {project, *upper});
+        return *lower >= 0 && *upper >= 0;
+    }
+    *lower =
+        keyOf(query, QStringLiteral("SELECT max(ord) FROM item WHERE section_id = ? AND ord > 0"),
+              {sectionId});
+    if (*lower == 0)
+        *lower = keyOf(query,
+                       QStringLiteral("SELECT max(i.ord) FROM item i JOIN section s"
+                                      " ON s.id = i.section_id JOIN section me ON me.id = ?"
+                                      " WHERE i.project_id = ? AND i.ord > 0 AND"
+                                      " (s.position < me.position OR (s.position = me.position"
+                                      " AND s.id < me.id))"),
+                       {sectionId, project});
+    if (*lower < 0)
+        return false;
+    *upper =
+        keyOf(query, QStringLiteral("SELECT min(ord) FROM item WHERE project_id = ? AND ord > ?"),
+              {project, *lower});
+    return *upper >= 0;
+}
+
 // The items of a 部位 hold a run of keys, the runs in the order of the 部位
 // (deleted ones' hidden items keep theirs), so the place at the end of a 部位
 // lies between its last key, or the last key of the 部位 before it, and the
 // next key of the project. Items being moved wait under keys below 1.
-qint64 SheetStoreSections::slot(QSqlQuery &query, qint64 sectionId, qint64 beforeItemId)
+QVector<qint64> SheetStoreSections::keysFor(QSqlQuery &query, qint64 sectionId, qint64 beforeItemId,
+                                            int count)
 {
     const qint64 project = projectOf(query, sectionId);
-    if (project == 0)
-        return 0;
+    if (project == 0 || count <= 0)
+        return {};
     for (int attempt = 0; attempt < 2; ++attempt) {
         qint64 lower = 0;
         qint64 upper = 0;
-        if (beforeItemId != 0) {
-            upper =
-                keyOf(query, QStringLiteral("SELECT ord FROM item WHERE id = ?"), {beforeItemId});
-            lower = keyOf(query,
-                          QStringLiteral("SELECT max(ord) FROM item WHERE project_id = ?"
-                                         " AND ord > 0 AND ord < ?"),
-                          {project, upper});
-        } else {
-            lower = keyOf(query,
-                          QStringLiteral("SELECT max(ord) FROM item WHERE section_id = ?"
-                                         " AND ord > 0"),
-                          {sectionId});
-            if (lower == 0)
-                lower =
-                    keyOf(query,
-                          QStringLiteral(
-                              "SELECT max(i.ord) FROM item i JOIN section s"
-                              " ON s.id = i.section_id JOIN section me ON me.id = ?"
-                              " WHERE i.project_id = ? AND i.ord > 0 AND (s.position < me.position"
-                              " OR (s.position = me.position AND s.id < me.id))"),
-                          {sectionId, project});
-            upper = lower < 0 ? -1
-                              : keyOf(query,
-                                      QStringLiteral("SELECT min(ord) FROM item"
-                                                     " WHERE project_id = ? AND ord > ?"),
-                                      {project, lower});
+        if (!room(query, project, sectionId, beforeItemId, &lower, &upper))
+            return {};
+        QVector<qint64> keys;
+        if (upper == 0) {
+            for (int i = 1; i <= count; ++i)
+                keys << lower + OrderStep * i;
+            return keys;
         }
-        if (lower < 0 || upper < 0)
-            return 0;
-        if (upper == 0)
-            return lower + OrderStep;
-        if (upper - lower >= 2)
-            return lower + (upper - lower) / 2;
+        // Spread evenly, so the next insertion here finds room too.
+        if (upper - lower > count) {
+            for (int i = 1; i <= count; ++i)
+                keys << lower + (upper - lower) * i / (count + 1);
+            return keys;
+        }
         if (attempt == 0 && !layOut(query, project))
-            return 0;
+            return {};
     }
-    return 0;
+    return {};
+}
+
+qint64 SheetStoreSections::slot(QSqlQuery &query, qint64 sectionId, qint64 beforeItemId)
+{
+    const QVector<qint64> keys = keysFor(query, sectionId, beforeItemId, 1);
+    return keys.isEmpty() ? 0 : keys.constFirst();
 }
 
 bool SheetStoreSections::layOut(QSqlQuery &query, qint64 projectId)

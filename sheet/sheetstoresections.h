@@ -42,6 +42,9 @@ public:
     // The key for an item put at the end of a 部位, or before an item of it
     // (beforeItemId); 0 on failure.
     static qint64 slot(QSqlQuery &query, qint64 sectionId, qint64 beforeItemId = 0);
+    // Keys for count items put there together, in order; empty on failure.
+    static QVector<qint64> keysFor(QSqlQuery &query, qint64 sectionId, qint64 beforeItemId,
+                                   int count);
     // Gives every item of the project a key OrderStep apart, in the order of
     // its 部位 and then of its key.
     static bool layOut(QSqlQuery &query, qint64 projectId);
@@ -52,6 +55,9 @@ public:
 private:
     bool nameUsable(qint64 projectId, const QString &name, qint64 self);
     static bool renumber(QSqlQuery &query, const QVector<qint64> &ids);
+    // The keys on either side of the place (upper 0: none after it).
+    static bool room(QSqlQuery &query, qint64 project, qint64 sectionId, qint64 beforeItemId,
+                     qint64 *lower, qint64 *upper);
 
     SheetStoreContext &m_context;
 };

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void largeStore();
     void projects();
     void migration();
+    void sections();
     void damagedLargeStore();
 
 private:
@@ -159,6 +160,61 @@ void TestStoreBench::migration()
     QCOMPARE(store.state(), SheetStore::State::OnDisk);
     QVERIFY(!store.migrationCopyPath().isEmpty());
     QCOMPARE(store.rows().size(), 30000);
+}
+
+// A version-3 file of 100 000 items moved on to 部位, then spread over 1000
+// 部位 of 100 items: the changes a take-off makes, each timed once.
+void TestStoreBench::sections()
+{
+    const int items = largeItems();
+    QVERIFY(generateSheet(databasePath(), items, 1, 3));
+    SheetStore store(databasePath());
+    const qint64 before = residentKb();
+    print(withItems("open a version-3 file of %1 items (copy + migration)", items),
+          milliseconds([&] { store.open(); }), [&] {
+              return QStringLiteral("(target 2000 ms) +%1 MB (target 100)")
+                  .arg((residentKb() - before) / 1024);
+          });
+    QCOMPARE(store.state(), SheetStore::State::OnDisk);
+    const qint64 project = store.currentProject();
+    const int perSection = qMax(1, items / 1000);
+    QVector<qint64> sections{store.currentSection()};
+    print("make 999 部位 and spread the items over them", milliseconds([&] {
+              for (int s = 1; s < 1000; ++s)
+                  sections << store.createSection(project, QStringLiteral("部位%1").arg(s));
+              QVector<qint64> ids;
+              for (const SheetRow &row :
+                   store.rows(project, 0, items, 1, SheetStore::RowDetail::Export))
+                  if (ids.isEmpty() || ids.constLast() != row.itemId)
+                      ids << row.itemId;
+              for (int s = 1; s < sections.size(); ++s)
+                  store.moveItems(ids.mid(s * perSection, perSection), sections.at(s));
+          }));
+    QVector<qint64> ids;
+    for (const SheetRow &row : store.rows(project, 0, items, 1, SheetStore::RowDetail::Export))
+        if (ids.isEmpty() || ids.constLast() != row.itemId)
+            ids << row.itemId;
+    const qint64 middle = ids.at(ids.size() / 2);
+    print("move one item up within its 部位", milliseconds([&] {
+              QVERIFY(store.moveItems({middle}, store.item(middle).sectionId,
+                                      ids.at(ids.size() / 2 - 1)));
+          }),
+          [] { return QStringLiteral("(target 50 ms)"); });
+    print("recalculate one item in place", milliseconds([&] {
+              QVERIFY(store.replaceItem(middle, pipeCalculation(QStringLiteral("7"))));
+          }),
+          [] { return QStringLiteral("(target 50 ms)"); });
+    print("add a line to a 部位 in the middle", milliseconds([&] {
+              QVERIFY(store.addItem(pipeCalculation(QStringLiteral("8")), sections.at(500)));
+          }),
+          [] { return QStringLiteral("(target 50 ms)"); });
+    const QVector<qint64> thousand = ids.mid(items / 4, qMin(1000, items / 2));
+    const QVector<SheetPlace> places = store.places(thousand);
+    print("move 1000 items to another 部位",
+          milliseconds([&] { QVERIFY(store.moveItems(thousand, sections.at(900))); }),
+          [] { return QStringLiteral("(target 1000 ms)"); });
+    print("undo it (put them back)", milliseconds([&] { QVERIFY(store.restorePlaces(places)); }),
+          [] { return QStringLiteral("(target 1000 ms)"); });
 }
 
 void TestStoreBench::damagedLargeStore()
