@@ -56,6 +56,8 @@ SheetWindow::SheetWindow(SheetStore *store, const QString &programTitle, QWidget
     createParts();
     layOut();
     connectSignals();
+    // The first rows were read with the model, before the window listened.
+    spanSectionLines(0, m_model->rowCount() - 1);
     restoreSize();
     updateState();
     if (m_store->state() == SheetStore::State::ReadOnlyFolder)
@@ -186,6 +188,7 @@ void SheetWindow::layOut()
     auto *second = new QHBoxLayout;
     second->addWidget(m_sections, 1);
     second->addSpacing(QFontMetrics(font()).averageCharWidth() * 3);
+    m_filter->field()->setMinimumWidth(QFontMetrics(font()).averageCharWidth() * 30);
     second->addWidget(m_filter->field());
     auto *layout = new QVBoxLayout;
     layout->addLayout(top);
