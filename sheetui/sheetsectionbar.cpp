@@ -136,7 +136,8 @@ void SheetSectionBar::createSection()
     if (name.isEmpty())
         return;
     const qint64 project = m_store->currentProject();
-    const qint64 id = m_store->createSection(project, name, m_store->currentSection());
+    const qint64 previous = m_store->currentSection();
+    const qint64 id = m_store->createSection(project, name, previous);
     if (id == 0 || !m_store->setCurrentSection(id)) {
         tellFailure(QStringLiteral("无法新建部位"));
         return;
@@ -145,8 +146,12 @@ void SheetSectionBar::createSection()
     auto batch = std::make_shared<qint64>(0);
     m_history->record(
         QStringLiteral("新建部位“%1”").arg(name),
-        [store, batch, id] {
+        // The 部位 chosen before takes the new calculations again, not the
+        // project's last; gone meanwhile, the store picks one.
+        [store, batch, id, previous] {
             *batch = store->removeSection(id);
+            if (*batch != 0)
+                store->setCurrentSection(previous);
             return *batch != 0;
         },
         [store, batch, id] { return store->restore(*batch) && store->setCurrentSection(id); });

@@ -386,6 +386,8 @@ void SheetWindow::refreshIfChanged()
     if (m_store->changedElsewhere()) {
         m_model->reload();
         m_projects->refresh();
+        // Another copy may have made, renamed or moved a 部位.
+        m_sections->refresh();
         m_signatures->refresh();
     }
 }
