@@ -136,8 +136,9 @@ void SheetRowActions::moveSelectionDown()
     moveSelection(1);
 }
 
-// Up: before the nearest item above that is not moved (at the end of the 部位
-// above when that item is in it). Down: after the nearest item below.
+// Up: before the nearest item above that is not moved, or to the end of the
+// 部位 above when that item is in it. Down: after the nearest item below, or
+// to the start of the 部位 below.
 void SheetRowActions::moveSelection(int step)
 {
     const QVector<qint64> items = selectedItems();
@@ -170,9 +171,13 @@ void SheetRowActions::moveSelection(int step)
         Q_EMIT message(step < 0 ? QStringLiteral("已在最上面。") : QStringLiteral("已在最下面。"));
         return;
     }
-    qint64 section = rows.at(next).sectionId;
+    const qint64 section = rows.at(next).sectionId;
     qint64 before = rows.at(next).itemId;
-    if (step > 0) {
+    // Up out of the first place of a 部位: to the end of the one above.
+    if (step < 0 && section != rows.at(edge).sectionId)
+        before = 0;
+    // Down out of the last place of a 部位: to the start of the one below.
+    if (step > 0 && section == rows.at(edge).sectionId) {
         const int after = neighbour(next, 1);
         before = after >= 0 && rows.at(after).sectionId == section ? rows.at(after).itemId : 0;
     }

@@ -535,13 +535,16 @@ void TestSheetSectionWindow::everyChangeIsUndoneAndRedone_data()
     QTest::newRow("move up") << "up" << 4 << "主体" << QString()
                              << QStringList{"幸福小区：基础[乙×4 甲×3] 主体[丙×3]", second, atMain}
                              << "上移" << true;
+    QTest::newRow("move up to the end of the section above")
+        << "up" << 9 << "主体" << QString()
+        << QStringList{"幸福小区：基础[甲×3 乙×4 丙×3] 主体[]", second, atMain} << "上移" << false;
     QTest::newRow("move down") << "down" << 1 << "主体" << QString()
                                << QStringList{"幸福小区：基础[乙×4 甲×3] 主体[丙×3]", second,
                                               atMain}
                                << "下移" << false;
-    QTest::newRow("move down into the next section")
+    QTest::newRow("move down to the start of the next section")
         << "down" << 4 << "主体" << QString()
-        << QStringList{"幸福小区：基础[甲×3] 主体[丙×3 乙×4]", second, atMain} << "下移" << true;
+        << QStringList{"幸福小区：基础[甲×3] 主体[乙×4 丙×3]", second, atMain} << "下移" << true;
     QTest::newRow("move to section")
         << "moveTo" << 1 << "主体"
         << "主体" << QStringList{"幸福小区：基础[乙×4] 主体[丙×3 甲×3]", second, atMain}
