@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calculation.h"
+
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
@@ -35,6 +37,29 @@ struct SheetItem
     QStringList inputSymbols;
     QStringList inputTexts;
     QVector<SheetResult> results;
+
+    // The calculation as it was kept, its shown results only: to keep it
+    // again elsewhere (a copy) or to put it back (an undone edit).
+    Calculation calculation() const
+    {
+        Calculation kept;
+        kept.kindId = kindId;
+        kept.kindTitle = kindTitle;
+        kept.inputSymbols = inputSymbols;
+        kept.inputTexts = inputTexts;
+        for (const SheetResult &result : results) {
+            ResultLine line;
+            line.caption = result.caption;
+            line.unit = result.unit;
+            line.value = result.value;
+            line.text = result.text;
+            line.symbolic = result.symbolic;
+            line.substituted = result.substituted;
+            line.spreadsheet = result.spreadsheet;
+            kept.results.push_back(line);
+        }
+        return kept;
+    }
 };
 
 // A 部位 of a project (a building, a floor, an axis, a pile cap): its items

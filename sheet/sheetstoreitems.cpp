@@ -345,22 +345,7 @@ QVector<qint64> SheetStoreItems::copyItems(const QVector<qint64> &itemIds, qint6
             return false;
         }
         for (const SheetItem &source : qAsConst(sources)) {
-            Calculation calculation;
-            calculation.kindId = source.kindId;
-            calculation.kindTitle = source.kindTitle;
-            calculation.inputSymbols = source.inputSymbols;
-            calculation.inputTexts = source.inputTexts;
-            for (const SheetResult &result : source.results) {
-                ResultLine line;
-                line.caption = result.caption;
-                line.unit = result.unit;
-                line.value = result.value;
-                line.text = result.text;
-                line.symbolic = result.symbolic;
-                line.substituted = result.substituted;
-                line.spreadsheet = result.spreadsheet;
-                calculation.results.push_back(line);
-            }
+            const Calculation calculation = source.calculation();
             SheetItem copy;
             copy.created = QDateTime::currentDateTime();
             copy.projectId = project;

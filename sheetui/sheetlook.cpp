@@ -1,5 +1,7 @@
 #include "sheetlook.h"
 
+#include <QPushButton>
+
 #include "fonthelper.h"
 #include "style.h"
 
@@ -36,4 +38,14 @@ void SheetLook::fitIntoScreen(QWidget *window, QScreen *screen)
     frame.moveLeft(qMax(frame.left(), area.left()));
     frame.moveTop(qMax(frame.top(), area.top()));
     window->move(frame.topLeft());
+}
+
+QPushButton *SheetLook::barButton(const QString &text, const QString &tip, const QString &name,
+                                  QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setAutoDefault(false);
+    return button;
 }

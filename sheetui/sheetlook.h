@@ -1,6 +1,8 @@
 #pragma once
 
 class QFont;
+class QPushButton;
+class QString;
 class QRect;
 class QScreen;
 class QWidget;
@@ -14,5 +16,8 @@ void apply(QWidget *window);
 // The window's frame kept inside the screen's available area: shrunk to fit,
 // then moved in.
 void fitIntoScreen(QWidget *window, QScreen *screen);
+// A button of the bars over the table: named, with its tip, never default.
+QPushButton *barButton(const QString &text, const QString &tip, const QString &name,
+                       QWidget *parent);
 
 } // namespace SheetLook

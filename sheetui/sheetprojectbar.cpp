@@ -2,6 +2,7 @@
 
 #include "sheetdialogs.h"
 #include "sheethistory.h"
+#include "sheetlook.h"
 #include "sheetstore.h"
 #include "sheettext.h"
 
@@ -22,16 +23,6 @@ QString dialogName(QWidget *parent, const QString &title, const QString &label, 
 }
 
 SheetProjectBar::AskName s_askName = dialogName;
-
-QPushButton *barButton(const QString &text, const QString &tip, const QString &name,
-                       QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 
@@ -63,13 +54,15 @@ void SheetProjectBar::createFields()
     m_selector->setToolTip(QStringLiteral("新的计算结果记入所选的工程"));
     m_selector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_selector->setMinimumContentsLength(8);
-    m_newButton = barButton(QStringLiteral("新建"), QStringLiteral("新建一个工程，并记入其中"),
-                            QStringLiteral("newProjectButton"), this);
-    m_renameButton = barButton(QStringLiteral("重命名"), QStringLiteral("更改所选工程的名称"),
-                               QStringLiteral("renameProjectButton"), this);
-    m_removeButton =
-        barButton(QStringLiteral("删除"), QStringLiteral("删除所选的工程 (可按 Ctrl+Z 撤销)"),
-                  QStringLiteral("removeProjectButton"), this);
+    m_newButton =
+        SheetLook::barButton(QStringLiteral("新建"), QStringLiteral("新建一个工程，并记入其中"),
+                             QStringLiteral("newProjectButton"), this);
+    m_renameButton =
+        SheetLook::barButton(QStringLiteral("重命名"), QStringLiteral("更改所选工程的名称"),
+                             QStringLiteral("renameProjectButton"), this);
+    m_removeButton = SheetLook::barButton(QStringLiteral("删除"),
+                                          QStringLiteral("删除所选的工程 (可按 Ctrl+Z 撤销)"),
+                                          QStringLiteral("removeProjectButton"), this);
 }
 
 void SheetProjectBar::layOut()

@@ -2,6 +2,7 @@
 
 #include "sheetdialogs.h"
 #include "sheethistory.h"
+#include "sheetlook.h"
 #include "sheetprojectbar.h"
 #include "sheetstore.h"
 #include "sheettext.h"
@@ -12,20 +13,6 @@
 #include <QPushButton>
 
 #include <memory>
-
-namespace {
-
-QPushButton *barButton(const QString &text, const QString &tip, const QString &name,
-                       QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 SheetSectionBar::SheetSectionBar(SheetStore *store, SheetHistory *history, QWidget *parent)
     : QWidget(parent), m_store(store), m_history(history)
@@ -44,18 +31,21 @@ void SheetSectionBar::createFields()
     m_selector->setToolTip(QStringLiteral("新的计算结果记入所选的部位"));
     m_selector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_selector->setMinimumContentsLength(8);
-    m_newButton = barButton(QStringLiteral("新建部位"),
-                            QStringLiteral("在所选部位之后新建一个部位，并记入其中"),
-                            QStringLiteral("newSectionButton"), this);
-    m_renameButton = barButton(QStringLiteral("重命名"), QStringLiteral("更改所选部位的名称"),
-                               QStringLiteral("renameSectionButton"), this);
-    m_upButton = barButton(QStringLiteral("上移"), QStringLiteral("把所选部位连同其中各项上移"),
-                           QStringLiteral("sectionUpButton"), this);
-    m_downButton = barButton(QStringLiteral("下移"), QStringLiteral("把所选部位连同其中各项下移"),
+    m_newButton = SheetLook::barButton(QStringLiteral("新建部位"),
+                                       QStringLiteral("在所选部位之后新建一个部位，并记入其中"),
+                                       QStringLiteral("newSectionButton"), this);
+    m_renameButton =
+        SheetLook::barButton(QStringLiteral("重命名"), QStringLiteral("更改所选部位的名称"),
+                             QStringLiteral("renameSectionButton"), this);
+    m_upButton =
+        SheetLook::barButton(QStringLiteral("上移"), QStringLiteral("把所选部位连同其中各项上移"),
+                             QStringLiteral("sectionUpButton"), this);
+    m_downButton =
+        SheetLook::barButton(QStringLiteral("下移"), QStringLiteral("把所选部位连同其中各项下移"),
                              QStringLiteral("sectionDownButton"), this);
-    m_removeButton = barButton(QStringLiteral("删除"),
-                               QStringLiteral("删除所选部位及其中各项 (可按 Ctrl+Z 撤销)"),
-                               QStringLiteral("removeSectionButton"), this);
+    m_removeButton = SheetLook::barButton(
+        QStringLiteral("删除"), QStringLiteral("删除所选部位及其中各项 (可按 Ctrl+Z 撤销)"),
+        QStringLiteral("removeSectionButton"), this);
 }
 
 void SheetSectionBar::layOut()

@@ -17,28 +17,6 @@ bool runDialog(TypedLineDialog *dialog)
 
 SheetTypedLines::Run s_run = runDialog;
 
-// What an item held, to put it back as it was.
-Calculation calculationOf(const SheetItem &item)
-{
-    Calculation calculation;
-    calculation.kindId = item.kindId;
-    calculation.kindTitle = item.kindTitle;
-    calculation.inputSymbols = item.inputSymbols;
-    calculation.inputTexts = item.inputTexts;
-    for (const SheetResult &result : item.results) {
-        ResultLine line;
-        line.caption = result.caption;
-        line.unit = result.unit;
-        line.value = result.value;
-        line.text = result.text;
-        line.symbolic = result.symbolic;
-        line.substituted = result.substituted;
-        line.spreadsheet = result.spreadsheet;
-        calculation.results.push_back(line);
-    }
-    return calculation;
-}
-
 } // namespace
 
 void SheetTypedLines::setRun(Run function)
@@ -105,7 +83,7 @@ bool SheetTypedLines::edit(qint64 itemId)
     dialog.setLine(texts.name, texts.unit, texts.formula);
     if (!s_run(&dialog))
         return true;
-    const Calculation before = calculationOf(item);
+    const Calculation before = item.calculation();
     const Calculation after = dialog.calculation();
     if (!m_store->replaceItem(itemId, after)) {
         Q_EMIT message(QStringLiteral("修改失败：%1").arg(m_store->lastError()));
