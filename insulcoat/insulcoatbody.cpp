@@ -42,11 +42,49 @@ InsulcoatBody::InsulcoatBody(QWidget *parent) : NavigationBody(parent)
     pageStack->addWidget(pipePage);
     pageStack->addWidget(ductPage);
     pageStack->addWidget(fittingPage);
+    for (int k = 0; k < pageStack->count(); ++k) {
+        InsulcoatKindPage *kindPage = page(k);
+        connect(kindPage, &InsulcoatKindPage::kindChosen, this,
+                [this, kindPage](const QString &id) {
+                    // Only openKind sets a page out of sight, and selecting
+                    // its entry then tells.
+                    if (pageStack->currentWidget() == kindPage)
+                        Q_EMIT kindShown(id);
+                });
+    }
 
     setLayout(createLayout());
     fitNavigationRow();
     selectEntry(0);
     setStyleSheet(QStringLiteral("background-color:rgb(255, 255, 255)"));
+}
+
+InsulcoatKindPage *InsulcoatBody::page(int index) const
+{
+    return qobject_cast<InsulcoatKindPage *>(pageStack->widget(index));
+}
+
+int InsulcoatBody::pageOf(const QString &kindId) const
+{
+    for (int k = 0; k < pageStack->count(); ++k) {
+        if (page(k)->hasKind(kindId))
+            return k;
+    }
+    return -1;
+}
+
+bool InsulcoatBody::hasKind(const QString &kindId) const
+{
+    return pageOf(kindId) >= 0;
+}
+
+bool InsulcoatBody::openKind(const QString &kindId, const QStringList &inputTexts)
+{
+    const int index = pageOf(kindId);
+    if (index < 0 || !page(index)->showKind(kindId, inputTexts))
+        return false;
+    selectEntry(index);
+    return true;
 }
 
 void InsulcoatBody::slotSelectIndex()
@@ -104,4 +142,5 @@ void InsulcoatBody::showEntryPage(int index)
     pageStack->setCurrentIndex(index);
     // The pipes and the fittings are measured after the code the note names.
     noteLabel->setVisible(index != DuctPage);
+    Q_EMIT kindShown(page(index)->kindId());
 }

@@ -7,6 +7,7 @@
 #include "insulcoatpagesetup.h"
 #include "insulcoatresulttable.h"
 #include "kinddescription.h"
+#include "kindpageopener.h"
 #include "stalemarker.h"
 #include "style.h"
 
@@ -48,7 +49,38 @@ InsulcoatKindPage::InsulcoatKindPage(const InsulcoatPageShape &shape, QWidget *p
         // Figures of another kind no longer answer the inputs.
         connect(m_typeSelector, QOverload<int>::of(&QComboBox::currentIndexChanged), m_staleMarker,
                 &StaleMarker::markStale);
+        connect(m_typeSelector, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                [this] { Q_EMIT kindChosen(chosenKind().id); });
     }
+}
+
+QString InsulcoatKindPage::kindId() const
+{
+    return chosenKind().id;
+}
+
+int InsulcoatKindPage::indexOf(const QString &kindId) const
+{
+    for (size_t k = 0; k < m_shape.kinds.size(); ++k) {
+        if (m_shape.kinds[k]->id == kindId)
+            return int(k);
+    }
+    return -1;
+}
+
+bool InsulcoatKindPage::hasKind(const QString &kindId) const
+{
+    return indexOf(kindId) >= 0;
+}
+
+bool InsulcoatKindPage::showKind(const QString &kindId, const QStringList &inputTexts)
+{
+    const int index = indexOf(kindId);
+    if (index < 0 || !KindPageOpener::fillFields({m_inputs.cbegin(), m_inputs.cend()}, inputTexts))
+        return false;
+    if (m_typeSelector)
+        m_typeSelector->setCurrentIndex(index);
+    return true;
 }
 
 void InsulcoatKindPage::calc()

@@ -24,6 +24,18 @@ class InsulcoatKindPage : public QWidget
 public:
     InsulcoatKindPage(const InsulcoatPageShape &shape, QWidget *parent);
 
+    // The kind the page computes now: the one chosen, on a page with a selector.
+    QString kindId() const;
+    bool hasKind(const QString &kindId) const;
+    // Chooses the kind and puts the texts in its fields, in the kind's order,
+    // as typed; false, and nothing changed, when the kind is not the page's
+    // or a field would not take its text.
+    bool showKind(const QString &kindId, const QStringList &inputTexts);
+
+Q_SIGNALS:
+    // Another kind was chosen in the selector.
+    void kindChosen(const QString &kindId);
+
 private Q_SLOTS:
     void calc();
     void copyData();
@@ -31,6 +43,8 @@ private Q_SLOTS:
 
 private:
     const KindDescription &chosenKind() const;
+    // The kind's place in the shape's list, or -1.
+    int indexOf(const QString &kindId) const;
     QComboBox *createTypeSelector();
     void createInputs();
     void createResults();

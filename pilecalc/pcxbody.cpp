@@ -1,6 +1,7 @@
 #include "pcxbody.h"
 
 #include "fieldsetup.h"
+#include "pfxkindstakewidget.h"
 #include "pilekinds.h"
 #include "pilepagefactory.h"
 #include "style.h"
@@ -89,6 +90,30 @@ int PcxBody::windowHeight(int k) const
            Style::BodyMargin;
 }
 
+int PcxBody::indexOf(const QString &kindId) const
+{
+    for (int k = 0; k < int(m_kinds.size()); ++k) {
+        if (m_kinds[size_t(k)]->id == kindId)
+            return k;
+    }
+    return -1;
+}
+
+bool PcxBody::hasKind(const QString &kindId) const
+{
+    return indexOf(kindId) >= 0;
+}
+
+bool PcxBody::openKind(const QString &kindId, const QStringList &inputTexts)
+{
+    const int k = indexOf(kindId);
+    auto *page = k < 0 ? nullptr : qobject_cast<PfxKindStakeWidget *>(m_pageStack->widget(k));
+    if (!page || !page->fillInputs(inputTexts))
+        return false;
+    selectEntry(k);
+    return true;
+}
+
 void PcxBody::slotSelectIndex()
 {
     // A call from anything but a select label has no entry to select.
@@ -99,4 +124,5 @@ void PcxBody::showEntryPage(int index)
 {
     m_pageStack->setCurrentIndex(index);
     Q_EMIT signleResizeWidget(Style::FrameWidth, windowHeight(index));
+    Q_EMIT kindShown(m_kinds[size_t(index)]->id);
 }

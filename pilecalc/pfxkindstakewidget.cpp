@@ -2,6 +2,7 @@
 
 #include "calculationprocedure.h"
 #include "kinddescription.h"
+#include "kindpageopener.h"
 #include "pcxcalcresultwidget.h"
 #include "pilepagebuilder.h"
 
@@ -22,4 +23,9 @@ PfxKindStakeWidget::PfxKindStakeWidget(const KindDescription &kind, QWidget *par
 void PfxKindStakeWidget::calc()
 {
     runCalculation(this, m_kind, {m_fields.begin(), m_fields.end()}, *m_resultWidget);
+}
+
+bool PfxKindStakeWidget::fillInputs(const QStringList &texts)
+{
+    return KindPageOpener::fillFields(m_fields, texts);
 }

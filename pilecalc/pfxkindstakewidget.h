@@ -6,6 +6,7 @@
 
 class PcxCalcResultWidget;
 class QLineEdit;
+class QStringList;
 struct KindDescription;
 
 // The input page of a pile kind, built from its description alone: the
@@ -18,6 +19,10 @@ class PfxKindStakeWidget : public QWidget
 
 public:
     PfxKindStakeWidget(const KindDescription &kind, QWidget *parent);
+
+    // The texts in the fields, in field order, as typed; false, and nothing
+    // changed, when a field would not take its text.
+    bool fillInputs(const QStringList &texts);
 
 private Q_SLOTS:
     void calc();

@@ -1,6 +1,8 @@
+#include "calculationfeed.h"
 #include "insulcoatbody.h"
 #include "insulcoatfittingwidget.h"
 #include "insulcoathavcwidget.h"
+#include "insulcoatkinds.h"
 #include "insulcoatmainwindow.h"
 #include "insulcoatpipelinewidget.h"
 #include "vxclicklabel.h"
@@ -8,6 +10,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -35,6 +39,11 @@ private Q_SLOTS:
     void pagesKeepInputsAcrossSwitches();
     void fittingsSelectorShowsItsItems_data();
     void fittingsSelectorShowsItsItems();
+    void openingAKindFillsItsPage_data();
+    void openingAKindFillsItsPage();
+    void openingRefusesWhatItCannotShow_data();
+    void openingRefusesWhatItCannotShow();
+    void choosingAnotherFittingTellsTheKind();
 
 private:
     QList<VxClickLabel *> entries() const;
@@ -48,6 +57,10 @@ private:
         return {labels.at(0), labels.at(1), labels.at(3)};
     }
     QStackedWidget *stack() const { return body->findChild<QStackedWidget *>(); }
+    InsulcoatKindPage *currentPage() const
+    {
+        return qobject_cast<InsulcoatKindPage *>(stack()->currentWidget());
+    }
     void verifySelected(int index);
 
     InsulcoatMainWindow *window = nullptr;
@@ -306,6 +319,117 @@ void TestInsulcoatBody::fittingsSelectorShowsItsItems()
                                 .arg(plain)));
     }
     selector->hidePopup();
+}
+
+void TestInsulcoatBody::openingAKindFillsItsPage_data()
+{
+    QTest::addColumn<int>("kind");
+    for (size_t k = 0; k < InsulcoatKinds::all().size(); ++k)
+        QTest::newRow(qPrintable(InsulcoatKinds::all()[k]->id)) << int(k);
+}
+
+// A kept item of each kind, its worked example, opened from another page
+// (a fitting from another fitting too): its entry is selected, its page
+// computes it and shows the example, which 计算 computes as the kind does and
+// hands on with the texts as entered, in the kind's order whatever the Tab
+// order.
+void TestInsulcoatBody::openingAKindFillsItsPage()
+{
+    QFETCH(int, kind);
+    const KindDescription &opened = *InsulcoatKinds::all().at(size_t(kind));
+    // The first entry whose page does not compute the kind.
+    int start = 0;
+    for (; start < stack()->count(); ++start) {
+        QTest::mouseClick(entries().at(start), Qt::LeftButton);
+        if (!currentPage()->hasKind(opened.id))
+            break;
+    }
+    QVERIFY(start < stack()->count());
+    auto *selector = body->findChild<InsulcoatFittingWidget *>()->findChild<QComboBox *>();
+    const int fitting = selector->findText(opened.title);
+    if (fitting >= 0)
+        selector->setCurrentIndex((fitting + 1) % selector->count());
+    QSignalSpy shown(body, &InsulcoatBody::kindShown);
+
+    QVERIFY(body->hasKind(opened.id));
+    QVERIFY(body->openKind(opened.id, opened.example));
+    QVERIFY(currentPage()->hasKind(opened.id));
+    verifySelected(stack()->currentIndex());
+    QVERIFY(stack()->currentIndex() != start);
+    QCOMPARE(currentPage()->kindId(), opened.id);
+    if (fitting >= 0)
+        QCOMPARE(selector->currentIndex(), fitting);
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.last().at(0).toString(), opened.id);
+
+    std::vector<Calculation> published;
+    QObject watcher;
+    connect(CalculationFeed::instance(), &CalculationFeed::calculated, &watcher,
+            [&published](const Calculation &calculation) { published.push_back(calculation); });
+    QTest::mouseClick(currentPage()->findChild<QPushButton *>(QStringLiteral("calcButton")),
+                      Qt::LeftButton);
+    const CalcOutcome expected = calculate(opened, opened.example);
+    QCOMPARE(expected.status, CalcStatus::Done);
+    QCOMPARE(published.size(), size_t(1));
+    QCOMPARE(published.front().kindId, opened.id);
+    QCOMPARE(published.front().inputTexts, opened.example);
+    // The inputs come first among the page's fields, the results after them.
+    const QList<QLineEdit *> results =
+        currentPage()->findChildren<QLineEdit *>().mid(int(opened.inputs.size()));
+    QCOMPARE(size_t(results.size()), expected.calculation.results.size());
+    for (int r = 0; r < results.size(); ++r)
+        QCOMPARE(results[r]->text(), expected.calculation.results.at(size_t(r)).text);
+}
+
+void TestInsulcoatBody::openingRefusesWhatItCannotShow_data()
+{
+    QTest::addColumn<QString>("kindId");
+    QTest::addColumn<QStringList>("texts");
+    const KindDescription &duct = InsulcoatKinds::duct();
+    QStringList letter = duct.example;
+    letter.last() = QStringLiteral("20m");
+    QStringList threeDecimals = duct.example;
+    threeDecimals.first() = QStringLiteral("1000.125");
+    QTest::newRow("a kind of another program")
+        << QStringLiteral("rectangular-pile") << duct.example;
+    QTest::newRow("a letter after the number") << duct.id << letter;
+    QTest::newRow("three decimals") << duct.id << threeDecimals;
+    QTest::newRow("a text short") << duct.id << QStringList(duct.example.mid(1));
+    QTest::newRow("a fitting's texts, one short")
+        << InsulcoatKinds::fittings().back()->id
+        << QStringList(InsulcoatKinds::fittings().back()->example.mid(1));
+}
+
+// Nothing a field would not take reaches it: the page in view, the fitting
+// chosen and every field stay as they were.
+void TestInsulcoatBody::openingRefusesWhatItCannotShow()
+{
+    QFETCH(QString, kindId);
+    QFETCH(QStringList, texts);
+    QSignalSpy shown(body, &InsulcoatBody::kindShown);
+    auto *selector = body->findChild<InsulcoatFittingWidget *>()->findChild<QComboBox *>();
+    QVERIFY(!body->openKind(kindId, texts));
+    verifySelected(0);
+    QCOMPARE(selector->currentIndex(), 0);
+    QVERIFY(shown.isEmpty());
+    for (QLineEdit *field : body->findChildren<QLineEdit *>())
+        QVERIFY2(field->text().isEmpty(), qPrintable(field->text()));
+}
+
+// Another fitting is another kind: what is being changed from the 计算书 is
+// left as it was.
+void TestInsulcoatBody::choosingAnotherFittingTellsTheKind()
+{
+    QTest::mouseClick(entries().at(2), Qt::LeftButton);
+    auto *selector = body->findChild<InsulcoatFittingWidget *>()->findChild<QComboBox *>();
+    QSignalSpy shown(body, &InsulcoatBody::kindShown);
+    const int chosen = selector->count() - 1;
+    selector->setCurrentIndex(chosen);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.last().at(0).toString(), InsulcoatKinds::fittings().at(size_t(chosen))->id);
+    QTest::mouseClick(entries().at(0), Qt::LeftButton);
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.last().at(0).toString(), InsulcoatKinds::pipe().id);
 }
 
 QTEST_MAIN(TestInsulcoatBody)

@@ -1,6 +1,7 @@
 // The navigation body: the entries' looks, the page shown and the window
 // size requested on each click.
 
+#include "calculationfeed.h"
 #include "pcxbody.h"
 #include "pcxcalcresultwidget.h"
 #include "pilekinds.h"
@@ -233,6 +234,10 @@ private Q_SLOTS:
     void manyKindsShowWholeAndClick();
     void keysSelectEveryEntry_data();
     void keysSelectEveryEntry();
+    void openingAKindFillsItsPage_data();
+    void openingAKindFillsItsPage();
+    void openingRefusesWhatItCannotShow_data();
+    void openingRefusesWhatItCannotShow();
 
 private:
     PcxBody *m_body = nullptr;
@@ -591,6 +596,93 @@ void TestPcxBody::keysSelectEveryEntry()
         QVERIFY2(hidden.isEmpty(), qPrintable(label->text() + QStringLiteral(": ") + hidden));
     }
     QCOMPARE(selected, 0);
+}
+
+void TestPcxBody::openingAKindFillsItsPage_data()
+{
+    QTest::addColumn<int>("entry");
+    for (size_t k = 0; k < PileKinds::all().size(); ++k)
+        QTest::newRow(qPrintable(PileKinds::all()[k]->id)) << int(k);
+}
+
+// A kept item of each kind, its worked example, opened from another entry:
+// its entry is selected and its page shows the example, which 计算 computes
+// as the kind does and hands on with the texts as entered.
+void TestPcxBody::openingAKindFillsItsPage()
+{
+    QFETCH(int, entry);
+    const KindDescription &kind = *PileKinds::all().at(size_t(entry));
+    const int other = (entry + 1) % int(PileKinds::all().size());
+    QVERIFY(clickEntry(*m_body, other));
+    QSignalSpy shown(m_body, &PcxBody::kindShown);
+    QSignalSpy resized(m_body, &PcxBody::signleResizeWidget);
+
+    QVERIFY(m_body->hasKind(kind.id));
+    QVERIFY(m_body->openKind(kind.id, kind.example));
+    verifySelected(*m_body, entry);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.last().at(0).toString(), kind.id);
+    QCOMPARE(resized.size(), 1);
+    QWidget *page = pageStack(*m_body)->currentWidget();
+    QStringList texts;
+    for (QLineEdit *field : inputFields(page))
+        texts << field->text();
+    QCOMPARE(texts, kind.example);
+
+    std::vector<Calculation> published;
+    QObject watcher;
+    connect(CalculationFeed::instance(), &CalculationFeed::calculated, &watcher,
+            [&published](const Calculation &calculation) { published.push_back(calculation); });
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("calcButton")), Qt::LeftButton);
+    const CalcOutcome expected = calculate(kind, kind.example);
+    QCOMPARE(expected.status, CalcStatus::Done);
+    QCOMPARE(published.size(), size_t(1));
+    const Calculation &calculation = published.front();
+    QCOMPARE(calculation.kindId, kind.id);
+    QCOMPARE(calculation.inputTexts, kind.example);
+    const QList<QLineEdit *> results = page->findChild<PcxCalcResultWidget *>()->resultFields();
+    QCOMPARE(size_t(results.size()), expected.calculation.results.size());
+    for (int r = 0; r < results.size(); ++r) {
+        const ResultLine &line = expected.calculation.results.at(size_t(r));
+        QCOMPARE(results[r]->text(), line.text);
+        QCOMPARE(calculation.results.at(size_t(r)).text, line.text);
+    }
+}
+
+void TestPcxBody::openingRefusesWhatItCannotShow_data()
+{
+    QTest::addColumn<QString>("kindId");
+    QTest::addColumn<QStringList>("texts");
+    const KindDescription &rectangular = PileKinds::rectangular();
+    QStringList letter = rectangular.example;
+    letter.last() = QStringLiteral("0.5m");
+    QStringList threeDecimals = rectangular.example;
+    threeDecimals.last() = QStringLiteral("0.125");
+    QStringList fractionalCount = rectangular.example;
+    fractionalCount.first() = QStringLiteral("1.5");
+    QTest::newRow("a kind of another program") << QStringLiteral("pipe") << rectangular.example;
+    QTest::newRow("a letter after the number") << rectangular.id << letter;
+    QTest::newRow("three decimals") << rectangular.id << threeDecimals;
+    QTest::newRow("a count with decimals") << rectangular.id << fractionalCount;
+    QTest::newRow("a text short") << rectangular.id << QStringList(rectangular.example.mid(1));
+}
+
+// Nothing a field would not take reaches it: the page in view, its entry and
+// every field stay as they were.
+void TestPcxBody::openingRefusesWhatItCannotShow()
+{
+    QFETCH(QString, kindId);
+    QFETCH(QStringList, texts);
+    const int entry = int(PileKinds::all().size()) - 1;
+    QVERIFY(clickEntry(*m_body, entry));
+    QSignalSpy shown(m_body, &PcxBody::kindShown);
+    QVERIFY(!m_body->openKind(kindId, texts));
+    verifySelected(*m_body, entry);
+    QVERIFY(shown.isEmpty());
+    for (int k = 0; k < pageStack(*m_body)->count(); ++k) {
+        for (QLineEdit *field : inputFields(pageStack(*m_body)->widget(k)))
+            QVERIFY2(field->text().isEmpty(), qPrintable(field->text()));
+    }
 }
 
 QTEST_MAIN(TestPcxBody)
