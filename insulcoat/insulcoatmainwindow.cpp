@@ -1,5 +1,6 @@
 #include "insulcoatmainwindow.h"
 
+#include "calcsheet.h"
 #include "insulcoatbody.h"
 #include "insulcoatnames.h"
 #include "insulcoattitle.h"
@@ -17,6 +18,8 @@ InsulcoatMainWindow::InsulcoatMainWindow(QWidget *parent) : FrameWindow(titleTex
     body = new InsulcoatBody(this);
     installChildren(title, body);
     sheet = attachCalcSheet(this, title, InsulcoatNames::title());
+    sheet->setPageOpener(body);
+    connect(body, &InsulcoatBody::kindShown, sheet, &CalcSheet::kindShown);
 }
 
 QString InsulcoatMainWindow::titleText()

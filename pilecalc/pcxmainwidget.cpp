@@ -1,5 +1,6 @@
 #include "pcxmainwidget.h"
 
+#include "calcsheet.h"
 #include "pcxbody.h"
 #include "pcxtitle.h"
 #include "pilecalcnames.h"
@@ -18,6 +19,8 @@ PcxMainWidget::PcxMainWidget(QWidget *parent) : FrameWindow(titleText(), parent)
     installChildren(m_title, m_body);
     connect(m_body, &PcxBody::signleResizeWidget, this, &PcxMainWidget::slotRsizeWidget);
     m_sheet = attachCalcSheet(this, m_title, PilecalcNames::title());
+    m_sheet->setPageOpener(m_body);
+    connect(m_body, &PcxBody::kindShown, m_sheet, &CalcSheet::kindShown);
 }
 
 QString PcxMainWidget::titleText()

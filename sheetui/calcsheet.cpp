@@ -1,17 +1,25 @@
 #include "calcsheet.h"
 
+#include "kindpageopener.h"
 #include "sheetcloseguard.h"
+#include "sheettablemodel.h"
+#include "sheettypedline.h"
 #include "sheetwindow.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QWidget>
 
 namespace {
+
+// Items read at a time when numbering one.
+constexpr int NumberingSlice = 2000;
 
 bool isField(const QWidget *widget)
 {
@@ -41,8 +49,14 @@ CalcSheet::CalcSheet(const QString &programTitle, QWidget *mainWindow, const QSt
     m_store->setCarryOverInBackground(true);
     connect(m_store, &SheetStore::carryOverStarted, this, &CalcSheet::showCarryOver);
     connect(m_store, &SheetStore::carryOverFinished, this, &CalcSheet::endCarryOver);
-    if (mainWindow)
+    if (mainWindow) {
         new SheetCloseGuard(m_store, mainWindow);
+        // On only while an item is changed: Esc means nothing else there.
+        m_leaveEditing = new QShortcut(QKeySequence(Qt::Key_Escape), mainWindow);
+        m_leaveEditing->setEnabled(false);
+        connect(m_leaveEditing, &QShortcut::activated, this, &CalcSheet::leaveEditing);
+    }
+    connect(m_store, &SheetStore::itemsChanged, this, &CalcSheet::followEditedItem);
 }
 
 CalcSheet::~CalcSheet()
@@ -61,9 +75,216 @@ void CalcSheet::start()
     m_store->open();
 }
 
+void CalcSheet::setPageOpener(KindPageOpener *opener)
+{
+    m_opener = opener;
+}
+
 void CalcSheet::record(const Calculation &calculation)
 {
-    m_store->append(calculation);
+    const qint64 edited = m_editedItem;
+    const int number = m_editedNumber;
+    const bool sameKind = calculation.kindId == m_editedKind;
+    leaveEditing();
+    if (edited != 0 && sameKind)
+        replaceEdited(edited, number, calculation);
+    else
+        m_store->append(calculation);
+}
+
+void CalcSheet::replaceEdited(qint64 itemId, int itemNumber, const Calculation &calculation)
+{
+    if (!isShown(m_store->item(itemId))) {
+        // Deleted by another running copy meanwhile: kept as a new item, so
+        // that nothing computed is lost.
+        m_store->append(calculation);
+        tellBeside(QStringLiteral("第 %1 项已不在计算书中（可能已在另一个窗口中删除），"
+                                  "这次计算已作为新的一项记入。")
+                       .arg(itemNumber));
+        return;
+    }
+    if (m_store->replaceItem(itemId, calculation)) {
+        Q_EMIT itemReplaced(itemNumber);
+        sayInWindow(QStringLiteral("已修改第 %1 项。").arg(itemNumber));
+        return;
+    }
+    // The item stays as it was, and the next 计算 tries again.
+    const QString reason = m_store->lastError();
+    enterEditing(itemId, calculation.kindId, itemNumber);
+    tellBeside(QStringLiteral("无法修改计算书的第 %1 项：%2\n"
+                              "第 %1 项保持原样，这次计算的结果没有记入。"
+                              "可以再按 计算 重试，或按 Esc 放弃修改。")
+                   .arg(itemNumber)
+                   .arg(reason));
+}
+
+void CalcSheet::editItem(qint64 itemId)
+{
+    m_store->open();
+    const SheetItem item = m_store->item(itemId);
+    int number = 0;
+    if (isShown(item)) {
+        // The window asking shows the item: its rows are read already.
+        number = numberInWindow(itemId);
+        if (number == 0)
+            number = numberInStore(item);
+    }
+    QString refusal;
+    if (number == 0)
+        refusal = QStringLiteral("这一项已不在计算书中（可能已在另一个窗口中删除），不能修改。");
+    else if (SheetTypedLine::isTypedLine(item))
+        refusal = QStringLiteral("第 %1 项是在计算书中输入的行，请在计算书中修改。").arg(number);
+    else if (!m_opener || !m_opener->hasKind(item.kindId))
+        refusal = QStringLiteral("第 %1 项（%2）不是本程序的计算，不能在这里修改。")
+                      .arg(number)
+                      .arg(item.kindTitle);
+    else if (item.inputTexts.isEmpty())
+        refusal = QStringLiteral("这一项由旧版本记入，没有保存输入值，不能修改。");
+    else if (!m_opener->openKind(item.kindId, item.inputTexts))
+        refusal = QStringLiteral("第 %1 项的输入值不能填入计算页面，不能修改。").arg(number);
+    if (!refusal.isEmpty()) {
+        if (!sayInWindow(refusal))
+            tellBeside(refusal);
+        return;
+    }
+    enterEditing(item.id, item.kindId, number);
+    sayInWindow(QStringLiteral("第 %1 项已在计算页面中打开：改好输入值后按 计算 即修改这一项，"
+                               "按 Esc 不修改。")
+                    .arg(number));
+    bringMainWindowForward();
+}
+
+void CalcSheet::enterEditing(qint64 itemId, const QString &kindId, int itemNumber)
+{
+    m_editedItem = itemId;
+    m_editedKind = kindId;
+    m_editedNumber = itemNumber;
+    if (m_leaveEditing)
+        m_leaveEditing->setEnabled(true);
+    Q_EMIT editingChanged(itemNumber);
+}
+
+void CalcSheet::leaveEditing()
+{
+    if (m_editedItem == 0)
+        return;
+    m_editedItem = 0;
+    m_editedKind.clear();
+    m_editedNumber = 0;
+    if (m_leaveEditing)
+        m_leaveEditing->setEnabled(false);
+    Q_EMIT editingChanged(0);
+}
+
+void CalcSheet::kindShown(const QString &kindId)
+{
+    if (kindId != m_editedKind)
+        leaveEditing();
+}
+
+// Rows deleted or moved in the window renumber the item, or take it away.
+void CalcSheet::followEditedItem()
+{
+    if (m_editedItem == 0)
+        return;
+    const SheetItem item = m_store->item(m_editedItem);
+    // Read from the store: the window reads its rows again after this.
+    const int number = isShown(item) ? numberInStore(item) : 0;
+    if (number == 0) {
+        const int was = m_editedNumber;
+        leaveEditing();
+        sayInWindow(QStringLiteral("第 %1 项已删除，不再修改它。").arg(was));
+    } else if (number != m_editedNumber) {
+        m_editedNumber = number;
+        Q_EMIT editingChanged(number);
+    }
+}
+
+bool CalcSheet::isShown(const SheetItem &item) const
+{
+    if (item.id == 0 || item.results.isEmpty())
+        return false;
+    for (const SheetProject &project : m_store->projects(false)) {
+        if (project.id == item.projectId)
+            return true;
+    }
+    return false;
+}
+
+int CalcSheet::numberInWindow(qint64 itemId) const
+{
+    if (!m_window)
+        return 0;
+    for (const SheetRow &row : m_window->model()->rows()) {
+        if (row.itemId == itemId)
+            return row.itemNumber;
+    }
+    return 0;
+}
+
+// A slice at a time, without what only the window shows: a large project is
+// read no further than the item.
+int CalcSheet::numberInStore(const SheetItem &item) const
+{
+    qint64 after = 0;
+    int first = 1;
+    for (;;) {
+        const QVector<SheetRow> slice = m_store->rows(item.projectId, after, NumberingSlice, first,
+                                                      SheetStore::RowDetail::Export);
+        if (slice.isEmpty())
+            return 0;
+        for (const SheetRow &row : slice) {
+            if (row.itemId == item.id)
+                return row.itemNumber;
+        }
+        after = slice.constLast().order;
+        first = slice.constLast().itemNumber + 1;
+    }
+}
+
+void CalcSheet::bringMainWindowForward()
+{
+    if (!m_mainWindow)
+        return;
+    if (m_mainWindow->isMinimized())
+        m_mainWindow->showNormal();
+    else
+        m_mainWindow->show();
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
+    if (QWidget *field = firstField(m_mainWindow))
+        field->setFocus(Qt::OtherFocusReason);
+}
+
+bool CalcSheet::sayInWindow(const QString &text)
+{
+    auto *status =
+        m_window ? m_window->findChild<QLabel *>(QStringLiteral("statusLabel")) : nullptr;
+    if (!status)
+        return false;
+    status->setText(text);
+    status->setToolTip(text);
+    return true;
+}
+
+void CalcSheet::tellBeside(const QString &text)
+{
+    showBeside(m_editNotice, QStringLiteral("sheetEditNotice"), text);
+}
+
+// Not modal: the calculator stays in use, and what was typed goes on there.
+void CalcSheet::showBeside(QPointer<QMessageBox> &notice, const QString &name, const QString &text)
+{
+    QWidget *before = m_mainWindow ? m_mainWindow->focusWidget() : nullptr;
+    if (notice)
+        notice->close();
+    notice = new QMessageBox(QMessageBox::Information, QStringLiteral("计算书"), text,
+                             QMessageBox::Ok, m_mainWindow);
+    notice->setObjectName(name);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setWindowModality(Qt::NonModal);
+    notice->show();
+    returnFocus(before);
 }
 
 void CalcSheet::showWindow()
@@ -73,6 +294,7 @@ void CalcSheet::showWindow()
     m_store->retryPending();
     if (!m_window) {
         m_window = new SheetWindow(m_store, m_programTitle);
+        connect(m_window, &SheetWindow::editRequested, this, &CalcSheet::editItem);
         if (!m_window->hasSavedGeometry())
             placeWindow();
     }
@@ -153,16 +375,7 @@ void CalcSheet::tellUser(SheetStore::Notice kind, const QString &path)
     // calculator, which stays in use, so that no press of 计算 meant for it
     // is taken by the message instead.
     if (kind == SheetStore::Notice::WriteFailed) {
-        QWidget *before = m_mainWindow ? m_mainWindow->focusWidget() : nullptr;
-        if (m_writeNotice)
-            m_writeNotice->close();
-        m_writeNotice = new QMessageBox(QMessageBox::Information, QStringLiteral("计算书"), text,
-                                        QMessageBox::Ok, m_mainWindow);
-        m_writeNotice->setObjectName(QStringLiteral("sheetWriteNotice"));
-        m_writeNotice->setAttribute(Qt::WA_DeleteOnClose);
-        m_writeNotice->setWindowModality(Qt::NonModal);
-        m_writeNotice->show();
-        returnFocus(before);
+        showBeside(m_writeNotice, QStringLiteral("sheetWriteNotice"), text);
         return;
     }
     // Told after the current event, so a calculation in progress finishes first.

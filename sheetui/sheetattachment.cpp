@@ -22,6 +22,8 @@ CalcSheet *attachCalcSheet(QWidget *mainWindow, TitleBar *titleBar, const QStrin
     QObject::connect(store, &SheetStore::currentProjectChanged, titleBar, showProject);
     QObject::connect(store, &SheetStore::projectsChanged, titleBar, showProject);
     QObject::connect(store, &SheetStore::itemRecorded, titleBar, &TitleBar::confirmSheetRecorded);
+    QObject::connect(sheet, &CalcSheet::editingChanged, titleBar, &TitleBar::setSheetEditing);
+    QObject::connect(sheet, &CalcSheet::itemReplaced, titleBar, &TitleBar::confirmSheetChanged);
     new FirstPaintWatcher(mainWindow, [sheet, showProject] {
         sheet->start();
         showProject();

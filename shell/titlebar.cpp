@@ -64,6 +64,22 @@ void TitleBar::setSheetPending(int count, const QString &reason)
 
 void TitleBar::confirmSheetRecorded(const QString &project)
 {
+    confirm(withProject(QStringLiteral("已记入"), project));
+}
+
+void TitleBar::setSheetEditing(int itemNumber)
+{
+    m_editedNumber = itemNumber;
+    refreshSheetLink();
+}
+
+void TitleBar::confirmSheetChanged(int itemNumber)
+{
+    confirm(QStringLiteral("已修改第 %1 项").arg(itemNumber));
+}
+
+void TitleBar::confirm(const QString &text)
+{
     if (!m_confirmation) {
         m_confirmation = new QTimer(this);
         m_confirmation->setSingleShot(true);
@@ -71,7 +87,7 @@ void TitleBar::confirmSheetRecorded(const QString &project)
         connect(m_confirmation, &QTimer::timeout, this, &TitleBar::refreshSheetLink);
     }
     m_confirmation->start();
-    m_sheetLabel->setText(withProject(QStringLiteral("已记入"), project));
+    m_sheetLabel->setText(text);
     m_sheetLabel->setTextColor(QColor(Style::ConfirmRed, Style::ConfirmGreen, Style::ConfirmBlue));
 }
 
@@ -108,6 +124,16 @@ void TitleBar::refreshSheetLink()
     } else {
         m_sheetLabel->setText(withProject(QStringLiteral("计算书"), m_sheetProject));
         m_sheetLabel->setTextColor(Qt::white);
+    }
+    if (m_editedNumber > 0) {
+        // In the colour the waiting count gave it: that still holds.
+        const QString editing = QStringLiteral("修改第 %1 项 · 计算书").arg(m_editedNumber);
+        const QFontMetrics metrics(m_sheetLabel->font());
+        m_sheetLabel->setText(metrics.elidedText(editing, Qt::ElideRight, SheetLinkMaxWidth));
+        tip.prepend(QStringLiteral("按 计算 用新的结果替换计算书的第 %1 项；"
+                                   "按 Esc 或换到别的页面则不修改。")
+                        .arg(m_editedNumber));
+        tip.prepend(editing);
     }
     m_sheetLabel->setToolTip(tip.join(QLatin1Char('\n')));
 }

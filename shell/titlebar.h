@@ -24,6 +24,12 @@ public:
     void setSheetPending(int count, const QString &reason);
     // Says for a moment that a calculation was kept, and where.
     void confirmSheetRecorded(const QString &project);
+    // While the next calculation changes the item of this 序号 instead of
+    // adding one, the link says so (elided to fit, whole in its tooltip);
+    // 0 when it adds one again.
+    void setSheetEditing(int itemNumber);
+    // Says for a moment that the item of this 序号 was changed.
+    void confirmSheetChanged(int itemNumber);
     // The time the confirmation stays.
     static constexpr int ConfirmationMs = 2000;
 
@@ -41,6 +47,7 @@ protected:
 
 private:
     void refreshSheetLink();
+    void confirm(const QString &text);
     QString withProject(const QString &lead, const QString &project) const;
 
     bool m_pressed = false;
@@ -50,5 +57,6 @@ private:
     QString m_sheetProject;
     QString m_pendingReason;
     int m_pendingCount = 0;
+    int m_editedNumber = 0;
     QTimer *m_confirmation = nullptr;
 };

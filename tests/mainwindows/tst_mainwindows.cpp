@@ -1,12 +1,21 @@
+#include "calcsheet.h"
 #include "insulcoatbody.h"
+#include "insulcoatkinds.h"
 #include "insulcoatmainwindow.h"
 #include "insulcoattitle.h"
 #include "pcxbody.h"
 #include "pcxmainwidget.h"
 #include "pcxtitle.h"
+#include "pilekinds.h"
+#include "vxclicklabel.h"
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestMainWindows : public QObject
@@ -18,6 +27,8 @@ private Q_SLOTS:
     void programsDifferOnlyInTheirParts();
     void pileBodyResizesWindow();
     void closeGlyphIsCompiledIn();
+    void keptItemOpensInItsPage_data();
+    void keptItemOpensInItsPage();
 };
 
 void TestMainWindows::programsDifferOnlyInTheirParts_data()
@@ -80,6 +91,78 @@ void TestMainWindows::closeGlyphIsCompiledIn()
     QCOMPARE(qAlpha(cross.pixel(5, 0)), 0);
     QCOMPARE(qAlpha(cross.pixel(0, 5)), 0);
     QCOMPARE(QImage(QStringLiteral(":/Resource/close@2x")).size(), QSize(22, 22));
+}
+
+void TestMainWindows::keptItemOpensInItsPage_data()
+{
+    programsDifferOnlyInTheirParts_data();
+}
+
+// The last kind of the program's list, kept after the first: asked for from
+// the 计算书, it opens in the window's page; Esc or the first entry leaves it
+// unchanged, and 计算 on its page changes it in place.
+void TestMainWindows::keptItemOpensInItsPage()
+{
+    QFETCH(bool, pile);
+    QTemporaryDir data; // a 计算书 of this test alone
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([dataHome] { qputenv("XDG_DATA_HOME", dataHome); });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    QScopedPointer<QWidget> window(pile ? static_cast<QWidget *>(new PcxMainWidget)
+                                        : new InsulcoatMainWindow);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.data()));
+    auto *sheet = window->findChild<CalcSheet *>();
+    QVERIFY(sheet);
+    QTRY_COMPARE(sheet->store()->state(), SheetStore::State::OnDisk);
+    const auto &kinds = pile ? PileKinds::all() : InsulcoatKinds::all();
+    const KindDescription &kind = *kinds.back();
+    QVERIFY(sheet->store()->append(calculate(*kinds.front(), kinds.front()->example).calculation));
+    QVERIFY(sheet->store()->append(calculate(kind, kind.example).calculation));
+    const qint64 itemId = sheet->store()->rows().constLast().itemId;
+    auto *link = window->findChild<VxClickLabel *>(QStringLiteral("sheetLabel"));
+    const QList<VxClickLabel *> entries =
+        window->findChildren<VxClickLabel *>(QStringLiteral("selectLabel"));
+    QWidget *body = pile ? static_cast<QWidget *>(window->findChild<PcxBody *>())
+                         : window->findChild<InsulcoatBody *>();
+    auto *pages = body->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    const QString editing = QStringLiteral("修改第 2 项 · 计算书");
+    const QString unchanged = QStringLiteral("计算书 · 未命名工程");
+
+    const auto open = [&] {
+        sheet->editItem(itemId);
+        QCOMPARE(sheet->editedItem(), itemId);
+        QCOMPARE(link->text(), editing);
+        QTRY_VERIFY(window->isActiveWindow());
+    };
+    open();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(sheet->editedItem(), qint64(0));
+    QCOMPARE(link->text(), unchanged);
+
+    open();
+    QTest::mouseClick(entries.first(), Qt::LeftButton);
+    QCOMPARE(sheet->editedItem(), qint64(0));
+    QCOMPARE(link->text(), unchanged);
+
+    open();
+    auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(field);
+    field->end(false);
+    QTest::keyClicks(field, QStringLiteral("1"));
+    const QString typed = field->text();
+    QTest::mouseClick(
+        pages->currentWidget()->findChild<QPushButton *>(QStringLiteral("calcButton")),
+        Qt::LeftButton);
+    QCOMPARE(sheet->editedItem(), qint64(0));
+    QCOMPARE(link->text(), QStringLiteral("已修改第 2 项"));
+    const QVector<SheetRow> rows = sheet->store()->rows();
+    QCOMPARE(rows.constLast().itemNumber, 2);
+    QCOMPARE(rows.constLast().itemId, itemId);
+    const SheetItem changed = sheet->store()->item(itemId);
+    QCOMPARE(changed.kindId, kind.id);
+    QVERIFY2(changed.inputTexts.contains(typed), qPrintable(changed.inputTexts.join(' ')));
+    QVERIFY(changed.inputTexts != kind.example);
 }
 
 QTEST_MAIN(TestMainWindows)

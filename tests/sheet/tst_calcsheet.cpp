@@ -1,9 +1,12 @@
 #include "calcsheet.h"
+#include "calculationfeed.h"
+#include "kindpageopener.h"
 #include "modalcloser.h"
 #include "sheetattachment.h"
 #include "sheetfixtures.h"
 #include "sheetgenerator.h"
 #include "sheettablemodel.h"
+#include "sheettypedline.h"
 #include "sheetwindow.h"
 #include "sheetwindowhelpers.h"
 #include "smallfilesystem.h"
@@ -21,6 +24,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <map>
 
 class TestCalcSheet : public StoreTestCase
 {
@@ -46,6 +51,10 @@ private Q_SLOTS:
     void fullDiskNoticeLeavesTheCalculatorInUse();
     void closingWithWaitingCalculationsAsks_data();
     void closingWithWaitingCalculationsAsks();
+    void editing_data();
+    void editing();
+    void editedItemFollowsItsNumber();
+    void failedChangeIsToldAndKept();
 
 private:
     // Leaves a file that opens into the given notice at start.
@@ -429,6 +438,397 @@ void TestCalcSheet::closingWithWaitingCalculationsAsks()
              qPrintable(question));
     QCOMPARE(main.window.isVisible(), !closed);
     SheetStore::setFolderCheckForTesting(nullptr);
+}
+
+namespace {
+
+const QString PileKind = QStringLiteral("rectangular-pile");
+const QString PipeKind = QStringLiteral("pipe");
+
+// A body of the fixtures' two kinds, each a page of fields in field order,
+// opened as the programs' bodies open theirs.
+class FakeBody : public QWidget, public KindPageOpener
+{
+    Q_OBJECT
+
+public:
+    explicit FakeBody(QWidget *parent) : QWidget(parent)
+    {
+        auto *layout = new QVBoxLayout(this);
+        for (const Calculation &kind : {pileCalculation(), pipeCalculation()}) {
+            for (int i = 0; i < kind.inputTexts.size(); ++i) {
+                auto *field = new QLineEdit(this);
+                layout->addWidget(field);
+                m_fields[kind.kindId].push_back(field);
+            }
+        }
+        showKind(PileKind);
+    }
+
+    bool hasKind(const QString &kindId) const override { return m_fields.count(kindId) > 0; }
+    bool openKind(const QString &kindId, const QStringList &inputTexts) override
+    {
+        if (!hasKind(kindId) || !fillFields(m_fields.at(kindId), inputTexts))
+            return false;
+        showKind(kindId);
+        return true;
+    }
+
+    // As a click on the kind's navigation entry.
+    void showKind(const QString &kindId)
+    {
+        m_shown = kindId;
+        for (const auto &[id, fields] : m_fields) {
+            for (QLineEdit *field : fields)
+                field->setVisible(id == kindId);
+        }
+        Q_EMIT kindShown(kindId);
+    }
+    QString shownKind() const { return m_shown; }
+    QLineEdit *field(const QString &kindId, int index) const
+    {
+        return m_fields.at(kindId).at(size_t(index));
+    }
+    QStringList texts(const QString &kindId) const
+    {
+        QStringList all;
+        for (const QLineEdit *field : m_fields.at(kindId))
+            all << field->text();
+        return all;
+    }
+    // 计算 on the page in view: the fixtures' calculation of the count, or
+    // the length, typed.
+    void calculate() const
+    {
+        const QStringList typed = texts(m_shown);
+        CalculationFeed::instance()->publish(m_shown == PileKind ? pileCalculation(typed.at(0))
+                                                                 : pipeCalculation(typed.at(2)));
+    }
+
+Q_SIGNALS:
+    void kindShown(const QString &kindId);
+
+private:
+    std::map<QString, std::vector<QLineEdit *>> m_fields;
+    QString m_shown;
+};
+
+// Wired as the programs' main windows wire their bodies.
+struct EditingMainWindow
+{
+    EditingMainWindow()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        title = new TitleBar(QStringLiteral("桩基础"), &window);
+        body = new FakeBody(&window);
+        layout->addWidget(title);
+        layout->addWidget(body);
+        sheet = attachCalcSheet(&window, title, QStringLiteral("桩基础"));
+        sheet->setPageOpener(body);
+        QObject::connect(body, &FakeBody::kindShown, sheet, &CalcSheet::kindShown);
+    }
+    VxClickLabel *link() const
+    {
+        return title->findChild<VxClickLabel *>(QStringLiteral("sheetLabel"));
+    }
+
+    QWidget window;
+    TitleBar *title = nullptr;
+    FakeBody *body = nullptr;
+    CalcSheet *sheet = nullptr;
+};
+
+const QString NormalLink = QStringLiteral("计算书 · 未命名工程");
+
+// What is kept as the second item: a pile whose count is 3, or what cannot
+// be changed from a calculator.
+Calculation keptItem(const QString &item)
+{
+    Calculation kept = pileCalculation(QStringLiteral("3"));
+    if (item == QLatin1String("old")) {
+        // Kept by a version that did not keep the inputs.
+        kept.inputSymbols.clear();
+        kept.inputTexts.clear();
+    } else if (item == QLatin1String("typed")) {
+        kept = SheetTypedLine::calculation(QStringLiteral("垫层"), QStringLiteral("m³"),
+                                           QStringLiteral("3.6×2.4×0.12"));
+    } else if (item == QLatin1String("other program")) {
+        kept = pipeCalculation(QStringLiteral("3"));
+        kept.kindId = QStringLiteral("elbow");
+        kept.kindTitle = QStringLiteral("弯头");
+    }
+    return kept;
+}
+
+QString statusText(const SheetWindow *window)
+{
+    return window->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+}
+
+// Double-clicks the item's first row in its 序号 column, as a user asks to change it.
+bool doubleClickItem(SheetWindow *window, qint64 itemId)
+{
+    const QVector<SheetRow> &rows = window->model()->rows();
+    for (int r = 0; r < rows.size(); ++r) {
+        if (rows.at(r).itemId != itemId)
+            continue;
+        const QModelIndex index = window->table()->model()->index(r, SheetRow::Number);
+        window->table()->scrollTo(index);
+        // A double-click is a press and a release, then the same again
+        // where the second press is the double-click.
+        QWidget *viewport = window->table()->viewport();
+        const QPoint at = window->table()->visualRect(index).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        return true;
+    }
+    return false;
+}
+
+qint64 itemNumbered(const SheetStore *store, int number)
+{
+    for (const SheetRow &row : store->rows()) {
+        if (row.itemNumber == number)
+            return row.itemId;
+    }
+    return 0;
+}
+
+// The readable 计算式 of the item's first row in the window, once read.
+QString shownFormula(const SheetWindow *window, qint64 itemId, int *number)
+{
+    for (const SheetRow &row : window->model()->rows()) {
+        if (row.itemId == itemId) {
+            *number = row.itemNumber;
+            return row.formula;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+void TestCalcSheet::editing_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("replaces");
+
+    const QString opened = QStringLiteral("第 2 项已在计算页面中打开");
+    QTest::newRow("calculate replaces the item") << "pile"
+                                                 << "" << true << opened << true;
+    QTest::newRow("Esc leaves it") << "pile"
+                                   << "Esc" << true << opened << false;
+    QTest::newRow("another page leaves it") << "pile"
+                                            << "switch" << true << opened << false;
+    QTest::newRow("another kind's calculation leaves it")
+        << "pile"
+        << "other kind" << true << opened << false;
+    QTest::newRow("old item without inputs refused")
+        << "old"
+        << "" << false << QStringLiteral("这一项由旧版本记入，没有保存输入值，不能修改") << false;
+    QTest::newRow("typed line refused")
+        << "typed"
+        << "" << false << QStringLiteral("第 2 项是在计算书中输入的行") << false;
+    QTest::newRow("another program's kind refused")
+        << "other program"
+        << "" << false << QStringLiteral("第 2 项（弯头）不是本程序的计算") << false;
+    QTest::newRow("item deleted meanwhile refused")
+        << "deleted"
+        << "" << false << QStringLiteral("已不在计算书中") << false;
+}
+
+// The second of three items asked for from the 计算书 window: its page shows
+// its inputs and the link says it is being changed, until 计算 changes it in
+// place, or Esc, another page or another kind's calculation lets the next
+// 计算 add an item as always. What cannot be changed is said in the window,
+// and the page and the link stay as they were.
+void TestCalcSheet::editing()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, between);
+    QFETCH(bool, opens);
+    QFETCH(QString, told);
+    QFETCH(bool, replaces);
+
+    const Calculation kept = keptItem(item);
+    {
+        SheetStore before(databasePath());
+        before.open();
+        QVERIFY(before.append(pileCalculation(QStringLiteral("1"))));
+        QVERIFY(before.append(kept));
+        QVERIFY(before.append(pipeCalculation(QStringLiteral("7"))));
+    }
+    ModalCloser closer;
+    EditingMainWindow main;
+    main.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main.window));
+    SheetStore *store = main.sheet->store();
+    QTRY_COMPARE(store->state(), SheetStore::State::OnDisk);
+    QTRY_COMPARE(main.link()->text(), NormalLink);
+    const qint64 itemId = itemNumbered(store, 2);
+    QVERIFY(itemId != 0);
+
+    main.sheet->showWindow();
+    SheetWindow *window = main.sheet->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_COMPARE(window->model()->rows().size(), store->rows().size());
+    if (item == QLatin1String("deleted")) {
+        // By another running copy: the window still shows it.
+        SheetStore other(store->path());
+        other.open();
+        QVERIFY(other.remove(other.resultIds({itemId})) != 0);
+    }
+    QStringList emptyPage;
+    for (int i = 0; i < pileCalculation().inputTexts.size(); ++i)
+        emptyPage << QString();
+    // The window changes a typed line itself; one asked for here all the same
+    // is refused.
+    if (item == QLatin1String("typed"))
+        Q_EMIT window->editRequested(itemId);
+    else
+        QVERIFY(doubleClickItem(window, itemId));
+    QVERIFY2(statusText(window).contains(told), qPrintable(statusText(window)));
+    if (opens) {
+        QCOMPARE(main.sheet->editedItem(), itemId);
+        QCOMPARE(main.body->shownKind(), PileKind);
+        QCOMPARE(main.body->texts(PileKind), kept.inputTexts);
+        QCOMPARE(main.link()->text(), QStringLiteral("修改第 2 项 · 计算书"));
+        QVERIFY2(main.link()->toolTip().startsWith(QStringLiteral("修改第 2 项 · 计算书")),
+                 qPrintable(main.link()->toolTip()));
+        QTRY_VERIFY(main.window.isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), main.body->field(PileKind, 0));
+    } else {
+        QCOMPARE(main.sheet->editedItem(), qint64(0));
+        QCOMPARE(main.body->texts(PileKind), emptyPage);
+        QCOMPARE(main.link()->text(), NormalLink);
+    }
+
+    const QString recordedLink = QStringLiteral("已记入 · 未命名工程");
+    int added = replaces ? 0 : 1;
+    if (between == QLatin1String("Esc")) {
+        QTest::keyClick(main.body->field(PileKind, 2), Qt::Key_Escape);
+    } else if (between == QLatin1String("switch")) {
+        main.body->showKind(PipeKind);
+        main.body->showKind(PileKind);
+    } else if (between == QLatin1String("other kind")) {
+        QVERIFY(main.sheet->editedItem() != 0);
+        CalculationFeed::instance()->publish(pipeCalculation(QStringLiteral("8")));
+        ++added;
+    }
+    if (!between.isEmpty()) {
+        QCOMPARE(main.sheet->editedItem(), qint64(0));
+        QCOMPARE(main.link()->text(), added > 1 ? recordedLink : NormalLink);
+    }
+
+    QLineEdit *count = main.body->field(PileKind, 0);
+    count->selectAll();
+    QTest::keyClicks(count, QStringLiteral("9"));
+    main.body->calculate();
+    QCOMPARE(main.sheet->editedItem(), qint64(0));
+    QCOMPARE(main.link()->text(), replaces ? QStringLiteral("已修改第 2 项") : recordedLink);
+
+    const int removed = item == QLatin1String("deleted") ? 1 : 0;
+    const QVector<SheetRow> rows = store->rows();
+    QCOMPARE(rows.constLast().itemNumber, 3 - removed + added);
+    if (replaces) {
+        QCOMPARE(itemNumbered(store, 2), itemId);
+        const SheetItem changed = store->item(itemId);
+        QCOMPARE(changed.inputTexts, pileCalculation(QStringLiteral("9")).inputTexts);
+        QCOMPARE(changed.results.at(0).substituted, QStringLiteral("9×(10+0.5)"));
+        QVERIFY2(statusText(window).contains(QStringLiteral("已修改第 2 项")),
+                 qPrintable(statusText(window)));
+        // The window shows the new figure under the same 序号.
+        int number = 0;
+        QTRY_COMPARE(shownFormula(window, itemId, &number), QStringLiteral("9×(10+0.5)"));
+        QCOMPARE(number, 2);
+    } else {
+        const SheetItem newest = store->item(rows.constLast().itemId);
+        QVERIFY(newest.id != itemId);
+        QCOMPARE(newest.inputTexts, pileCalculation(QStringLiteral("9")).inputTexts);
+        if (!removed)
+            QCOMPARE(store->item(itemId).inputTexts, kept.inputTexts);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(main.link()->text(), NormalLink, TitleBar::ConfirmationMs * 3);
+    // Nothing was asked in a box on the way.
+    QVERIFY(closer.seen().isEmpty());
+}
+
+// Deep in a large project, past what is read at a time, the item being
+// changed is numbered as rows() numbers it; rows deleted before it renumber
+// it, and deleting it ends the change.
+void TestCalcSheet::editedItemFollowsItsNumber()
+{
+    ModalCloser closer;
+    QVERIFY(QDir().mkpath(QFileInfo(databasePath()).absolutePath()));
+    QVERIFY(generateSheet(databasePath(), 4500));
+    EditingMainWindow main;
+    main.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main.window));
+    SheetStore *store = main.sheet->store();
+    QTRY_COMPARE(store->state(), SheetStore::State::OnDisk);
+    const qint64 first = itemNumbered(store, 1);
+    const qint64 deep = itemNumbered(store, 4321);
+    main.sheet->editItem(deep);
+    QCOMPARE(main.sheet->editedItem(), deep);
+    QCOMPARE(main.body->shownKind(), PipeKind);
+    QCOMPARE(main.body->texts(PipeKind), store->item(deep).inputTexts);
+    QCOMPARE(main.link()->text(), QStringLiteral("修改第 4321 项 · 计算书"));
+    QVERIFY(store->remove(store->resultIds({first})) != 0);
+    QCOMPARE(main.link()->text(), QStringLiteral("修改第 4320 项 · 计算书"));
+    QCOMPARE(main.sheet->editedItem(), deep);
+    QVERIFY(store->remove(store->resultIds({deep})) != 0);
+    QCOMPARE(main.sheet->editedItem(), qint64(0));
+    QCOMPARE(main.link()->text(), NormalLink);
+}
+
+// A change the file refuses (another copy holds it longer than the store
+// waits) is told beside the calculator, which keeps changing the item: the
+// next 计算, once the file is free, changes it.
+void TestCalcSheet::failedChangeIsToldAndKept()
+{
+    ModalCloser closer;
+    EditingMainWindow main;
+    main.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main.window));
+    SheetStore *store = main.sheet->store();
+    QTRY_COMPARE(store->state(), SheetStore::State::OnDisk);
+    QVERIFY(store->append(pileCalculation(QStringLiteral("1"))));
+    QVERIFY(store->append(pileCalculation(QStringLiteral("2"))));
+    const qint64 second = itemNumbered(store, 2);
+    main.sheet->editItem(second);
+    QCOMPARE(main.sheet->editedItem(), second);
+    QCOMPARE(main.body->texts(PileKind), pileCalculation(QStringLiteral("2")).inputTexts);
+
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "holder");
+        holder.setDatabaseName(store->path());
+        QVERIFY(holder.open());
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QLineEdit *count = main.body->field(PileKind, 0);
+        count->selectAll();
+        QTest::keyClicks(count, QStringLiteral("5"));
+        main.body->calculate();
+        auto *notice = main.window.findChild<QMessageBox *>(QStringLiteral("sheetEditNotice"));
+        QVERIFY(notice && notice->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY2(notice->text().contains(QStringLiteral("无法修改计算书的第 2 项")),
+                 qPrintable(notice->text()));
+        QCOMPARE(main.sheet->editedItem(), second);
+        QCOMPARE(main.link()->text(), QStringLiteral("修改第 2 项 · 计算书"));
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("ROLLBACK")));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    QCOMPARE(store->item(second).inputTexts.at(0), QStringLiteral("2"));
+
+    main.body->calculate();
+    QCOMPARE(main.sheet->editedItem(), qint64(0));
+    QCOMPARE(store->item(second).inputTexts.at(0), QStringLiteral("5"));
+    QCOMPARE(store->rows().constLast().itemNumber, 2);
 }
 
 QTEST_MAIN(TestCalcSheet)

@@ -1,3 +1,4 @@
+#include "style.h"
 #include "titlebar.h"
 #include "vxclicklabel.h"
 
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void moveWithoutPressDoesNothing();
     void crossEmitsClose();
     void paintsGradient();
+    void sheetLinkWhileEditing_data();
+    void sheetLinkWhileEditing();
 };
 
 void TestTitleBar::construction()
@@ -118,6 +121,60 @@ void TestTitleBar::paintsGradient()
     QCOMPARE(image.pixelColor(0, 0), QColor(0, 133, 241));
     const QColor end = image.pixelColor(435, 37);
     QVERIFY(qAbs(end.blue() - 254) <= 1 && qAbs(end.green() - 149) <= 1 && end.red() == 0);
+}
+
+void TestTitleBar::sheetLinkWhileEditing_data()
+{
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("normal");
+    QTest::newRow("a project") << QStringLiteral("一号楼") << 0 << 3
+                               << QStringLiteral("计算书 · 一号楼");
+    QTest::newRow("no project yet") << QString() << 0 << 1 << QStringLiteral("计算书");
+    QTest::newRow("calculations waiting")
+        << QStringLiteral("一号楼") << 2 << 12 << QStringLiteral("计算书 (2) · 一号楼");
+    QTest::newRow("a long project name") << QString(60, QChar(0x697c)) << 0 << 100000 << QString();
+}
+
+// While an item is being changed the link says which, whole in its tooltip
+// with the project; confirming the change shows for a moment; leaving it
+// brings the link's own text back.
+void TestTitleBar::sheetLinkWhileEditing()
+{
+    QFETCH(QString, project);
+    QFETCH(int, pending);
+    QFETCH(int, item);
+    QFETCH(QString, normal);
+    QWidget window;
+    TitleBar bar(QStringLiteral("桩基础"), &window);
+    auto *link = bar.findChild<VxClickLabel *>(QStringLiteral("sheetLabel"));
+    bar.setSheetProject(project);
+    bar.setSheetPending(pending, QStringLiteral("磁盘已满"));
+    const QString before = link->text();
+    const QString beforeTip = link->toolTip();
+    if (!normal.isEmpty())
+        QCOMPARE(before, normal);
+
+    const QString editing = QStringLiteral("修改第 %1 项 · 计算书").arg(item);
+    bar.setSheetEditing(item);
+    QCOMPARE(link->text(), editing);
+    QVERIFY(link->sizeHint().width() <= 260);
+    const QString tip = link->toolTip();
+    QVERIFY2(tip.startsWith(editing + QLatin1Char('\n')), qPrintable(tip));
+    QVERIFY2(tip.endsWith(beforeTip), qPrintable(tip));
+    QVERIFY2(tip.contains(QStringLiteral("按 Esc")), qPrintable(tip));
+    // A waiting count keeps its warning colour.
+    const QColor warning(Style::WarningRed, Style::WarningGreen, Style::WarningBlue);
+    QCOMPARE(link->styleSheet().contains(warning.name()), pending > 0);
+
+    bar.setSheetEditing(0);
+    QCOMPARE(link->text(), before);
+    QCOMPARE(link->toolTip(), beforeTip);
+    bar.setSheetEditing(item);
+    bar.confirmSheetChanged(item);
+    QCOMPARE(link->text(), QStringLiteral("已修改第 %1 项").arg(item));
+    QTRY_COMPARE_WITH_TIMEOUT(link->text(), editing, TitleBar::ConfirmationMs * 3);
 }
 
 QTEST_MAIN(TestTitleBar)
