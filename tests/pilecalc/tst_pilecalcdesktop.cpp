@@ -4,13 +4,18 @@
 
 #include "kinddescription.h"
 #include "pcxmainwidget.h"
+#include "pilecalcnames.h"
 #include "pilekinds.h"
+#include "sheetrow.h"
+#include "sheetstore.h"
+#include "sheetwindow.h"
 #include "vxclicklabel.h"
 #include "xsession.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -158,6 +163,7 @@ private Q_SLOTS:
     void everyKindComputesItsExample_data();
     void everyKindComputesItsExample();
     void sheetHandsTwoPagesToTheClipboard();
+    void keptItemIsChangedInPlace();
 };
 
 void TestPilecalcDesktop::windowFollowsSelectedPage()
@@ -316,6 +322,75 @@ void TestPilecalcDesktop::sheetHandsTwoPagesToTheClipboard()
     QCOMPARE(lines.size(), 9);
     QCOMPARE(lines[0], QStringLiteral("序号\t项目\t部位/备注\t计算式\t单位\t工程量"));
     QCOMPARE(lines[2], QStringLiteral("1(2)\t矩形桩 桩体积\t\t2*0.4*0.5*(10+0.5)\tm³\t4.20"));
+    QCOMPARE(lines[6],
+             QStringLiteral("2(2)\t圆形柱 桩体积\t\t3*3.1415926*0.8^2/4*(12+0.5)\tm³\t18.85"));
+}
+
+// A kept rectangular pile, double-clicked in the 计算书, opens in its page;
+// its count changed and 计算 pressed, the 计算书 shows the new figure under
+// the same 序号, and no item is added.
+void TestPilecalcDesktop::keptItemIsChangedInPlace()
+{
+    XSession session;
+    QVERIFY2(session.isRunning(), qPrintable(session.errorText()));
+    QTemporaryDir data;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    AppProcess app(session, QStringLiteral(PILECALC_BIN), {}, env);
+    QVERIFY(app.started());
+    const QString window = session.waitForWindow(WindowTitle);
+    QVERIFY(!window.isEmpty());
+    Twin twin;
+    QVERIFY(twin.exposed());
+    QVERIFY(xdotool(session, {"windowfocus", "--sync", window}));
+
+    const auto calculate = [&](int entry, const QStringList &inputs) {
+        QVERIFY(bringIntoView(session, window, twin, entry));
+        QVERIFY(clickAt(session, window, twin.entry(entry)));
+        twin.select(entry);
+        QVERIFY(typeInputs(session, window, twin, inputs));
+        QVERIFY(clickAt(session, window, twin.calcButton()));
+    };
+    calculate(0, {"2", "10", "0.5", "0.4", "0.5"});
+    calculate(1, {"3", "12", "0.5", "0.8"});
+
+    QVERIFY(clickAt(session, window, twin.sheetLink()));
+    const QString sheet = session.waitForWindow(QStringLiteral("计算书 - 桩基础"));
+    QVERIFY(!sheet.isEmpty());
+    // Beside the calculator, so that neither covers the other.
+    const QRect placed = session.windowGeometry(sheet);
+    QVERIFY(xdotool(session, {"windowmove", sheet, "460", "0"}));
+    const QRect sheetGeometry = session.waitForGeometryChange(sheet, placed);
+
+    // Where the first row lies, from a twin of the window over the same file.
+    SheetStore store(data.path() + QLatin1Char('/') + PilecalcNames::applicationName() +
+                     QStringLiteral("/calcsheet.sqlite"));
+    SheetWindow sheetTwin(&store, WindowTitle);
+    sheetTwin.resize(sheetGeometry.size());
+    sheetTwin.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheetTwin));
+    QTRY_COMPARE(sheetTwin.table()->model()->rowCount(), 8);
+    QTableView *table = sheetTwin.table();
+    const QModelIndex first = table->model()->index(0, SheetRow::Number);
+    const QPoint row = table->viewport()->mapTo(&sheetTwin, table->visualRect(first).center());
+    QVERIFY(xdotool(session,
+                    {"mousemove", "--window", sheet, QString::number(row.x()),
+                     QString::number(row.y()), "click", "--repeat", "2", "--delay", "80", "1"}));
+
+    // The rectangular page, its inputs as kept: the count typed over. The
+    // program takes the double-click before the clicks that follow it.
+    twin.select(0);
+    QVERIFY(clickAt(session, window, twin.inputField(0)));
+    QVERIFY(xdotool(session, {"key", "ctrl+a"}));
+    QVERIFY(xdotool(session, {"type", "3"}));
+    QVERIFY(clickAt(session, window, twin.calcButton()));
+
+    QVERIFY(xdotool(session, {"windowfocus", "--sync", sheet}));
+    QVERIFY(xdotool(session, {"key", "ctrl+a", "ctrl+c"}));
+    QTRY_VERIFY_WITH_TIMEOUT(session.clipboardText().contains(QStringLiteral("3*0.4*0.5")), 10000);
+    const QStringList lines = session.clipboardText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines[2], QStringLiteral("1(2)\t矩形桩 桩体积\t\t3*0.4*0.5*(10+0.5)\tm³\t6.30"));
     QCOMPARE(lines[6],
              QStringLiteral("2(2)\t圆形柱 桩体积\t\t3*3.1415926*0.8^2/4*(12+0.5)\tm³\t18.85"));
 }
