@@ -22,6 +22,7 @@ namespace {
 
 const char PreparerKey[] = "preparer";
 const char CheckerKey[] = "checker";
+const char AutoRecordKey[] = "auto-record";
 
 } // namespace
 
@@ -388,6 +389,16 @@ qint64 SheetStore::addItem(const Calculation &calculation, qint64 sectionId, con
 QVector<qint64> SheetStore::resultIds(const QVector<qint64> &itemIds) const
 {
     return m_items->resultIds(itemIds);
+}
+
+bool SheetStore::autoRecord() const
+{
+    return setting(QLatin1String(AutoRecordKey)) != QByteArray("0");
+}
+
+bool SheetStore::setAutoRecord(bool on)
+{
+    return setSetting(QLatin1String(AutoRecordKey), on ? QByteArray("1") : QByteArray("0"));
 }
 
 QString SheetStore::preparer() const

@@ -227,6 +227,11 @@ public:
                    const QString &remark = QString());
     QVector<qint64> resultIds(const QVector<qint64> &itemIds) const;
 
+    // 自动记入: whether each calculation is kept as it is made (the default),
+    // or only when the user asks; kept in the 计算书, so per program.
+    bool autoRecord() const;
+    bool setAutoRecord(bool on);
+
     // Names for the printed document's signature block.
     QString preparer() const; // 编制人
     bool setPreparer(const QString &name);

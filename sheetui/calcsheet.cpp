@@ -86,10 +86,35 @@ void CalcSheet::record(const Calculation &calculation)
     const int number = m_editedNumber;
     const bool sameKind = calculation.kindId == m_editedKind;
     leaveEditing();
-    if (edited != 0 && sameKind)
+    if (edited != 0 && sameKind) {
         replaceEdited(edited, number, calculation);
-    else
-        m_store->append(calculation);
+        return;
+    }
+    if (!m_store->autoRecord()) {
+        m_latest = calculation;
+        m_hasLatest = true;
+        sayInWindow(QStringLiteral("已算出“%1”，未记入：需要时按“记入” (Ctrl+Enter)。")
+                        .arg(calculation.kindTitle));
+        return;
+    }
+    m_store->append(calculation);
+}
+
+void CalcSheet::recordLatest()
+{
+    if (!m_hasLatest) {
+        sayInWindow(QStringLiteral("计算器中还没有未记入的计算结果。"));
+        return;
+    }
+    const int before = m_store->pendingCount();
+    if (m_store->append(m_latest)) {
+        m_hasLatest = false;
+        sayInWindow(QStringLiteral("已记入“%1”。").arg(m_latest.kindTitle));
+    } else if (m_store->pendingCount() > before) {
+        m_hasLatest = false; // waits to be written, in order, as any other
+    } else {
+        sayInWindow(QStringLiteral("这次计算已记入过，没有再记。"));
+    }
 }
 
 void CalcSheet::replaceEdited(qint64 itemId, int itemNumber, const Calculation &calculation)
@@ -295,6 +320,7 @@ void CalcSheet::showWindow()
     if (!m_window) {
         m_window = new SheetWindow(m_store, m_programTitle);
         connect(m_window, &SheetWindow::editRequested, this, &CalcSheet::editItem);
+        connect(m_window, &SheetWindow::recordRequested, this, &CalcSheet::recordLatest);
         if (!m_window->hasSavedGeometry())
             placeWindow();
     }

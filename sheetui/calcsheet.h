@@ -58,6 +58,8 @@ public Q_SLOTS:
     void leaveEditing();
     // The main window's body now shows this kind's page.
     void kindShown(const QString &kindId);
+    // 记入: keeps the latest calculation held while 自动记入 is off.
+    void recordLatest();
 
 Q_SIGNALS:
     // The 序号 of the item the next 计算 changes; 0 when there is none.
@@ -67,6 +69,9 @@ Q_SIGNALS:
 
 private:
     void replaceEdited(qint64 itemId, int itemNumber, const Calculation &calculation);
+    // The latest calculation not kept (自动记入 off), for 记入.
+    Calculation m_latest;
+    bool m_hasLatest = false;
     void enterEditing(qint64 itemId, const QString &kindId, int itemNumber);
     void followEditedItem();
     // Whether the item has rows in a project that is there.

@@ -17,6 +17,7 @@
 #include "sheetviewkeeper.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -152,6 +153,19 @@ QLayout *SheetWindow::buildButtons()
         connect(button, &QPushButton::clicked, this, slot);
         return button;
     };
+    // While 自动记入 is off a calculation is kept only when 记入 asks, so
+    // trying figures leaves nothing behind.
+    m_autoRecord = new QCheckBox(QStringLiteral("自动记入"), this);
+    m_autoRecord->setObjectName(QStringLiteral("sheetAutoRecord"));
+    m_autoRecord->setToolTip(
+        QStringLiteral("每次计算的结果都记入计算书；关闭后只在按“记入”时记入"));
+    m_autoRecord->setChecked(m_store->autoRecord());
+    connect(m_autoRecord, &QCheckBox::toggled, this, &SheetWindow::setAutoRecord);
+    m_recordButton =
+        addButton(QStringLiteral("记入"), "sheetRecordButton",
+                  QStringLiteral("把计算器最近一次的计算结果记入当前部位 (Ctrl+Enter)"),
+                  &SheetWindow::recordRequested);
+    m_recordButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     m_addLineButton =
         addButton(QStringLiteral("新增行…"), "sheetAddLineButton",
                   QStringLiteral("在当前部位新增一行，按计算式计算 (Ctrl+N)，可用于扣减"),
@@ -172,6 +186,8 @@ QLayout *SheetWindow::buildButtons()
                               QStringLiteral("删除当前工程的全部行 (可按 Ctrl+Z 撤销)"),
                               &SheetWindow::clearSheet);
     auto *row = new QHBoxLayout;
+    row->addWidget(m_autoRecord);
+    row->addWidget(m_recordButton);
     row->addWidget(m_status, 1);
     for (QPushButton *button : {m_addLineButton, m_copyButton, m_exportButton, m_printButton,
                                 m_deleteButton, m_clearButton})
@@ -352,6 +368,7 @@ void SheetWindow::updateState()
     m_projects->setEnabled(writable);
     m_sections->setEnabled(writable);
     m_addLineButton->setEnabled(writable);
+    m_recordButton->setEnabled(writable && !m_autoRecord->isChecked());
     m_menu->updateState(selected, writable);
     m_signatures->setEnabled(writable);
 }
@@ -466,4 +483,15 @@ void SheetWindow::addTypedLine()
 {
     refreshIfChanged();
     m_typedLines->addLine();
+}
+
+void SheetWindow::setAutoRecord(bool on)
+{
+    if (!m_store->setAutoRecord(on)) {
+        say(QStringLiteral("无法保存“自动记入”的设置：%1").arg(m_store->lastError()));
+        return;
+    }
+    updateState();
+    say(on ? QStringLiteral("每次计算的结果都将记入计算书。")
+           : QStringLiteral("计算结果不再自动记入：需要时按“记入” (Ctrl+Enter)。"));
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -50,6 +51,8 @@ public Q_SLOTS:
     void redo();
     // 新增行: a typed 计算式 line in the current 部位.
     void addTypedLine();
+    // 自动记入 on or off, kept in the 计算书.
+    void setAutoRecord(bool on);
     // Reads the project again if another running copy changed the store.
     void refreshIfChanged();
     // Asks for the current row's item to be calculated again in its page.
@@ -58,6 +61,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // An item to be opened in the calculator's page with its recorded inputs.
     void editRequested(qint64 itemId);
+    // 记入: the calculator's latest results, kept now (while 自动记入 is off).
+    void recordRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -96,6 +101,8 @@ private:
     SheetFilter *m_filter = nullptr;
     SheetTypedLines *m_typedLines = nullptr;
     QPushButton *m_addLineButton = nullptr;
+    QPushButton *m_recordButton = nullptr;
+    QCheckBox *m_autoRecord = nullptr;
     SheetSignatureFields *m_signatures = nullptr;
     SheetSummaryView *m_summary = nullptr;
     SheetOutput *m_output = nullptr;

@@ -14,6 +14,7 @@
 #include "titlebar.h"
 #include "vxclicklabel.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -37,6 +38,8 @@ public:
     TestCalcSheet() : StoreTestCase(File::Default) {}
 
 private Q_SLOTS:
+    void trialCalculationsWaitForRecord_data();
+    void trialCalculationsWaitForRecord();
     void opensOnlyOnStart();
     void recordsWithoutStart();
     void showsOneWindow();
@@ -81,6 +84,54 @@ void TestCalcSheet::recordsWithoutStart()
     sheet->record(pipeCalculation());
     sheet->record(pileCalculation());
     QCOMPARE(sheet->store()->items().size(), 2);
+}
+
+void TestCalcSheet::trialCalculationsWaitForRecord_data()
+{
+    // The calculations made with 自动记入 off, then how many 记入 presses;
+    // the lengths of the pipes kept.
+    QTest::addColumn<QStringList>("tried");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("tried, none recorded") << QStringList{"1", "2", "3"} << 0 << QStringList{};
+    QTest::newRow("the latest recorded") << QStringList{"1", "2", "3"} << 1 << QStringList{"3"};
+    QTest::newRow("记入 twice keeps it once") << QStringList{"4"} << 2 << QStringList{"4"};
+    QTest::newRow("nothing to record") << QStringList{} << 1 << QStringList{};
+}
+
+void TestCalcSheet::trialCalculationsWaitForRecord()
+{
+    QFETCH(QStringList, tried);
+    QFETCH(int, presses);
+    QFETCH(QStringList, kept);
+    QWidget mainWindow;
+    CalcSheet *sheet = new CalcSheet(QStringLiteral("Insulcoat"), &mainWindow);
+    sheet->start();
+    sheet->showWindow();
+    auto *automatic = sheet->window()->findChild<QCheckBox *>(QStringLiteral("sheetAutoRecord"));
+    auto *record = sheet->window()->findChild<QPushButton *>(QStringLiteral("sheetRecordButton"));
+    QVERIFY(automatic && record);
+    QVERIFY(automatic->isChecked());
+    QVERIFY(!record->isEnabled());
+    automatic->click();
+    QVERIFY(record->isEnabled());
+    for (const QString &length : tried)
+        sheet->record(pipeCalculation(length));
+    for (int n = 0; n < presses; ++n)
+        record->click();
+    QStringList lengths;
+    for (const SheetItem &item : sheet->store()->items())
+        lengths << item.inputTexts.constLast();
+    QCOMPARE(lengths, kept);
+    // Kept for the next start; on again, each calculation is kept at once.
+    {
+        SheetStore other(sheet->store()->path());
+        other.open();
+        QVERIFY(!other.autoRecord());
+    }
+    automatic->click();
+    sheet->record(pipeCalculation(QStringLiteral("99")));
+    QCOMPARE(sheet->store()->items().constLast().inputTexts.constLast(), QStringLiteral("99"));
 }
 
 void TestCalcSheet::showsOneWindow()
