@@ -311,6 +311,13 @@ QVector<SheetSection> SheetStore::sections(qint64 projectId) const
     return m_sections->sections(projectId);
 }
 
+bool SheetStore::hasNamedSections(qint64 projectId) const
+{
+    const QVector<SheetSection> list = m_sections->sections(projectId);
+    return list.size() > 1 ||
+           (list.size() == 1 && list.constFirst().name != SheetStoreSections::defaultName());
+}
+
 qint64 SheetStore::currentSection() const
 {
     return m_sections->currentSection();

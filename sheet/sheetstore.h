@@ -206,6 +206,9 @@ public:
     // 部位: a project's ordered list, this copy's current one (new
     // calculations go there), and changes to it. See SheetStoreSections.
     QVector<SheetSection> sections(qint64 projectId) const;
+    // Whether a project has more than its first, unnamed 部位: then the
+    // window and the title bar name them.
+    bool hasNamedSections(qint64 projectId) const;
     qint64 currentSection() const;
     QString currentSectionName() const;
     bool setCurrentSection(qint64 id);

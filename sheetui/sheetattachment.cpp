@@ -15,12 +15,17 @@ CalcSheet *attachCalcSheet(QWidget *mainWindow, TitleBar *titleBar, const QStrin
     QObject::connect(store, &SheetStore::pendingChanged, titleBar, [titleBar, store](int count) {
         titleBar->setSheetPending(count, store->pendingReason());
     });
-    // The project's name is read once the store is open, after the first paint.
+    // The project's name is read once the store is open, after the first paint;
+    // its 部位 once it has more than its first, unnamed one.
     const auto showProject = [titleBar, store] {
-        titleBar->setSheetProject(store->currentProjectName());
+        const bool named = store->hasNamedSections(store->currentProject());
+        const QString project = store->currentProjectName();
+        titleBar->setSheetProject(
+            named ? project + QStringLiteral(" · ") + store->currentSectionName() : project);
     };
-    QObject::connect(store, &SheetStore::currentProjectChanged, titleBar, showProject);
-    QObject::connect(store, &SheetStore::projectsChanged, titleBar, showProject);
+    for (auto signal : {&SheetStore::currentProjectChanged, &SheetStore::projectsChanged,
+                        &SheetStore::sectionsChanged, &SheetStore::currentSectionChanged})
+        QObject::connect(store, signal, titleBar, showProject);
     QObject::connect(store, &SheetStore::itemRecorded, titleBar, &TitleBar::confirmSheetRecorded);
     QObject::connect(sheet, &CalcSheet::editingChanged, titleBar, &TitleBar::setSheetEditing);
     QObject::connect(sheet, &CalcSheet::itemReplaced, titleBar, &TitleBar::confirmSheetChanged);

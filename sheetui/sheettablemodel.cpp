@@ -379,11 +379,5 @@ void SheetTableModel::readSections()
     const QVector<SheetSection> sections = m_store->sections(m_project);
     for (const SheetSection &section : sections)
         m_sectionNames.insert(section.id, section.name);
-    m_hasHeaders = sections.size() > 1 ||
-                   (sections.size() == 1 && sections.constFirst().name != defaultSectionName());
-}
-
-QString SheetTableModel::defaultSectionName()
-{
-    return QStringLiteral("未分部位");
+    m_hasHeaders = m_store->hasNamedSections(m_project);
 }

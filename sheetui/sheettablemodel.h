@@ -84,7 +84,6 @@ private:
     void updateRemark(qint64 itemId, const QString &remark);
     QVariant headerRowData(const SheetRow &row, int column, int role) const;
     void readSections();
-    static QString defaultSectionName();
 
     SheetStore *m_store;
     QVector<SheetRow> m_rows;

@@ -383,6 +383,15 @@ void TestCalcSheet::titleBarNamesTheProject()
     QCOMPARE(sheetLink(main)->text(), QStringLiteral("已记入 · 一号楼"));
     QTRY_COMPARE_WITH_TIMEOUT(sheetLink(main)->text(), QStringLiteral("计算书 · 一号楼"),
                               TitleBar::ConfirmationMs * 3);
+
+    // Once the project has 部位, the link names the one new calculations go to.
+    const qint64 cap = sheet->store()->createSection(id, QStringLiteral("承台 CT1"));
+    QCOMPARE(sheetLink(main)->text(), QStringLiteral("计算书 · 一号楼 · 承台 CT1"));
+    QVERIFY(sheet->store()->setCurrentSection(sheet->store()->sections(id).constFirst().id));
+    QCOMPARE(sheetLink(main)->text(), QStringLiteral("计算书 · 一号楼 · 未分部位"));
+    QVERIFY(sheet->store()->renameSection(cap, QStringLiteral("承台 CT2")));
+    QVERIFY(sheet->store()->setCurrentSection(cap));
+    QVERIFY(sheetLink(main)->toolTip().contains(QStringLiteral("一号楼 · 承台 CT2")));
 }
 
 // A store that cannot be written keeps new calculations waiting: the link
