@@ -69,6 +69,9 @@ SheetWindow::~SheetWindow()
 {
     if (isVisible())
         saveSize();
+    // A remark being typed is committed as its editor goes with the table,
+    // after this window has stopped being one: nothing of it is kept here.
+    m_model->disconnect(this);
 }
 
 void SheetWindow::createParts()
