@@ -1,13 +1,18 @@
 #include "insulcoatmainwindow.h"
 
+#include "insulcoatkinds.h"
 #include "insulcoatnames.h"
 #include "sheetcommandline.h"
+#include "sheetsummary.h"
 #include "startup.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // The 汇总 adds up what the kinds say a bill adds up, in the window and
+    // on the command line alike.
+    SheetTotalling::describeKinds(InsulcoatKinds::all());
     // --help, --version and --export-sheet run without a window or a display.
     if (const std::optional<int> status = runSheetCommandLine(
             argc, argv, {InsulcoatNames::applicationName(), InsulcoatNames::title()}))

@@ -1,13 +1,18 @@
 #include "pcxmainwidget.h"
 
 #include "pilecalcnames.h"
+#include "pilekinds.h"
 #include "sheetcommandline.h"
+#include "sheetsummary.h"
 #include "startup.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // The 汇总 adds up what the kinds say a bill adds up, in the window and
+    // on the command line alike.
+    SheetTotalling::describeKinds(PileKinds::all());
     // --help, --version and --export-sheet run without a window or a display.
     if (const std::optional<int> status = runSheetCommandLine(
             argc, argv, {PilecalcNames::applicationName(), PilecalcNames::title()}))

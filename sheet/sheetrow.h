@@ -32,14 +32,18 @@ struct SheetRow
     QString spreadsheetFormula; // plain ASCII, for a spreadsheet cell
     QString symbolic;
     QString unit;
-    QString quantity; // two decimals, as shown
-    double value = 0; // the unrounded result, for totals
+    QString quantity;      // two decimals, as shown
+    double value = 0;      // the unrounded result, for totals
+    bool totalled = true;  // whether a bill adds it up (SheetTotalling)
+    bool subtotal = false; // a 小计 line in the window: value holds the sum
     QDateTime created;
     QString inputs; // "D=219  δ=50  L=100"
 
-    // A 部位's line over its items in the window: no result, its name in
-    // caption. Never exported, copied or totalled.
+    // A line of the window that is no item's: a 部位's line over its items
+    // (its name in caption) or a 小计 under them. Never exported, copied or
+    // totalled.
     bool isHeader() const { return resultId == 0 && itemId == 0; }
+    bool isSectionLine() const { return isHeader() && !subtotal; }
 
     // Made when asked: a large sheet has tens of thousands of rows.
     QString number() const;  // "2-1"

@@ -1,5 +1,7 @@
 #include "sheetrowbuilder.h"
 
+#include "sheetsummary.h"
+
 SheetRowBuilder::SheetRowBuilder(int firstItemNumber) : m_nextItemNumber(firstItemNumber) {}
 
 void SheetRowBuilder::beginItem(const SheetItem &item)
@@ -10,6 +12,7 @@ void SheetRowBuilder::beginItem(const SheetItem &item)
     m_item.resultNumber = 0;
     m_item.created = item.created;
     m_item.kindTitle = shared(item.kindTitle);
+    m_kindId = item.kindId;
     m_item.inputs = SheetRow::inputsText(item.inputSymbols, item.inputTexts);
     m_numbered = false;
 }
@@ -30,6 +33,7 @@ void SheetRowBuilder::addResult(const SheetResult &result)
     if (plain == m_captions.end())
         plain = m_captions.insert(key, SheetRow::plainCaption(result.caption, result.unit));
     row.caption = *plain;
+    row.totalled = SheetTotalling::isTotalled(m_kindId, row.caption);
     row.remark = result.remark.isEmpty() ? QString() : result.remark;
     row.formula = result.substituted;
     row.spreadsheetFormula = result.spreadsheet;

@@ -31,6 +31,7 @@ private:
 
     QVector<SheetRow> m_rows;
     SheetRow m_item; // what the rows of the current item share
+    QString m_kindId;
     bool m_numbered = false;
     int m_nextItemNumber;
     QHash<QString, QString> m_captions;

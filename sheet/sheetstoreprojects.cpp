@@ -320,14 +320,15 @@ QVector<SheetTotal> SheetStoreProjects::totals(qint64 projectId) const
     // than the read.
     SheetStatement query(
         QSqlDatabase::database(m_context.connection, false),
-        QStringLiteral("SELECT i.kind_title, r.caption, r.unit, r.value"
+        QStringLiteral("SELECT i.kind_title, r.caption, r.unit, r.value, i.kind_id"
                        " FROM item i CROSS JOIN result r ON r.item_id = +i.id AND %1%2"
                        " ORDER BY i.id, r.position")
             .arg(m_context.reader->shownResult(),
                  byProject ? QStringLiteral(" WHERE i.project_id = :project") : QString()));
     query.bind(":project", projectId);
     // Captions that clean to the same 项目 and 单位 make one line, as in
-    // sheetTotals(); the cleaning is done once for each distinct text.
+    // sheetTotals(); the cleaning is done once for each distinct text, and
+    // results a bill does not add up map to no line.
     SheetTotalsAdder adder;
     QHash<QByteArray, int> lines;
     QByteArray text;
@@ -337,14 +338,19 @@ QVector<SheetTotal> SheetStoreProjects::totals(qint64 projectId) const
         text += query.rawText(1);
         text += '\x1f';
         text += query.rawText(2);
+        text += '\x1f';
+        text += query.rawText(4);
         auto found = lines.find(text);
         if (found == lines.end()) {
             const QString unit = query.text(2);
-            const QString project =
-                SheetRow::projectText(query.text(0), SheetRow::plainCaption(query.text(1), unit));
-            found = lines.insert(text, adder.line(project, unit));
+            const QString caption = SheetRow::plainCaption(query.text(1), unit);
+            found = lines.insert(
+                text, SheetTotalling::isTotalled(query.text(4), caption)
+                          ? adder.line(SheetRow::projectText(query.text(0), caption), unit)
+                          : -1);
         }
-        adder.add(*found, query.real(3));
+        if (*found >= 0)
+            adder.add(*found, query.real(3));
     }
     return adder.totals();
 }

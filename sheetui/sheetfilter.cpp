@@ -38,7 +38,7 @@ void SheetFilter::apply()
 }
 
 // A 部位's line shows while one of its items does; the section name counts
-// for each of its items.
+// for each of its items. 小计 lines show only while nothing is filtered out.
 void SheetFilter::applyFrom(int first)
 {
     const QVector<SheetRow> &rows = m_model->rows();
@@ -56,6 +56,12 @@ void SheetFilter::applyFrom(int first)
     bool headerShown = false;
     for (int r = 0; r < rows.size(); ++r) {
         const SheetRow &row = rows.at(r);
+        // A 小计 adds up the whole 部位, not what the filter leaves.
+        if (row.subtotal) {
+            if (r >= first)
+                m_table->setRowHidden(r, true);
+            continue;
+        }
         if (row.isHeader()) {
             section = row.caption;
             header = r;

@@ -5,6 +5,7 @@
 #include "fonthelper.h"
 #include "style.h"
 
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 
@@ -48,4 +49,14 @@ QPushButton *SheetLook::barButton(const QString &text, const QString &tip, const
     button->setToolTip(tip);
     button->setAutoDefault(false);
     return button;
+}
+
+// From the palette, so that the label keeps the window's font.
+void SheetLook::greyText(QLabel *label)
+{
+    QPalette palette = label->palette();
+    // Over the table's base the label draws with Text, elsewhere WindowText.
+    palette.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));
+    label->setPalette(palette);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class QFont;
+class QLabel;
 class QPushButton;
 class QString;
 class QRect;
@@ -19,5 +20,7 @@ void fitIntoScreen(QWidget *window, QScreen *screen);
 // A button of the bars over the table: named, with its tip, never default.
 QPushButton *barButton(const QString &text, const QString &tip, const QString &name,
                        QWidget *parent);
+// Hints and messages in grey, keeping the window's font.
+void greyText(QLabel *label);
 
 } // namespace SheetLook

@@ -217,6 +217,26 @@ void SheetRowActions::moveSelectionTo(qint64 sectionId, const QString &sectionNa
                        .arg(sectionName));
 }
 
+void SheetRowActions::moveDropped(const QVector<qint64> &itemIds, qint64 sectionId,
+                                  qint64 beforeItemId)
+{
+    Q_EMIT aboutToAct();
+    const QVector<SheetPlace> places = m_store->places(itemIds);
+    if (!m_store->moveItems(itemIds, sectionId, beforeItemId)) {
+        Q_EMIT message(QStringLiteral("移动失败：%1").arg(m_store->lastError()));
+        return;
+    }
+    SheetStore *store = m_store;
+    m_history->record(
+        QStringLiteral("拖动 %1 项").arg(itemIds.size()),
+        [store, places] { return store->restorePlaces(places); },
+        [store, itemIds, sectionId, beforeItemId] {
+            return store->moveItems(itemIds, sectionId, beforeItemId);
+        });
+    reselect(itemIds);
+    Q_EMIT message(QStringLiteral("已移动 %1 项。按 Ctrl+Z 可撤销。").arg(itemIds.size()));
+}
+
 void SheetRowActions::copySelectionTo(qint64 sectionId, const QString &placeName)
 {
     const QVector<qint64> items = selectedItems();

@@ -29,6 +29,8 @@ public:
     void keepDeletion(const QString &name, const QVector<qint64> &ids, qint64 batch);
     // Moves the selected items to the end of a 部位 or copies them there.
     void moveSelectionTo(qint64 sectionId, const QString &sectionName);
+    // Items dropped in the table: into a 部位, before an item (0: at its end).
+    void moveDropped(const QVector<qint64> &itemIds, qint64 sectionId, qint64 beforeItemId);
     void copySelectionTo(qint64 sectionId, const QString &placeName);
 
 Q_SIGNALS:

@@ -32,9 +32,16 @@ QVariant SheetSummaryModel::data(const QModelIndex &index, int role) const
     const SheetTotal &total = m_totals.at(index.row());
     if (role == Qt::TextAlignmentRole)
         return alignment(index.column());
+    if (role == Qt::ToolTipRole && index.column() == Section)
+        return total.section;
     if (role != Qt::DisplayRole)
         return QVariant();
     switch (index.column()) {
+    case Section:
+        // Named on a 部位's first line; the lines under it are its own.
+        if (index.row() > 0 && m_totals.at(index.row() - 1).sectionId == total.sectionId)
+            return QString();
+        return total.section;
     case Project:
         return total.project;
     case Unit:
@@ -55,8 +62,9 @@ QVariant SheetSummaryModel::headerData(int section, Qt::Orientation orientation,
         return alignment(section);
     if (role != Qt::DisplayRole)
         return QVariant();
-    static const QStringList titles{QStringLiteral("项目"), QStringLiteral("单位"),
-                                    QStringLiteral("工程量"), QStringLiteral("行数")};
+    static const QStringList titles{QStringLiteral("部位"), QStringLiteral("项目"),
+                                    QStringLiteral("单位"), QStringLiteral("工程量"),
+                                    QStringLiteral("行数")};
     return titles.value(section);
 }
 

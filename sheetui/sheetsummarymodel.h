@@ -5,8 +5,8 @@
 #include <QAbstractTableModel>
 #include <QVector>
 
-// The 汇总 of the current project: one line per 项目 and 单位 with its total
-// and the number of rows behind it.
+// The 汇总 of the current project: one line per 项目 and 单位 (or per 部位,
+// 项目 and 单位) with its total and the number of rows behind it.
 class SheetSummaryModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -14,6 +14,7 @@ class SheetSummaryModel : public QAbstractTableModel
 public:
     enum Column
     {
+        Section, // shown when the totals are by 部位
         Project,
         Unit,
         Total,

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QTableView;
 class SheetSummaryModel;
@@ -22,6 +23,9 @@ public:
 
     QTableView *table() const { return m_table; }
     SheetSummaryModel *model() const { return m_model; }
+    // Per 项目 and 单位 over the project, or within each 部位.
+    bool bySection() const { return m_adder.bySection(); }
+    void setBySection(bool bySection);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -39,5 +43,6 @@ private:
     SheetSummaryModel *m_model;
     QTableView *m_table;
     QLabel *m_note;
+    QComboBox *m_grouping;
     bool m_outOfDate = true;
 };

@@ -1,46 +1,16 @@
 #include "sheettablemodel.h"
 
-#include "calculation.h"
+#include "sheetdropplace.h"
+#include "sheetlinedata.h"
 #include "sheetstore.h"
 #include "sheettext.h"
 
-#include <QColor>
 #include <QElapsedTimer>
-#include <QFont>
 #include <QHash>
+#include <QMimeData>
 #include <QTimer>
 
 namespace {
-
-// Every second item is tinted, so the rows of one calculation read as a group.
-const QColor GroupTint(0xf1, 0xf5, 0xfa);
-const QColor SectionTint(0xe3, 0xea, 0xf3);
-
-// Figures line up on the right, short codes in the middle; headers follow their cells.
-int alignment(int column)
-{
-    if (column == SheetRow::Quantity)
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (column == SheetRow::Number || column == SheetRow::Unit)
-        return int(Qt::AlignCenter);
-    return int(Qt::AlignLeft | Qt::AlignVCenter);
-}
-
-QString formulaToolTip(const SheetRow &row)
-{
-    ResultLine line;
-    line.symbolic = row.symbolic;
-    line.substituted = row.formula;
-    line.text = row.quantity;
-    line.unit = row.unit;
-    return line.toolTip();
-}
-
-QString itemToolTip(const SheetRow &row)
-{
-    const QString when = row.created.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    return row.inputs.isEmpty() ? when : when + QLatin1Char('\n') + row.inputs;
-}
 
 // Items read at a time, and how long one turn of the event loop may read.
 // The first turn reads one short slice, a screenful and more, so that the
@@ -48,6 +18,8 @@ QString itemToolTip(const SheetRow &row)
 constexpr int FirstSliceItems = 100;
 constexpr int SliceItems = 400;
 constexpr qint64 TurnMs = 60;
+
+const QString ItemsMime = QStringLiteral("application/x-calcsheet-items");
 
 } // namespace
 
@@ -79,42 +51,12 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return QVariant();
     const SheetRow &row = m_rows.at(index.row());
-    const int column = index.column();
+    if (row.subtotal)
+        return SheetLineData::subtotal(row, index.column(), role,
+                                       m_hasHeaders ? sectionName(row.sectionId) : QString());
     if (row.isHeader())
-        return headerRowData(row, column, role);
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        switch (column) {
-        case SheetRow::Number:
-            return row.number();
-        case SheetRow::Project:
-            return row.project();
-        case SheetRow::Remark:
-            return row.remark;
-        case SheetRow::Formula:
-            return row.formula;
-        case SheetRow::Unit:
-            return row.unit;
-        case SheetRow::Quantity:
-            return row.quantity;
-        }
-        return QVariant();
-    case Qt::TextAlignmentRole:
-        return alignment(column);
-    case Qt::ToolTipRole:
-        if (column == SheetRow::Formula)
-            return formulaToolTip(row);
-        if (column == SheetRow::Remark)
-            return row.remark.isEmpty() ? QStringLiteral("双击填写部位或备注") : row.remark;
-        return itemToolTip(row);
-    case Qt::BackgroundRole:
-        if (row.itemNumber % 2 == 0)
-            return GroupTint;
-        return QVariant();
-    default:
-        return QVariant();
-    }
+        return SheetLineData::sectionLine(row, index.column(), role);
+    return SheetLineData::item(row, index.column(), role);
 }
 
 QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -124,29 +66,8 @@ QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, i
     if (role == Qt::DisplayRole)
         return SheetRow::columnTitles().value(section);
     if (role == Qt::TextAlignmentRole)
-        return alignment(section);
+        return SheetLineData::alignment(section);
     return QVariant();
-}
-
-// A 部位's line: its name across the row, set off from the items.
-QVariant SheetTableModel::headerRowData(const SheetRow &row, int column, int role) const
-{
-    switch (role) {
-    case Qt::DisplayRole:
-        return column == SheetRow::Number ? QStringLiteral("部位：%1").arg(row.caption)
-                                          : QVariant();
-    case Qt::FontRole: {
-        QFont font;
-        font.setBold(true);
-        return font;
-    }
-    case Qt::BackgroundRole:
-        return SectionTint;
-    case Qt::ToolTipRole:
-        return QStringLiteral("部位“%1”").arg(row.caption);
-    default:
-        return QVariant();
-    }
 }
 
 bool SheetTableModel::isHeader(int row) const
@@ -154,9 +75,22 @@ bool SheetTableModel::isHeader(int row) const
     return row >= 0 && row < m_rows.size() && m_rows.at(row).isHeader();
 }
 
+bool SheetTableModel::isSectionLine(int row) const
+{
+    return row >= 0 && row < m_rows.size() && m_rows.at(row).isSectionLine();
+}
+
+void SheetTableModel::setSubtotalsShown(bool shown)
+{
+    if (shown == m_subtotals)
+        return;
+    m_subtotals = shown;
+    reload();
+}
+
 QVector<SheetRow> SheetTableModel::itemRows() const
 {
-    if (!m_hasHeaders)
+    if (!m_hasHeaders && !m_subtotals)
         return m_rows;
     QVector<SheetRow> rows;
     rows.reserve(m_rows.size());
@@ -169,9 +103,13 @@ QVector<SheetRow> SheetTableModel::itemRows() const
 
 Qt::ItemFlags SheetTableModel::flags(const QModelIndex &index) const
 {
+    // Items are dropped between lines, onto a 部位's line or below the last.
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
     if (isHeader(index.row()))
-        return Qt::ItemIsEnabled;
-    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+        return isSectionLine(index.row()) ? Qt::ItemIsEnabled | Qt::ItemIsDropEnabled
+                                          : Qt::ItemIsEnabled;
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
     if (index.isValid() && index.column() == SheetRow::Remark)
         flags |= Qt::ItemIsEditable;
     return flags;
@@ -207,6 +145,8 @@ void SheetTableModel::reload()
     m_project = m_store->currentProject();
     readSections();
     m_lastSection = 0;
+    m_sectionTotals = SheetTotalsAdder();
+    m_trailingSubtotals = 0;
     m_lastOrder = 0;
     m_nextItemNumber = 1;
     m_loading = true;
@@ -319,26 +259,71 @@ void SheetTableModel::readTurn()
 
 void SheetTableModel::append(const QVector<SheetRow> &rows)
 {
-    if (rows.isEmpty())
-        return;
+    // The last 部位's 小计 go below whatever comes now, made again at the end.
+    if (!rows.isEmpty())
+        dropTrailingSubtotals();
     QVector<SheetRow> shown;
     shown.reserve(rows.size() + 1);
     for (const SheetRow &row : rows) {
         if (row.quantity.size() > m_widestQuantity.size())
             m_widestQuantity = row.quantity;
         // Each 部位's items are read together, after its line.
-        if (m_hasHeaders && row.sectionId != m_lastSection) {
-            SheetRow header;
-            header.sectionId = row.sectionId;
-            header.caption = m_sectionNames.value(row.sectionId);
-            shown << header;
+        if (row.sectionId != m_lastSection) {
+            if (m_subtotals && m_lastSection != 0)
+                shown += subtotalRows();
+            m_sectionTotals = SheetTotalsAdder();
+            if (m_hasHeaders) {
+                SheetRow header;
+                header.sectionId = row.sectionId;
+                header.caption = m_sectionNames.value(row.sectionId);
+                shown << header;
+            }
         }
         m_lastSection = row.sectionId;
+        if (m_subtotals)
+            m_sectionTotals.add(row);
         shown << row;
     }
+    if (m_subtotals && !m_loading && m_trailingSubtotals == 0) {
+        const QVector<SheetRow> last = subtotalRows();
+        m_trailingSubtotals = last.size();
+        shown += last;
+    }
+    if (shown.isEmpty())
+        return;
     beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + shown.size() - 1);
     m_rows += shown;
     endInsertRows();
+}
+
+// The lines of the last 部位's 小计; each keeps the number of the item above
+// it, so that the last line read still tells how many items were read.
+QVector<SheetRow> SheetTableModel::subtotalRows() const
+{
+    QVector<SheetRow> lines;
+    for (const SheetTotal &total : m_sectionTotals.totals()) {
+        SheetRow line;
+        line.subtotal = true;
+        line.sectionId = m_lastSection;
+        line.itemNumber = m_nextItemNumber - 1;
+        line.caption = total.project;
+        line.unit = total.unit;
+        line.value = total.total;
+        line.quantity = totalText(total.total);
+        line.resultNumber = total.rowCount;
+        lines << line;
+    }
+    return lines;
+}
+
+void SheetTableModel::dropTrailingSubtotals()
+{
+    if (m_trailingSubtotals == 0)
+        return;
+    beginRemoveRows(QModelIndex(), m_rows.size() - m_trailingSubtotals, m_rows.size() - 1);
+    m_rows.resize(m_rows.size() - m_trailingSubtotals);
+    m_trailingSubtotals = 0;
+    endRemoveRows();
 }
 
 // Items kept while the project is still being read arrive with its slices;
@@ -380,4 +365,62 @@ void SheetTableModel::readSections()
     for (const SheetSection &section : sections)
         m_sectionNames.insert(section.id, section.name);
     m_hasHeaders = m_store->hasNamedSections(m_project);
+}
+
+QStringList SheetTableModel::mimeTypes() const
+{
+    return {ItemsMime};
+}
+
+// The items of the lines, each once in table order, marked as this table's:
+// item ids mean nothing to another window or running copy.
+QMimeData *SheetTableModel::mimeData(const QModelIndexList &indexes) const
+{
+    QVector<int> lines;
+    for (const QModelIndex &index : indexes) {
+        if (index.isValid() && !isHeader(index.row()))
+            lines << index.row();
+    }
+    std::sort(lines.begin(), lines.end());
+    QVector<qint64> items;
+    for (int line : lines) {
+        if (items.isEmpty() || items.constLast() != m_rows.at(line).itemId)
+            items << m_rows.at(line).itemId;
+    }
+    auto *data = new QMimeData;
+    data->setData(ItemsMime, SheetDropPlace::payload(this, items));
+    return data;
+}
+
+QVector<qint64> SheetTableModel::draggedItems(const QMimeData *data) const
+{
+    if (!data || !data->hasFormat(ItemsMime))
+        return {};
+    return SheetDropPlace::items(this, data->data(ItemsMime));
+}
+
+bool SheetTableModel::canDropMimeData(const QMimeData *data, Qt::DropAction action, int, int,
+                                      const QModelIndex &) const
+{
+    return action == Qt::MoveAction && !m_loading && !draggedItems(data).isEmpty();
+}
+
+// False whatever happens: the view then takes no rows away itself; the store
+// moves the items and the rows are read again, once the view's drop is over.
+bool SheetTableModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int,
+                                   const QModelIndex &parent)
+{
+    const QVector<qint64> items = draggedItems(data);
+    if (action != Qt::MoveAction || items.isEmpty() || m_loading)
+        return false;
+    const bool onto = row < 0 && parent.isValid();
+    const int line = onto ? parent.row() : row < 0 ? m_rows.size() : row;
+    const std::optional<SheetDropPlace> place = SheetDropPlace::at(m_rows, line, onto, items);
+    if (place) {
+        const SheetDropPlace to = *place;
+        QMetaObject::invokeMethod(
+            this, [this, items, to] { Q_EMIT dropRequested(items, to.sectionId, to.beforeItemId); },
+            Qt::QueuedConnection);
+    }
+    return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheetrow.h"
+#include "sheetsummary.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -8,6 +9,7 @@
 
 #include <functional>
 
+class QMimeData;
 class QTimer;
 class SheetStore;
 struct SheetItem;
@@ -37,12 +39,30 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
+    // Items are dragged within this table only: a drop asks for the move
+    // (dropRequested) and changes nothing here itself.
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                         const QModelIndex &parent) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+
     // Every line in table order, 部位 lines among them (SheetRow::isHeader()).
     const QVector<SheetRow> &rows() const { return m_rows; }
     // The items' rows alone, as exports, copies and totals take them.
     QVector<SheetRow> itemRows() const;
     bool isHeader(int row) const;
+    // A 部位's line (not a 小计), one cell across the table.
+    bool isSectionLine(int row) const;
     bool hasSectionLines() const { return m_hasHeaders; }
+    QString sectionName(qint64 sectionId) const { return m_sectionNames.value(sectionId); }
+    // 小计 lines under each 部位's items, one per 项目 and 单位 a bill adds
+    // up; changing it reads the project again.
+    void setSubtotalsShown(bool shown);
+    bool subtotalsShown() const { return m_subtotals; }
     bool isLoading() const { return m_loading; }
     // Why the last reading of the project stopped before its end (the file
     // is damaged, or could not be read); empty when every row was read.
@@ -73,6 +93,9 @@ Q_SIGNALS:
     void readFailed(const QString &why);
     // A remark typed into its cell was kept: the item's 备注 before and after.
     void remarkEdited(qint64 itemId, const QString &before, const QString &after);
+    // Items dragged here were dropped: to go into a 部位, before an item of
+    // it (0: at its end).
+    void dropRequested(const QVector<qint64> &itemIds, qint64 sectionId, qint64 beforeItemId);
 
 private:
     bool readSlice(qint64 budgetMs, int items);
@@ -82,8 +105,10 @@ private:
     void append(const QVector<SheetRow> &rows);
     void addItem(const SheetItem &item);
     void updateRemark(qint64 itemId, const QString &remark);
-    QVariant headerRowData(const SheetRow &row, int column, int role) const;
+    QVector<SheetRow> subtotalRows() const;
+    void dropTrailingSubtotals();
     void readSections();
+    QVector<qint64> draggedItems(const QMimeData *data) const;
 
     SheetStore *m_store;
     QVector<SheetRow> m_rows;
@@ -93,6 +118,9 @@ private:
     QHash<qint64, QString> m_sectionNames;
     qint64 m_lastSection = 0;
     bool m_hasHeaders = false;
+    bool m_subtotals = false;
+    SheetTotalsAdder m_sectionTotals; // the last 部位's items read so far
+    int m_trailingSubtotals = 0;      // 小计 lines at the end of m_rows
     qint64 m_lastOrder = 0;
     int m_nextItemNumber = 1;
     bool m_loading = false;

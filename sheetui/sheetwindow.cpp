@@ -1,6 +1,6 @@
 #include "sheetwindow.h"
 
-#include "remarkdelegate.h"
+#include "sheetdetailtable.h"
 #include "sheetfilter.h"
 #include "sheethistory.h"
 #include "sheetitemmenu.h"
@@ -33,16 +33,7 @@
 namespace {
 
 const QString GeometryKey = QStringLiteral("window-geometry");
-
-// Hints and messages in grey, from the palette so that they keep the window's font.
-void greyText(QLabel *label)
-{
-    QPalette palette = label->palette();
-    // Over the table's base the label draws with Text, elsewhere WindowText.
-    palette.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    palette.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));
-    label->setPalette(palette);
-}
+const QString SubtotalsKey = QStringLiteral("show-subtotals");
 
 } // namespace
 
@@ -57,8 +48,6 @@ SheetWindow::SheetWindow(SheetStore *store, const QString &programTitle, QWidget
     createParts();
     layOut();
     connectSignals();
-    // The first rows were read with the model, before the window listened.
-    spanSectionLines(0, m_model->rowCount() - 1);
     restoreSize();
     updateState();
     if (m_store->state() == SheetStore::State::ReadOnlyFolder)
@@ -79,7 +68,8 @@ void SheetWindow::createParts()
     m_model = new SheetTableModel(m_store, this);
     // The first rows are painted before the rest is read (paintEvent).
     m_model->setHeld(true);
-    buildTable();
+    m_detail = new SheetDetailTable(m_model, this);
+    m_table = m_detail->view();
     new SheetViewKeeper(m_table, m_model);
     m_history = new SheetHistory(this);
     m_projects = new SheetProjectBar(m_store, this);
@@ -92,6 +82,11 @@ void SheetWindow::createParts()
     m_menu = new SheetItemMenu(m_store, m_model, m_table, m_rows, m_history, this);
     m_filter = new SheetFilter(m_model, m_table, this);
     m_typedLines = new SheetTypedLines(m_store, m_model, m_history, this);
+    m_subtotals = new QCheckBox(QStringLiteral("小计"), this);
+    m_subtotals->setObjectName(QStringLiteral("sheetSubtotals"));
+    m_subtotals->setToolTip(QStringLiteral("在每个部位的行下列出各项目的小计"));
+    m_subtotals->setChecked(m_store->setting(SubtotalsKey) == "1");
+    m_model->setSubtotalsShown(m_subtotals->isChecked());
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("sheetTabs"));
     m_tabs->setDocumentMode(true);
@@ -106,47 +101,12 @@ void SheetWindow::createParts()
     m_readNotice->hide();
 }
 
-void SheetWindow::buildTable()
-{
-    m_table = new QTableView(this);
-    m_table->setObjectName(QStringLiteral("detailTable"));
-    m_table->setModel(m_model);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed);
-    m_table->setWordWrap(false);
-    m_table->setCornerButtonEnabled(false);
-    auto *remarks = new RemarkDelegate(m_table);
-    m_table->setItemDelegateForColumn(SheetRow::Remark, remarks);
-    connect(remarks, &RemarkDelegate::message, this, &SheetWindow::say);
-
-    QHeaderView *rows = m_table->verticalHeader();
-    rows->hide();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    QHeaderView *columns = m_table->horizontalHeader();
-    columns->setHighlightSections(false);
-    columns->setSectionResizeMode(QHeaderView::Interactive);
-    // 计算式 takes what is left and gives way first; 工程量 is never cut.
-    columns->setSectionResizeMode(SheetRow::Formula, QHeaderView::Stretch);
-    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    sizeColumns();
-
-    m_hint = new QLabel(QStringLiteral("尚无计算记录。每次计算的结果会自动记入计算书。"),
-                        m_table->viewport());
-    m_hint->setAlignment(Qt::AlignCenter);
-    m_hint->setWordWrap(true);
-    greyText(m_hint);
-    m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_table->viewport()->installEventFilter(this);
-}
-
 QLayout *SheetWindow::buildButtons()
 {
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setMinimumWidth(0);
-    greyText(m_status);
+    SheetLook::greyText(m_status);
     auto addButton = [this](const QString &text, const char *name, const QString &tip,
                             void (SheetWindow::*slot)()) {
         auto *button = new QPushButton(text, this);
@@ -207,6 +167,7 @@ void SheetWindow::layOut()
     auto *second = new QHBoxLayout;
     second->addWidget(m_sections, 1);
     second->addSpacing(QFontMetrics(font()).averageCharWidth() * 3);
+    second->addWidget(m_subtotals);
     m_filter->field()->setMinimumWidth(QFontMetrics(font()).averageCharWidth() * 30);
     second->addWidget(m_filter->field());
     auto *layout = new QVBoxLayout;
@@ -226,8 +187,6 @@ void SheetWindow::connectSignals()
 {
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &SheetWindow::updateState);
     connect(m_model, &QAbstractItemModel::modelReset, this, &SheetWindow::updateState);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &SheetWindow::sizeQuantityColumn);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &SheetWindow::sizeQuantityColumn);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SheetWindow::updateState);
     connect(m_model, &QAbstractItemModel::modelReset, this, &SheetWindow::showReadFailure);
@@ -236,14 +195,13 @@ void SheetWindow::connectSignals()
     connect(m_tabs, &QTabWidget::currentChanged, this, &SheetWindow::refreshIfChanged);
     connect(m_tabs, &QTabWidget::currentChanged, this, &SheetWindow::updateState);
     connect(m_history, &SheetHistory::message, this, &SheetWindow::say);
+    connect(m_detail, &SheetDetailTable::message, this, &SheetWindow::say);
     connect(m_sections, &SheetSectionBar::message, this, &SheetWindow::say);
     connect(m_typedLines, &SheetTypedLines::message, this, &SheetWindow::say);
+    connect(m_subtotals, &QCheckBox::toggled, this, &SheetWindow::setSubtotalsShown);
     connect(m_menu, &SheetItemMenu::editRequested, this, &SheetWindow::editCurrentItem);
     connect(m_menu, &SheetItemMenu::addLineRequested, this, &SheetWindow::addTypedLine);
     connect(m_model, &SheetTableModel::remarkEdited, this, &SheetWindow::keepRemark);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &, int first, int last) { spanSectionLines(first, last); });
-    connect(m_model, &QAbstractItemModel::modelReset, m_table, &QTableView::clearSpans);
     connect(m_rows, &SheetRowActions::aboutToAct, this, &SheetWindow::refreshIfChanged);
     connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         // The remark cell is edited in place; any other opens the item.
@@ -251,49 +209,17 @@ void SheetWindow::connectSignals()
             editCurrentItem();
     });
     connect(m_rows, &SheetRowActions::message, this, &SheetWindow::say);
+    connect(m_model, &SheetTableModel::dropRequested, m_rows, &SheetRowActions::moveDropped);
     connect(m_projects, &SheetProjectBar::message, this, &SheetWindow::say);
     connect(m_signatures, &SheetSignatureFields::message, this, &SheetWindow::say);
     connect(m_output, &SheetOutput::message, this, &SheetWindow::say);
 }
 
-// Wide enough for the longest usual entry in the window's font; 计算式 takes the rest.
-void SheetWindow::sizeColumns()
-{
-    const QFontMetrics metrics(font());
-    m_table->verticalHeader()->setDefaultSectionSize(metrics.height() + 10);
-    QHeaderView *columns = m_table->horizontalHeader();
-    columns->setMinimumSectionSize(metrics.averageCharWidth() * 4);
-    const int pad = 2 * metrics.averageCharWidth() + 12;
-    auto size = [&](int column, const char *sample) {
-        columns->resizeSection(column, metrics.horizontalAdvance(QString::fromUtf8(sample)) + pad);
-    };
-    size(SheetRow::Number, "000-0");
-    size(SheetRow::Project, "管道刷油绝热 绝热层外表面积");
-    size(SheetRow::Remark, "部位/备注部位");
-    size(SheetRow::Unit, "单位");
-    sizeQuantityColumn();
-}
-
-// 工程量 as wide as its widest figure (or its caption), so no figure is cut;
-// it grows as rows come in and starts again with another project.
-void SheetWindow::sizeQuantityColumn()
-{
-    const QFontMetrics metrics(font());
-    const int pad = 2 * metrics.averageCharWidth() + 12;
-    const QString caption = SheetRow::columnTitles().value(SheetRow::Quantity);
-    const int width = qMax(metrics.horizontalAdvance(m_model->widestQuantity()),
-                           metrics.horizontalAdvance(caption)) +
-                      pad;
-    QHeaderView *columns = m_table->horizontalHeader();
-    if (m_model->rowCount() == 0 || columns->sectionSize(SheetRow::Quantity) < width)
-        columns->resizeSection(SheetRow::Quantity, width);
-}
-
 void SheetWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange && m_table)
-        sizeColumns();
+    if (event->type() == QEvent::FontChange && m_detail)
+        m_detail->sizeColumns();
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         refreshIfChanged();
 }
@@ -344,19 +270,6 @@ void SheetWindow::paintEvent(QPaintEvent *event)
         QTimer::singleShot(0, m_model, [this]() { m_model->setHeld(false); });
 }
 
-bool SheetWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
-        placeHint();
-    return QWidget::eventFilter(watched, event);
-}
-
-void SheetWindow::placeHint()
-{
-    const QRect area = m_table->viewport()->rect();
-    m_hint->setGeometry(area.adjusted(16, 16, -16, -16));
-}
-
 // A store that can only be read offers nothing that would change it. The
 // rows selected on the 明细 tab are acted on only while it is in view.
 void SheetWindow::updateState()
@@ -364,7 +277,7 @@ void SheetWindow::updateState()
     const bool empty = m_model->rowCount() == 0;
     const bool selected = detailInView() && m_table->selectionModel()->hasSelection();
     const bool writable = m_store->state() != SheetStore::State::ReadOnlyFolder;
-    m_hint->setVisible(empty);
+    m_detail->setHintVisible(empty);
     m_copyButton->setEnabled(selected);
     m_deleteButton->setEnabled(selected && writable);
     m_clearButton->setEnabled(!empty && writable);
@@ -453,15 +366,6 @@ void SheetWindow::redo()
     m_history->redo();
 }
 
-// A 部位's line is one cell across the table.
-void SheetWindow::spanSectionLines(int first, int last)
-{
-    for (int r = first; r <= last; ++r) {
-        if (m_model->isHeader(r))
-            m_table->setSpan(r, 0, 1, SheetRow::ColumnCount);
-    }
-}
-
 void SheetWindow::keepRemark(qint64 itemId, const QString &before, const QString &after)
 {
     SheetStore *store = m_store;
@@ -497,4 +401,11 @@ void SheetWindow::setAutoRecord(bool on)
     updateState();
     say(on ? QStringLiteral("每次计算的结果都将记入计算书。")
            : QStringLiteral("计算结果不再自动记入：需要时按“记入” (Ctrl+Enter)。"));
+}
+
+void SheetWindow::setSubtotalsShown(bool on)
+{
+    m_model->setSubtotalsShown(on);
+    if (!m_store->setSetting(SubtotalsKey, on ? QByteArray("1") : QByteArray("0")))
+        say(QStringLiteral("无法保存“小计”的设置：%1").arg(m_store->lastError()));
 }

@@ -7,6 +7,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class SheetDetailTable;
 class SheetFilter;
 class SheetHistory;
 class SheetItemMenu;
@@ -53,6 +54,8 @@ public Q_SLOTS:
     void addTypedLine();
     // 自动记入 on or off, kept in the 计算书.
     void setAutoRecord(bool on);
+    // 小计 lines under each 部位 in the 明细, kept in the 计算书.
+    void setSubtotalsShown(bool on);
     // Reads the project again if another running copy changed the store.
     void refreshIfChanged();
     // Asks for the current row's item to be calculated again in its page.
@@ -69,29 +72,24 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createParts();
-    void buildTable();
     QLayout *buildButtons();
     void layOut();
     void connectSignals();
-    void sizeColumns();
-    void sizeQuantityColumn();
     void restoreSize();
     void saveSize();
     void updateState();
     void showReadFailure();
     bool detailInView() const;
-    void placeHint();
     void say(const QString &text);
-    void spanSectionLines(int first, int last);
     void keepRemark(qint64 itemId, const QString &before, const QString &after);
 
     SheetStore *m_store;
     QString m_programTitle;
     SheetTableModel *m_model = nullptr;
+    SheetDetailTable *m_detail = nullptr;
     QTableView *m_table = nullptr;
     QTabWidget *m_tabs = nullptr;
     SheetProjectBar *m_projects = nullptr;
@@ -103,11 +101,11 @@ private:
     QPushButton *m_addLineButton = nullptr;
     QPushButton *m_recordButton = nullptr;
     QCheckBox *m_autoRecord = nullptr;
+    QCheckBox *m_subtotals = nullptr;
     SheetSignatureFields *m_signatures = nullptr;
     SheetSummaryView *m_summary = nullptr;
     SheetOutput *m_output = nullptr;
     SheetRowActions *m_rows = nullptr;
-    QLabel *m_hint = nullptr;
     QLabel *m_status = nullptr;
     QLabel *m_readNotice = nullptr;
     QPushButton *m_copyButton = nullptr;

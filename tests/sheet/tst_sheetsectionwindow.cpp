@@ -1,12 +1,16 @@
 // The 计算书 window worked by 部位: their lines over the items, the 部位 bar,
 // every change undone and redone from the keys, the filter, the right-click
-// menu, typed lines changed in place and what another running copy adds.
+// menu, typed lines changed in place, what another running copy adds, and the
+// 小计 and 汇总 by 部位.
 
+#include "kinddescription.h"
 #include "sheetfilter.h"
 #include "sheetfixtures.h"
 #include "sheetitemmenu.h"
 #include "sheetprojectbar.h"
 #include "sheetstore.h"
+#include "sheetsummarymodel.h"
+#include "sheetsummaryview.h"
 #include "sheettablemodel.h"
 #include "sheettypedlines.h"
 #include "sheetwindow.h"
@@ -14,6 +18,7 @@
 #include "typedlinedialog.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -21,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -143,6 +149,41 @@ QStringList tableOutline(const SheetTableModel *model)
     return lines;
 }
 
+// The 明细 with its 小计: "部位：name", one "序号 备注" line per item and
+// "小计 项目 工程量" per 小计.
+QStringList subtotalOutline(const SheetTableModel *model)
+{
+    QStringList lines;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const SheetRow &row = model->rows().at(r);
+        auto cell = [&](int column) { return model->index(r, column).data().toString(); };
+        if (row.subtotal)
+            lines << QStringList{cell(SheetRow::Number), cell(SheetRow::Project),
+                                 cell(SheetRow::Quantity)}
+                         .join(QLatin1Char(' '));
+        else if (row.isHeader())
+            lines << cell(SheetRow::Number);
+        else if (row.resultNumber == 1)
+            lines << QStringLiteral("%1 %2").arg(row.itemNumber).arg(label(row));
+    }
+    return lines;
+}
+
+// A pile's section area is shown beside its volume; a bill does not add it up.
+const KindDescription &sectionAreaShownOnly()
+{
+    static const KindDescription kind = [] {
+        KindDescription described;
+        described.id = pileCalculation().kindId;
+        ResultDescription area{QStringLiteral("截面面积:"), QStringLiteral("S"),
+                               QStringLiteral("m²"), QString()};
+        area.totalled = false;
+        described.results = {area};
+        return described;
+    }();
+    return kind;
+}
+
 // The rows the filter leaves in view, one line each.
 QStringList shownRows(const QTableView *table, const SheetTableModel *model)
 {
@@ -210,6 +251,7 @@ class TestSheetSectionWindow : public StoreTestCase
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
     void firstSectionAloneShowsNoLine();
@@ -230,6 +272,12 @@ private Q_SLOTS:
     void typedLineIsChangedInPlace();
     void anotherCopyAddsToItsSection_data();
     void anotherCopyAddsToItsSection();
+    void subtotalsFollowTheDetail_data();
+    void subtotalsFollowTheDetail();
+    void summaryTotalsBySection_data();
+    void summaryTotalsBySection();
+    void dropMovesItems_data();
+    void dropMovesItems();
 
 private:
     // 幸福小区 with 基础 [甲 (pipe), 乙 (pile)] and 主体 [丙 (pipe)], 主体
@@ -250,6 +298,8 @@ private:
     QLabel *status() const { return m_window->findChild<QLabel *>(QStringLiteral("statusLabel")); }
     SheetFilter *filter() const { return m_window->findChild<SheetFilter *>(); }
     int rowOf(const QString &project) const;
+    int firstLineOf(const QString &label) const;
+    int sectionLineOf(const QString &name) const;
 
     QScopedPointer<SheetStore> m_store;
     QScopedPointer<SheetStore> m_other; // another running copy
@@ -259,6 +309,11 @@ private:
     qint64 m_base = 0;
     qint64 m_main = 0;
 };
+
+void TestSheetSectionWindow::initTestCase()
+{
+    SheetTotalling::describeKinds({&sectionAreaShownOnly()});
+}
 
 void TestSheetSectionWindow::init()
 {
@@ -341,6 +396,26 @@ int TestSheetSectionWindow::rowOf(const QString &project) const
     const QVector<SheetRow> &rows = m_window->model()->rows();
     for (int r = 0; r < rows.size(); ++r) {
         if (!rows.at(r).isHeader() && rows.at(r).project() == project)
+            return r;
+    }
+    return -1;
+}
+
+int TestSheetSectionWindow::firstLineOf(const QString &itemLabel) const
+{
+    const QVector<SheetRow> &rows = m_window->model()->rows();
+    for (int r = 0; r < rows.size(); ++r) {
+        if (!rows.at(r).isHeader() && label(rows.at(r)) == itemLabel)
+            return r;
+    }
+    return -1;
+}
+
+int TestSheetSectionWindow::sectionLineOf(const QString &name) const
+{
+    const QVector<SheetRow> &rows = m_window->model()->rows();
+    for (int r = 0; r < rows.size(); ++r) {
+        if (rows.at(r).isSectionLine() && rows.at(r).caption == name)
             return r;
     }
     return -1;
@@ -977,6 +1052,212 @@ void TestSheetSectionWindow::anotherCopyAddsToItsSection()
     QVERIFY(m_store->append(pipeCalculation(QStringLiteral("30"))));
     QCOMPARE(tableOutline(m_window->model()), withOwn);
     VERIFY_WINDOW();
+}
+
+void TestSheetSectionWindow::subtotalsFollowTheDetail_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("outline");
+
+    const QStringList pipe{"小计 管道刷油绝热 管道外表面积 68.80",
+                           "小计 管道刷油绝热 绝热层外表面积 104.30",
+                           "小计 管道刷油绝热 绝热层体积 4.39"};
+    const QStringList pile{"小计 矩形桩 桩长度 21.00", "小计 矩形桩 桩体积 6.30",
+                           "小计 矩形桩 土方体积 6.30"};
+    const QStringList twoPipes{"小计 管道刷油绝热 管道外表面积 137.61",
+                               "小计 管道刷油绝热 绝热层外表面积 208.60",
+                               "小计 管道刷油绝热 绝热层体积 8.79"};
+    const QStringList base = QStringList{"部位：基础", "1 甲", "2 乙"} + pipe + pile;
+    QTest::newRow("under each section") << "" << base + QStringList{"部位：主体", "3 丙"} + pipe;
+    QTest::newRow("an item added to the last section")
+        << "add pipe to 主体"
+        << base + QStringList{"部位：主体", "3 丙", "4 管道刷油绝热"} + twoPipes;
+    QTest::newRow("an item added to an earlier section")
+        << "add pipe to 基础"
+        << QStringList{"部位：基础", "1 甲", "2 乙", "3 管道刷油绝热"} + twoPipes + pile +
+               QStringList{"部位：主体", "4 丙"} + pipe;
+    QTest::newRow("a new section after the last")
+        << "add pile to 三层"
+        << base + QStringList{"部位：主体", "3 丙"} + pipe + QStringList{"部位：三层", "4 矩形桩"} +
+               pile;
+    QTest::newRow("filtered: no subtotal")
+        << "filter 丙" << QStringList{"部位：主体", "3(1) 丙", "3(2) 丙", "3(3) 丙"};
+    QTest::newRow("switched off") << "switch off"
+                                  << QStringList{"部位：基础", "1 甲", "2 乙", "部位：主体",
+                                                 "3 丙"};
+}
+
+void TestSheetSectionWindow::subtotalsFollowTheDetail()
+{
+    QFETCH(QString, step);
+    QFETCH(QStringList, outline);
+
+    buildSites();
+    openWindow();
+    auto *subtotals = m_window->findChild<QCheckBox *>(QStringLiteral("sheetSubtotals"));
+    QVERIFY(subtotals);
+    QVERIFY(!subtotals->isChecked());
+    subtotals->click();
+    QVERIFY(m_window->model()->finishLoading());
+    const QStringList words = step.split(QLatin1Char(' '));
+    if (words.value(0) == QLatin1String("add")) {
+        qint64 section = words.value(3) == QStringLiteral("基础") ? m_base : m_main;
+        if (words.value(3) == QStringLiteral("三层"))
+            section = m_store->createSection(m_site, words.value(3));
+        QVERIFY(m_store->addItem(words.value(1) == QLatin1String("pipe") ? pipeCalculation()
+                                                                         : pileCalculation(),
+                                 section) != 0);
+    } else if (words.value(0) == QLatin1String("filter")) {
+        auto *field = m_window->findChild<QLineEdit *>(QStringLiteral("sheetFilter"));
+        typeInto(field, words.value(1));
+        QTRY_COMPARE(filter()->text(), words.value(1));
+        QCOMPARE(shownRows(m_window->table(), m_window->model()), outline);
+        return;
+    } else if (step == QLatin1String("switch off")) {
+        subtotals->click();
+    }
+    QVERIFY(m_window->model()->finishLoading());
+    QCOMPARE(subtotalOutline(m_window->model()), outline);
+    // Every 小计 is in view, one cell per column; the choice is kept.
+    for (int r = 0; r < m_window->model()->rowCount(); ++r) {
+        QVERIFY(!m_window->table()->isRowHidden(r));
+        if (m_window->model()->rows().at(r).subtotal)
+            QCOMPARE(m_window->table()->columnSpan(r, 0), 1);
+    }
+    QCOMPARE(m_store->setting(QStringLiteral("show-subtotals")),
+             QByteArray(subtotals->isChecked() ? "1" : "0"));
+}
+
+void TestSheetSectionWindow::summaryTotalsBySection_data()
+{
+    QTest::addColumn<bool>("bySection");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("by item") << false
+                             << QStringList{"|管道刷油绝热 管道外表面积|137.61|2",
+                                            "|管道刷油绝热 绝热层外表面积|208.60|2",
+                                            "|管道刷油绝热 绝热层体积|8.79|2",
+                                            "|矩形桩 桩长度|21.00|1",
+                                            "|矩形桩 桩体积|6.30|1",
+                                            "|矩形桩 土方体积|6.30|1"};
+    QTest::newRow("by section") << true
+                                << QStringList{"基础|管道刷油绝热 管道外表面积|68.80|1",
+                                               "|管道刷油绝热 绝热层外表面积|104.30|1",
+                                               "|管道刷油绝热 绝热层体积|4.39|1",
+                                               "|矩形桩 桩长度|21.00|1",
+                                               "|矩形桩 桩体积|6.30|1",
+                                               "|矩形桩 土方体积|6.30|1",
+                                               "主体|管道刷油绝热 管道外表面积|68.80|1",
+                                               "|管道刷油绝热 绝热层外表面积|104.30|1",
+                                               "|管道刷油绝热 绝热层体积|4.39|1"};
+}
+
+// The 汇总 leaves out what a bill does not add up, over the project or
+// within each 部位; the store's own 汇总 agrees.
+void TestSheetSectionWindow::summaryTotalsBySection()
+{
+    QFETCH(bool, bySection);
+    QFETCH(QStringList, lines);
+
+    buildSites();
+    openWindow();
+    m_window->tabs()->setCurrentWidget(m_window->summary());
+    auto *grouping = m_window->summary()->findChild<QComboBox *>(QStringLiteral("summaryGrouping"));
+    QVERIFY(grouping);
+    grouping->setCurrentIndex(bySection ? 1 : 0);
+    QCOMPARE(m_window->summary()->bySection(), bySection);
+    QCOMPARE(m_window->summary()->table()->isColumnHidden(SheetSummaryModel::Section), !bySection);
+    const SheetSummaryModel *summary = m_window->summary()->model();
+    QStringList shown;
+    for (int r = 0; r < summary->rowCount(); ++r) {
+        QStringList cells;
+        for (int column = 0; column < SheetSummaryModel::ColumnCount; ++column) {
+            if (column != SheetSummaryModel::Unit)
+                cells << summary->index(r, column).data().toString();
+        }
+        shown << cells.join(QLatin1Char('|'));
+    }
+    QCOMPARE(shown, lines);
+    if (bySection)
+        return;
+    QStringList fromStore;
+    for (const SheetTotal &total : m_store->totals(m_site))
+        fromStore << QStringLiteral("|%1|%2|%3")
+                         .arg(total.project, totalText(total.total))
+                         .arg(total.rowCount);
+    QCOMPARE(fromStore, lines);
+}
+
+void TestSheetSectionWindow::dropMovesItems_data()
+{
+    QTest::addColumn<QStringList>("dragged");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("outline");
+
+    const QString unchanged = QStringLiteral("幸福小区：基础[甲×3 乙×4] 主体[丙×3]");
+    QTest::newRow("onto a section's line: its start") << QStringList{"丙"} << "onto 基础"
+                                                      << "幸福小区：基础[丙×3 甲×3 乙×4] 主体[]";
+    QTest::newRow("between two items") << QStringList{"丙"} << "before 乙"
+                                       << "幸福小区：基础[甲×3 丙×3 乙×4] 主体[]";
+    QTest::newRow("among an item's rows: after it") << QStringList{"甲"} << "inside 乙"
+                                                    << "幸福小区：基础[乙×4 甲×3] 主体[丙×3]";
+    QTest::newRow("just above a section's line: end of the one above")
+        << QStringList{"丙"} << "above 主体"
+        << "幸福小区：基础[甲×3 乙×4 丙×3] 主体[]";
+    QTest::newRow("below the last line") << QStringList{"甲"} << "end"
+                                         << "幸福小区：基础[乙×4] 主体[丙×3 甲×3]";
+    QTest::newRow("two items onto another section") << QStringList{"乙", "甲"} << "onto 主体"
+                                                    << "幸福小区：基础[] 主体[甲×3 乙×4 丙×3]";
+    QTest::newRow("onto itself") << QStringList{"乙"} << "before 乙" << unchanged;
+    QTest::newRow("from another table") << QStringList{"甲"} << "foreign" << unchanged;
+}
+
+// What a drag and drop asks of the model, as the view asks it; the move is
+// one step of the history.
+void TestSheetSectionWindow::dropMovesItems()
+{
+    QFETCH(QStringList, dragged);
+    QFETCH(QString, target);
+    QFETCH(QString, outline);
+
+    buildSites();
+    openWindow();
+    const QString before = storeOutline(m_store.data()).constFirst();
+    SheetTableModel *model = m_window->model();
+    QModelIndexList picked;
+    for (const QString &item : dragged) {
+        for (int column = 0; column < SheetRow::ColumnCount; ++column)
+            picked << model->index(firstLineOf(item), column);
+    }
+    QScopedPointer<QMimeData> data(model->mimeData(picked));
+    const QStringList words = target.split(QLatin1Char(' '));
+    int row = -1;
+    QModelIndex parent;
+    if (words.at(0) == QLatin1String("onto"))
+        parent = model->index(sectionLineOf(words.at(1)), 0);
+    else if (words.at(0) == QLatin1String("before"))
+        row = firstLineOf(words.at(1));
+    else if (words.at(0) == QLatin1String("inside"))
+        row = firstLineOf(words.at(1)) + 1;
+    else if (words.at(0) == QLatin1String("above"))
+        row = sectionLineOf(words.at(1));
+    else if (words.at(0) == QLatin1String("foreign"))
+        data->setData(model->mimeTypes().constFirst(), "1:2 1");
+    QVERIFY(row >= -1 && (words.at(0) != QLatin1String("onto") || parent.isValid()));
+    const bool accepted = model->canDropMimeData(data.data(), Qt::MoveAction, row, 0, parent);
+    QCOMPARE(accepted, target != QLatin1String("foreign"));
+    // The view takes nothing away itself: the store moves the items.
+    QVERIFY(!model->dropMimeData(data.data(), Qt::MoveAction, row, 0, parent));
+    QTRY_COMPARE(storeOutline(m_store.data()).constFirst(), outline);
+    QTest::qWait(20);
+    QCOMPARE(storeOutline(m_store.data()).constFirst(), outline);
+    VERIFY_WINDOW();
+    if (outline == before)
+        return;
+    QVERIFY(status()->text().contains(QStringLiteral("已移动")));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(storeOutline(m_store.data()).constFirst(), before);
+    QVERIFY2(status()->text().contains(QStringLiteral("拖动")), qPrintable(status()->text()));
 }
 
 QTEST_MAIN(TestSheetSectionWindow)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+
+class QLabel;
+class QTableView;
+class QWidget;
+class SheetTableModel;
+
+// The 计算书 window's 明细 table: how it selects, edits remarks and drags
+// items, its columns sized for their usual contents (工程量 for its widest
+// figure), a 部位's line one cell across, and the hint over an empty table.
+class SheetDetailTable : public QObject
+{
+    Q_OBJECT
+
+public:
+    SheetDetailTable(SheetTableModel *model, QWidget *window);
+
+    QTableView *view() const { return m_table; }
+    // Again after the font changed.
+    void sizeColumns();
+    void setHintVisible(bool visible);
+
+Q_SIGNALS:
+    void message(const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildView(QWidget *window);
+    void sizeQuantityColumn();
+    void spanSectionLines(int first, int last);
+    void placeHint();
+
+    SheetTableModel *m_model;
+    QTableView *m_table = nullptr;
+    QLabel *m_hint = nullptr;
+};
