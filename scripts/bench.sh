@@ -10,6 +10,7 @@
 # BENCH_PAIRS  pairs per program (default 9, at least 7)
 # JOBS         build parallelism (default: all cores)
 # BENCH_EXPORT 0 leaves out the export benchmark that follows (default 1)
+# BENCH_SHEET  0 leaves out the 计算书 benchmark after it (default 1)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -179,4 +180,10 @@ spread "bare window, raster" bare-raster
 if [[ ${BENCH_EXPORT:-1} != 0 ]]; then
     echo "== export benchmark" >&2
     "$ROOT/scripts/bench-export.sh"
+fi
+
+# The 计算书 on 100 000 items: store and window (scripts/bench-sheet.sh).
+if [[ ${BENCH_SHEET:-1} != 0 ]]; then
+    echo "== 计算书 benchmark" >&2
+    "$ROOT/scripts/bench-sheet.sh"
 fi

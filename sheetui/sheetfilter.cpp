@@ -2,7 +2,9 @@
 
 #include "sheettablemodel.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTimer>
 
@@ -39,9 +41,17 @@ void SheetFilter::apply()
 
 // A 部位's line shows while one of its items does; the section name counts
 // for each of its items. 小计 lines show only while nothing is filtered out.
+// Rows only ever come at the end until the next reset, so a later call goes
+// on from where the last one left its 部位.
 void SheetFilter::applyFrom(int first)
 {
     const QVector<SheetRow> &rows = m_model->rows();
+    QHeaderView *lines = m_table->verticalHeader();
+    // Each row hidden with the header painting would place every row again:
+    // a large project took most of a minute.
+    const bool painting = lines->updatesEnabled();
+    lines->setUpdatesEnabled(false);
+    const auto restore = qScopeGuard([lines, painting] { lines->setUpdatesEnabled(painting); });
     if (m_text.isEmpty()) {
         for (int r = first; r < rows.size(); ++r) {
             if (m_table->isRowHidden(r))
@@ -51,29 +61,27 @@ void SheetFilter::applyFrom(int first)
         Q_EMIT filtered(m_shown);
         return;
     }
-    QString section;
-    int header = -1;
-    bool headerShown = false;
-    for (int r = 0; r < rows.size(); ++r) {
+    if (first == 0) {
+        m_section.clear();
+        m_header = -1;
+        m_headerShown = false;
+    }
+    for (int r = first; r < rows.size(); ++r) {
         const SheetRow &row = rows.at(r);
         // A 小计 adds up the whole 部位, not what the filter leaves.
         if (row.subtotal) {
-            if (r >= first)
-                m_table->setRowHidden(r, true);
+            m_table->setRowHidden(r, true);
             continue;
         }
         if (row.isHeader()) {
-            section = row.caption;
-            header = r;
-            headerShown = false;
-            if (r >= first)
-                m_table->setRowHidden(r, true);
+            m_section = row.caption;
+            m_header = r;
+            m_headerShown = false;
+            m_table->setRowHidden(r, true);
             continue;
         }
-        if (r < first)
-            continue;
         const bool match = row.project().contains(m_text, Qt::CaseInsensitive) ||
-                           section.contains(m_text, Qt::CaseInsensitive) ||
+                           m_section.contains(m_text, Qt::CaseInsensitive) ||
                            row.remark.contains(m_text, Qt::CaseInsensitive) ||
                            row.formula.contains(m_text, Qt::CaseInsensitive) ||
                            row.symbolic.contains(m_text, Qt::CaseInsensitive);
@@ -81,9 +89,9 @@ void SheetFilter::applyFrom(int first)
         if (!match)
             continue;
         ++m_shown;
-        if (header >= 0 && !headerShown) {
-            m_table->setRowHidden(header, false);
-            headerShown = true;
+        if (m_header >= 0 && !m_headerShown) {
+            m_table->setRowHidden(m_header, false);
+            m_headerShown = true;
         }
     }
     Q_EMIT filtered(m_shown);

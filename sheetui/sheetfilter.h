@@ -37,4 +37,8 @@ private:
     QTimer *m_delay;
     QString m_text;
     int m_shown = 0;
+    // The 部位 the last row looked at is in, and its line.
+    QString m_section;
+    int m_header = -1;
+    bool m_headerShown = false;
 };

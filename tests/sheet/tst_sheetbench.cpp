@@ -1,8 +1,10 @@
 // What the user waits for with a large 计算书: adding a calculation, opening
-// the window on 100,000 items, taking back a delete-all, switching projects
-// and exporting. Prints figures; never fails on a time.
+// the window on 100,000 items, taking back a delete-all, switching projects,
+// exporting, and working it by 部位 (moves, edits, typed lines, the filter).
+// Prints figures; never fails on a time.
 
 #include "sheetexport.h"
+#include "sheetfilter.h"
 #include "sheetfixtures.h"
 #include "sheetgenerator.h"
 #include "sheetstore.h"
@@ -12,6 +14,7 @@
 #include "sheetwindow.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -148,6 +151,7 @@ private Q_SLOTS:
     void undoingADeleteAll();
     void switchingProjects();
     void exportingALargeSheet();
+    void workingBySection();
 
 private:
 };
@@ -304,6 +308,112 @@ void TestSheetBench::exportingALargeSheet()
               xlsx ? "XLSX" : "CSV", timer.nsecsElapsed() / 1e6, cpuMs() - cpuStart,
               QFileInfo(path).size(), xlsx ? " (target: under 2 s)" : "");
     }
+}
+
+namespace {
+
+// Until the item's first row is in the table's view, read and scrolled to
+// where it was (or, for one below the view, read): ms on the timer, or -1
+// after ten seconds.
+double untilInView(SheetWindow &window, qint64 itemId, const QElapsedTimer &timer,
+                   bool belowView = false)
+{
+    QTableView *table = window.table();
+    while (timer.elapsed() < 10000) {
+        const int top = belowView ? 0 : table->rowAt(0);
+        const int bottom = belowView ? -1 : table->rowAt(table->viewport()->height() - 1);
+        const QVector<SheetRow> &rows = window.model()->rows();
+        for (int r = qMax(0, top); top >= 0 && r <= (bottom < 0 ? rows.size() - 1 : bottom); ++r) {
+            if (rows.at(r).itemId == itemId)
+                return timer.nsecsElapsed() / 1e6;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return -1;
+}
+
+} // namespace
+
+// 100 000 items in 1000 部位, the middle in view: each change as the window
+// shows it, from the key or the store's commit to the item in view again.
+void TestSheetBench::workingBySection()
+{
+    QVERIFY(generateSheet(databasePath(), LargeSheet));
+    SheetStore store(databasePath());
+    store.open();
+    const qint64 project = store.currentProject();
+    QVector<qint64> ids;
+    for (const SheetRow &row :
+         store.rows(project, 0, LargeSheet, 1, SheetStore::RowDetail::Export)) {
+        if (ids.isEmpty() || ids.constLast() != row.itemId)
+            ids << row.itemId;
+    }
+    const int perSection = qMax(1, LargeSheet / 1000);
+    QVector<qint64> sections{store.currentSection()};
+    for (int s = 1; s < 1000; ++s) {
+        sections << store.createSection(project, QStringLiteral("部位%1").arg(s));
+        QVERIFY(store.moveItems(ids.mid(s * perSection, perSection), sections.constLast()));
+    }
+    SheetWindow window(&store, QStringLiteral("桩基础"));
+    window.resize(1000, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(waitLoaded(window));
+    QTableView *table = window.table();
+    const qint64 middle = ids.at(ids.size() / 2);
+    int line = 0;
+    while (window.model()->rows().at(line).itemId != middle)
+        ++line;
+    table->scrollTo(window.model()->index(line, 0), QAbstractItemView::PositionAtCenter);
+    table->setCurrentIndex(window.model()->index(line, 0));
+    QCoreApplication::processEvents();
+    StallMeter meter;
+    QElapsedTimer timer;
+
+    timer.start();
+    QTest::keyClick(table, Qt::Key_Down, Qt::ControlModifier);
+    const double moved = untilInView(window, middle, timer);
+
+    timer.restart();
+    QVERIFY(store.replaceItem(middle, pipeCalculation(QStringLiteral("7"))));
+    const double edited = untilInView(window, middle, timer);
+
+    timer.restart();
+    const qint64 typed = store.addItem(pipeCalculation(QStringLiteral("8")),
+                                       store.item(middle).sectionId, QStringLiteral("扣减"));
+    QVERIFY(typed != 0);
+    const double added = untilInView(window, typed, timer, true);
+
+    const QVector<qint64> thousand = ids.mid(LargeSheet / 4, qMin(1000, LargeSheet / 2));
+    const QVector<SheetPlace> places = store.places(thousand);
+    timer.restart();
+    QVERIFY(store.moveItems(thousand, sections.at(900)));
+    const double movedMany = untilInView(window, middle, timer);
+    timer.restart();
+    QVERIFY(store.restorePlaces(places));
+    const double undone = untilInView(window, middle, timer);
+    QVERIFY(waitLoaded(window));
+
+    // A keystroke in the filter box to its matches shown.
+    auto *field = window.findChild<QLineEdit *>(QStringLiteral("sheetFilter"));
+    auto *filter = window.findChild<SheetFilter *>();
+    bool filtered = false;
+    connect(filter, &SheetFilter::filtered, this, [&filtered] { filtered = true; });
+    timer.restart();
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QStringLiteral("扣"), Qt::NoModifier);
+    while (!filtered && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    const double filterMs = timer.nsecsElapsed() / 1e6;
+    QCOMPARE(filter->shownRows(), 3);
+
+    qInfo("working by 部位 on %d items in 1000 部位, the middle in view (each until the item is "
+          "in view again; target 50 ms): Ctrl+Down %.0f ms, recalculated in place %.0f ms, a line "
+          "added to its 部位 (below the view) read after %.0f ms",
+          LargeSheet, moved, edited, added);
+    qInfo("moving 1000 items to another 部位 shown after %.0f ms, undoing it %.0f ms (target: "
+          "1000 ms each); the filter's matches %.0f ms after a keystroke (target 200 ms, of which "
+          "the filter waits 120 ms for the next key); longest stand-still %.0f ms (target 200 ms)",
+          movedMany, undone, filterMs, meter.longestMs());
 }
 
 QTEST_MAIN(TestSheetBench)
