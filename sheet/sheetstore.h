@@ -249,7 +249,9 @@ Q_SIGNALS:
     // A calculation was written to the file (now or after waiting), into
     // the project named.
     void itemRecorded(const QString &projectName);
-    void itemsChanged(); // rows deleted, restored, changed, moved or added
+    // Rows deleted, restored, changed, moved or added: those of projectId
+    // from the item at fromOrder on (SheetRow::order); 0 and 0 for any.
+    void itemsChanged(qint64 projectId = 0, qint64 fromOrder = 0);
     void itemRemarkChanged(qint64 itemId, const QString &remark);
     void notice(SheetStore::Notice kind, const QString &path);
     void projectsChanged();

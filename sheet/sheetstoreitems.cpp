@@ -162,10 +162,60 @@ SheetItem SheetStoreItems::item(qint64 itemId) const
     return found;
 }
 
+namespace {
+
+// Where a change begins in its project's order, so that a window reads its
+// rows again from there only: the lowest key an item left or took. Nothing
+// (0, 0) once it spans projects or the project was laid out anew.
+class ChangedFrom
+{
+public:
+    void note(qint64 project, qint64 order)
+    {
+        if (m_project == 0 && !m_mixed)
+            m_project = project;
+        else if (project != m_project)
+            m_mixed = true;
+        if (m_order == 0 || order < m_order)
+            m_order = order;
+    }
+    // The items' projects and keys as they are now.
+    bool noteItems(QSqlQuery &query, const QVector<qint64> &itemIds)
+    {
+        query.prepare(QStringLiteral("SELECT project_id, ord FROM item WHERE id = ?"));
+        for (qint64 id : itemIds) {
+            query.addBindValue(id);
+            if (!query.exec())
+                return false;
+            if (query.next())
+                note(query.value(0).toLongLong(), query.value(1).toLongLong());
+            query.finish();
+        }
+        return true;
+    }
+    void emitFrom(SheetStore *store)
+    {
+        const bool laidOut = SheetStoreSections::takeLaidOut();
+        const bool whole = laidOut || m_mixed || m_order <= 0;
+        Q_EMIT store->itemsChanged(whole ? 0 : m_project, whole ? 0 : m_order);
+    }
+
+private:
+    qint64 m_project = 0;
+    qint64 m_order = 0;
+    bool m_mixed = false;
+};
+
+} // namespace
+
 bool SheetStoreItems::replaceItem(qint64 itemId, const Calculation &calculation)
 {
     m_context.opening->open();
+    ChangedFrom from;
     const bool done = m_context.change([&](QSqlQuery &query) {
+        from = ChangedFrom();
+        if (!from.noteItems(query, {itemId}))
+            return false;
         query.prepare(QStringLiteral("UPDATE item SET kind_id = ?, kind_title = ?,"
                                      " input_symbols = ?, input_texts = ? WHERE id = ?"));
         query.addBindValue(text(calculation.kindId));
@@ -213,7 +263,7 @@ bool SheetStoreItems::replaceItem(qint64 itemId, const Calculation &calculation)
         return false;
     // The same inputs pressed again after an edit are a new item.
     m_context.hasLast = false;
-    Q_EMIT m_context.store->itemsChanged();
+    from.emitFrom(m_context.store);
     return true;
 }
 
@@ -238,12 +288,17 @@ bool SheetStoreItems::moveItems(const QVector<qint64> &itemIds, qint64 sectionId
     if (itemIds.isEmpty())
         return true;
     m_context.opening->open();
+    ChangedFrom from;
     const bool done = m_context.change([&](QSqlQuery &query) {
+        from = ChangedFrom();
+        SheetStoreSections::takeLaidOut();
         const qint64 project = SheetStoreSections::projectOf(query, sectionId);
         if (project == 0) {
             m_context.error = QStringLiteral("没有这个部位");
             return false;
         }
+        if (!from.noteItems(query, itemIds))
+            return false;
         // Moved out of the way first, so an item is never put before itself.
         query.prepare(QStringLiteral("UPDATE item SET section_id = ?, ord = -id"
                                      " WHERE id = ? AND id <> ?"));
@@ -265,6 +320,7 @@ bool SheetStoreItems::moveItems(const QVector<qint64> &itemIds, qint64 sectionId
             return false;
         query.prepare(QStringLiteral("UPDATE item SET ord = ?, project_id = ? WHERE id = ?"));
         for (int i = 0; i < moved.size(); ++i) {
+            from.note(project, keys.at(i));
             query.addBindValue(keys.at(i));
             query.addBindValue(project);
             query.addBindValue(moved.at(i));
@@ -275,7 +331,7 @@ bool SheetStoreItems::moveItems(const QVector<qint64> &itemIds, qint64 sectionId
     });
     if (!done)
         return false;
-    Q_EMIT m_context.store->itemsChanged();
+    from.emitFrom(m_context.store);
     return true;
 }
 
@@ -283,7 +339,16 @@ bool SheetStoreItems::restorePlaces(const QVector<SheetPlace> &places)
 {
     if (places.isEmpty())
         return true;
+    ChangedFrom from;
     const bool done = m_context.change([&](QSqlQuery &query) {
+        from = ChangedFrom();
+        QVector<qint64> ids;
+        for (const SheetPlace &place : places) {
+            ids << place.itemId;
+            from.note(SheetStoreSections::projectOf(query, place.sectionId), place.order);
+        }
+        if (!from.noteItems(query, ids))
+            return false;
         query.prepare(QStringLiteral(
             "UPDATE item SET section_id = ?, ord = ?,"
             " project_id = (SELECT project_id FROM section WHERE id = ?) WHERE id = ?"));
@@ -299,7 +364,7 @@ bool SheetStoreItems::restorePlaces(const QVector<SheetPlace> &places)
     });
     if (!done)
         return false;
-    Q_EMIT m_context.store->itemsChanged();
+    from.emitFrom(m_context.store);
     return true;
 }
 
@@ -314,6 +379,7 @@ qint64 SheetStoreItems::addItem(const Calculation &calculation, qint64 sectionId
     item.sectionId = sectionId;
     item.remark = remark;
     const bool done = m_context.change([&](QSqlQuery &query) {
+        SheetStoreSections::takeLaidOut();
         item.projectId = SheetStoreSections::projectOf(query, sectionId);
         if (item.projectId == 0) {
             m_context.error = QStringLiteral("没有这个部位");
@@ -323,7 +389,9 @@ qint64 SheetStoreItems::addItem(const Calculation &calculation, qint64 sectionId
     });
     if (!done)
         return 0;
-    Q_EMIT m_context.store->itemsChanged();
+    ChangedFrom from;
+    from.note(item.projectId, item.order);
+    from.emitFrom(m_context.store);
     return item.id;
 }
 
@@ -338,7 +406,11 @@ QVector<qint64> SheetStoreItems::copyItems(const QVector<qint64> &itemIds, qint6
     }
     m_context.opening->open();
     QVector<qint64> copies;
+    ChangedFrom from;
     const bool done = m_context.change([&](QSqlQuery &query) {
+        copies.clear();
+        from = ChangedFrom();
+        SheetStoreSections::takeLaidOut();
         const qint64 project = SheetStoreSections::projectOf(query, sectionId);
         if (project == 0) {
             m_context.error = QStringLiteral("没有这个部位");
@@ -353,13 +425,14 @@ QVector<qint64> SheetStoreItems::copyItems(const QVector<qint64> &itemIds, qint6
             copy.remark = source.remark;
             if (!insertItem(query, &copy, calculation))
                 return false;
+            from.note(project, copy.order);
             copies << copy.id;
         }
         return true;
     });
     if (!done)
         return {};
-    Q_EMIT m_context.store->itemsChanged();
+    from.emitFrom(m_context.store);
     return copies;
 }
 

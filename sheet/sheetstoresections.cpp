@@ -329,8 +329,22 @@ qint64 SheetStoreSections::slot(QSqlQuery &query, qint64 sectionId, qint64 befor
     return keys.isEmpty() ? 0 : keys.constFirst();
 }
 
+namespace {
+
+bool laidOut = false;
+
+} // namespace
+
+bool SheetStoreSections::takeLaidOut()
+{
+    const bool was = laidOut;
+    laidOut = false;
+    return was;
+}
+
 bool SheetStoreSections::layOut(QSqlQuery &query, qint64 projectId)
 {
+    laidOut = true;
     // Deleted 部位 keep their place, so taking one back puts its items
     // where they were.
     query.prepare(

@@ -48,6 +48,9 @@ public:
     // Gives every item of the project a key OrderStep apart, in the order of
     // its 部位 and then of its key.
     static bool layOut(QSqlQuery &query, qint64 projectId);
+    // Whether a project was laid out anew since the last call: every item's
+    // key changed, not only those placed.
+    static bool takeLaidOut();
     static bool restoreSections(QSqlQuery &query, qint64 batch, int *restored);
 
     static QString defaultName();

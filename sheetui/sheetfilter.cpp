@@ -30,6 +30,32 @@ SheetFilter::SheetFilter(SheetTableModel *model, QTableView *table, QObject *par
     connect(m_model, &QAbstractItemModel::modelReset, this, &SheetFilter::apply);
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int) { applyFrom(first); });
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) { rewind(first, last); });
+}
+
+// The last rows go (to be read again): the count and the 部位 the next row
+// is in are taken back to where they begin.
+void SheetFilter::rewind(int first, int last)
+{
+    if (m_text.isEmpty())
+        return;
+    const QVector<SheetRow> &rows = m_model->rows();
+    for (int r = first; r <= last; ++r) {
+        if (!rows.at(r).isHeader() && !m_table->isRowHidden(r))
+            --m_shown;
+    }
+    m_section.clear();
+    m_header = -1;
+    m_headerShown = false;
+    for (int r = first - 1; r >= 0; --r) {
+        if (rows.at(r).isSectionLine()) {
+            m_section = rows.at(r).caption;
+            m_header = r;
+            m_headerShown = !m_table->isRowHidden(r);
+            return;
+        }
+    }
 }
 
 void SheetFilter::apply()

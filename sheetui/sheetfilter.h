@@ -30,6 +30,7 @@ public Q_SLOTS:
 
 private:
     void applyFrom(int first);
+    void rewind(int first, int last);
 
     SheetTableModel *m_model;
     QTableView *m_table;

@@ -36,9 +36,12 @@ SheetSummaryView::SheetSummaryView(SheetTableModel *detail, QWidget *parent)
     connect(m_detail, &QAbstractItemModel::modelReset, this, &SheetSummaryView::startAgain);
     connect(m_detail, &QAbstractItemModel::rowsInserted, this, &SheetSummaryView::rowsArrived);
     connect(m_detail, &SheetTableModel::loaded, this, &SheetSummaryView::markOutOfDate);
-    // Only 小计 lines at the end go, and they were never added up.
+    // Rows read again from a changed item on: the sums start again.
     connect(m_detail, &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex &, int first, int) { m_added = qMin(m_added, first); });
+            [this](const QModelIndex &, int first, int) {
+                if (first < m_added)
+                    startAgain();
+            });
 }
 
 void SheetSummaryView::buildTable()

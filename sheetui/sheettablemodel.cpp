@@ -29,7 +29,7 @@ SheetTableModel::SheetTableModel(SheetStore *store, QObject *parent)
     m_turns->setSingleShot(true);
     connect(m_turns, &QTimer::timeout, this, &SheetTableModel::readTurn);
     connect(m_store, &SheetStore::itemAdded, this, &SheetTableModel::addItem);
-    connect(m_store, &SheetStore::itemsChanged, this, &SheetTableModel::reload);
+    connect(m_store, &SheetStore::itemsChanged, this, &SheetTableModel::reloadFrom);
     connect(m_store, &SheetStore::itemRemarkChanged, this, &SheetTableModel::updateRemark);
     connect(m_store, &SheetStore::currentProjectChanged, this, &SheetTableModel::reload);
     connect(m_store, &SheetStore::sectionsChanged, this, &SheetTableModel::reload);
@@ -152,6 +152,67 @@ void SheetTableModel::reload()
     m_loading = true;
     endResetModel();
     m_roomMade = false;
+    if (readSlice(0, FirstSliceItems))
+        continueLoading();
+    else
+        Q_EMIT loaded();
+}
+
+void SheetTableModel::reloadFrom(qint64 projectId, qint64 fromOrder)
+{
+    if (fromOrder <= 0 || projectId != m_project || m_loading || !m_readFailure.isEmpty() ||
+        m_store->currentProject() != m_project ||
+        m_store->hasNamedSections(m_project) != m_hasHeaders) {
+        reload();
+        return;
+    }
+    // The first item that may have changed, with its 部位's line or the
+    // 小计 over it: they are made again as the rows come.
+    int cut = m_rows.size();
+    for (int r = m_rows.size() - 1; r >= 0; --r) {
+        const SheetRow &row = m_rows.at(r);
+        if (row.isHeader())
+            continue;
+        if (row.order < fromOrder)
+            break;
+        cut = r;
+    }
+    while (cut > 0 && m_rows.at(cut - 1).isHeader())
+        --cut;
+    Q_EMIT aboutToReload();
+    m_turns->stop();
+    // Reading already while the rows go: the 汇总 waits for the rest.
+    m_loading = true;
+    if (cut < m_rows.size()) {
+        beginRemoveRows(QModelIndex(), cut, m_rows.size() - 1);
+        m_rows.resize(cut);
+        m_trailingSubtotals = 0;
+        endRemoveRows();
+    }
+    // Go on after the last item kept, adding up its 部位 again for the 小计.
+    m_lastSection = 0;
+    m_lastOrder = 0;
+    m_nextItemNumber = 1;
+    m_sectionTotals = SheetTotalsAdder();
+    int first = cut;
+    for (int r = cut - 1; r >= 0 && (m_lastSection == 0 || m_rows.at(r).sectionId == m_lastSection);
+         --r) {
+        const SheetRow &row = m_rows.at(r);
+        if (row.isHeader())
+            continue;
+        if (m_lastSection == 0) {
+            m_lastSection = row.sectionId;
+            m_lastOrder = row.order;
+            m_nextItemNumber = row.itemNumber + 1;
+        }
+        first = r;
+    }
+    if (m_subtotals) {
+        for (int r = first; r < cut; ++r) {
+            if (!m_rows.at(r).isHeader())
+                m_sectionTotals.add(m_rows.at(r));
+        }
+    }
     if (readSlice(0, FirstSliceItems))
         continueLoading();
     else

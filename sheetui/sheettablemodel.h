@@ -75,6 +75,12 @@ public:
     // Reads the current project again: a first slice now, the rest from the
     // event loop.
     void reload();
+    // The same, keeping the rows before the item at fromOrder when the
+    // change is in this project and every row was read: they are as they
+    // were, so a change in the middle of a large project is back in view at
+    // once. Anything else (a change while the rows are still being read)
+    // reads the whole project.
+    void reloadFrom(qint64 projectId, qint64 fromOrder);
     // While held, the rest of a project waits (the window has not painted
     // its first rows yet); releasing goes on where it stopped.
     void setHeld(bool held);

@@ -33,11 +33,19 @@ void SheetViewKeeper::save()
     const QModelIndex current = m_table->currentIndex();
     m_current = current.isValid() ? rows.at(current.row()).resultId : 0;
     m_currentColumn = current.isValid() ? current.column() : 0;
-    const int top = m_table->rowAt(0);
-    m_top = top >= 0 ? rows.at(top).resultId : 0;
+    // A 部位's or 小计 line has no result to find it by: the first item's
+    // row from the top stands for the view.
+    int top = m_table->rowAt(0);
+    while (top >= 0 && top < rows.size() && rows.at(top).isHeader())
+        ++top;
+    m_top = top >= 0 && top < rows.size() ? rows.at(top).resultId : 0;
+    m_savedTopRow = top;
     m_topRow = -1;
+    // While rows are still coming, the last one read is not the bottom:
+    // whether the view follows new rows stays as it was.
     const QScrollBar *bar = m_table->verticalScrollBar();
-    m_atBottom = bar->value() == bar->maximum();
+    if (!m_model->isLoading())
+        m_atBottom = bar->value() == bar->maximum();
     m_project = m_model->project();
     m_restoring = true;
 }
@@ -62,6 +70,12 @@ void SheetViewKeeper::restore(int first, int last)
     }
     if (m_restoring) {
         const QVector<SheetRow> &rows = m_model->rows();
+        // Kept above the rows read again (a change below it): where it was.
+        if (m_top && m_savedTopRow >= 0 && m_savedTopRow < first &&
+            rows.at(m_savedTopRow).resultId == m_top) {
+            m_topRow = m_savedTopRow;
+            m_top = 0;
+        }
         QItemSelection selection;
         for (int r = first; r <= last; ++r) {
             const qint64 id = rows.at(r).resultId;
@@ -76,6 +90,8 @@ void SheetViewKeeper::restore(int first, int last)
         }
         for (int r = first; r <= last && (m_current || m_top); ++r) {
             const qint64 id = rows.at(r).resultId;
+            if (id == 0)
+                continue;
             if (id == m_current) {
                 m_table->selectionModel()->setCurrentIndex(m_model->index(r, m_currentColumn),
                                                            QItemSelectionModel::NoUpdate);

@@ -30,7 +30,8 @@ private:
     qint64 m_current = 0;
     int m_currentColumn = 0;
     qint64 m_top = 0;
-    int m_topRow = -1; // where m_top was found, while it cannot reach the top yet
+    int m_topRow = -1;      // where m_top was found, while it cannot reach the top yet
+    int m_savedTopRow = -1; // where it was when saved
     qint64 m_project = 0;
     bool m_atBottom = true;
     bool m_restoring = false;

@@ -335,7 +335,8 @@ double untilInView(SheetWindow &window, qint64 itemId, const QElapsedTimer &time
 } // namespace
 
 // 100 000 items in 1000 部位, the middle in view: each change as the window
-// shows it, from the key or the store's commit to the item in view again.
+// shows it, from the key or the store's commit to the item in view again,
+// the window done reading before each.
 void TestSheetBench::workingBySection()
 {
     QVERIFY(generateSheet(databasePath(), LargeSheet));
@@ -374,10 +375,12 @@ void TestSheetBench::workingBySection()
     QTest::keyClick(table, Qt::Key_Down, Qt::ControlModifier);
     const double moved = untilInView(window, middle, timer);
 
+    QVERIFY(waitLoaded(window));
     timer.restart();
     QVERIFY(store.replaceItem(middle, pipeCalculation(QStringLiteral("7"))));
     const double edited = untilInView(window, middle, timer);
 
+    QVERIFY(waitLoaded(window));
     timer.restart();
     const qint64 typed = store.addItem(pipeCalculation(QStringLiteral("8")),
                                        store.item(middle).sectionId, QStringLiteral("扣减"));
@@ -386,9 +389,11 @@ void TestSheetBench::workingBySection()
 
     const QVector<qint64> thousand = ids.mid(LargeSheet / 4, qMin(1000, LargeSheet / 2));
     const QVector<SheetPlace> places = store.places(thousand);
+    QVERIFY(waitLoaded(window));
     timer.restart();
     QVERIFY(store.moveItems(thousand, sections.at(900)));
     const double movedMany = untilInView(window, middle, timer);
+    QVERIFY(waitLoaded(window));
     timer.restart();
     QVERIFY(store.restorePlaces(places));
     const double undone = untilInView(window, middle, timer);
@@ -405,6 +410,8 @@ void TestSheetBench::workingBySection()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     const double filterMs = timer.nsecsElapsed() / 1e6;
     QCOMPARE(filter->shownRows(), 3);
+    // The box's clear button fades in: done before the window goes.
+    QTest::qWait(400);
 
     qInfo("working by 部位 on %d items in 1000 部位, the middle in view (each until the item is "
           "in view again; target 50 ms): Ctrl+Down %.0f ms, recalculated in place %.0f ms, a line "

@@ -265,6 +265,8 @@ private Q_SLOTS:
     void clearedFilterShowsAll();
     void laterRowsObeyTheFilter_data();
     void laterRowsObeyTheFilter();
+    void filterFollowsAMove_data();
+    void filterFollowsAMove();
     void menuFollowsTheSelection_data();
     void menuFollowsTheSelection();
     void menuOpensOnRightClick();
@@ -857,6 +859,44 @@ void TestSheetSectionWindow::laterRowsObeyTheFilter()
     QCOMPARE(shownRows(m_window->table(), m_window->model()), shown);
 }
 
+void TestSheetSectionWindow::filterFollowsAMove_data()
+{
+    QTest::addColumn<QString>("moved");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList third{"3(1) 丙", "3(2) 丙", "3(3) 丙"};
+    const QStringList second{"2(1) 丙", "2(2) 丙", "2(3) 丙"};
+    QTest::newRow("the match to the first section") << "丙"
+                                                    << "基础" << QStringList{"部位：基础"} + third;
+    QTest::newRow("an item above the match to its section")
+        << "乙"
+        << "主体" << QStringList{"部位：主体"} + second;
+    QTest::newRow("the first item to the last section")
+        << "甲"
+        << "主体" << QStringList{"部位：主体"} + second;
+}
+
+// Rows read again from a moved item on keep to the filter, their 部位's
+// line shown while one of its items is.
+void TestSheetSectionWindow::filterFollowsAMove()
+{
+    QFETCH(QString, moved);
+    QFETCH(QString, to);
+    QFETCH(QStringList, shown);
+
+    buildSites();
+    openWindow();
+    auto *field = m_window->findChild<QLineEdit *>(QStringLiteral("sheetFilter"));
+    typeInto(field, QStringLiteral("丙"));
+    QTRY_COMPARE(filter()->text(), QStringLiteral("丙"));
+    const qint64 item = m_window->model()->rows().at(firstLineOf(moved)).itemId;
+    QVERIFY(m_store->moveItems({item}, to == QStringLiteral("基础") ? m_base : m_main));
+    QVERIFY(m_window->model()->finishLoading());
+    QCOMPARE(shownRows(m_window->table(), m_window->model()), shown);
+    QCOMPARE(filter()->shownRows(), shown.size() - 1);
+}
+
 void TestSheetSectionWindow::menuFollowsTheSelection_data()
 {
     QTest::addColumn<QString>("name");
@@ -1080,6 +1120,12 @@ void TestSheetSectionWindow::subtotalsFollowTheDetail_data()
         << "add pile to 三层"
         << base + QStringList{"部位：主体", "3 丙"} + pipe + QStringList{"部位：三层", "4 矩形桩"} +
                pile;
+    QTest::newRow("an item moved to the last section")
+        << "move 甲 to 主体"
+        << QStringList{"部位：基础", "1 乙"} + pile + QStringList{"部位：主体", "2 丙", "3 甲"} +
+               twoPipes;
+    QTest::newRow("an item moved into the first section")
+        << "move 丙 to 基础" << QStringList{"部位：基础", "1 甲", "2 乙", "3 丙"} + twoPipes + pile;
     QTest::newRow("filtered: no subtotal")
         << "filter 丙" << QStringList{"部位：主体", "3(1) 丙", "3(2) 丙", "3(3) 丙"};
     QTest::newRow("switched off") << "switch off"
@@ -1107,6 +1153,12 @@ void TestSheetSectionWindow::subtotalsFollowTheDetail()
         QVERIFY(m_store->addItem(words.value(1) == QLatin1String("pipe") ? pipeCalculation()
                                                                          : pileCalculation(),
                                  section) != 0);
+    } else if (words.value(0) == QLatin1String("move")) {
+        const int line = firstLineOf(words.value(1));
+        QVERIFY(line >= 0);
+        const qint64 item = m_window->model()->rows().at(line).itemId;
+        QVERIFY(
+            m_store->moveItems({item}, words.value(3) == QStringLiteral("基础") ? m_base : m_main));
     } else if (words.value(0) == QLatin1String("filter")) {
         auto *field = m_window->findChild<QLineEdit *>(QStringLiteral("sheetFilter"));
         typeInto(field, words.value(1));
