@@ -59,6 +59,9 @@ struct KindDescription
     ComputeFunction compute = nullptr;
     QString refusal;     // the message when compute refuses; empty if it never does
     QStringList example; // a worked example in field order, for screenshots
+    // Decimals a metre field takes: two, or three where a kind is measured
+    // to the millimetre.
+    int decimals = 2;
 
     QStringList inputSymbols() const;
 };

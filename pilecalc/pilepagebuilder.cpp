@@ -58,7 +58,8 @@ PilePageParts buildPilePage(QWidget *page, const KindDescription &kind,
     QList<QLineEdit *> edits;
     for (QLineEdit **field : fields) {
         *field = new QLineEdit(page);
-        createInputEdit(*field, kind.inputs[size_t(edits.size())].unit == InputUnit::Count);
+        createInputEdit(*field, kind.inputs[size_t(edits.size())].unit == InputUnit::Count,
+                        kind.decimals);
         edits << *field;
     }
 
@@ -87,9 +88,9 @@ PilePageParts buildPilePage(QWidget *page, const KindDescription &kind,
     return parts;
 }
 
-void createInputEdit(QLineEdit *edit, bool countField)
+void createInputEdit(QLineEdit *edit, bool countField, int decimals)
 {
-    edit->setValidator(
-        createPatternValidator(countField ? CountInputPattern : DecimalInputPattern, edit));
+    edit->setValidator(createPatternValidator(
+        countField ? CountInputPattern : decimalInputPattern(decimals), edit));
     setUpField(edit);
 }

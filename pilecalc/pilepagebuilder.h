@@ -24,4 +24,4 @@ PilePageParts buildPilePage(QWidget *page, const KindDescription &kind,
                             const std::vector<QLineEdit **> &fields);
 
 // An input field: the count pattern for the count field, else the decimal one.
-void createInputEdit(QLineEdit *edit, bool countField);
+void createInputEdit(QLineEdit *edit, bool countField, int decimals = 2);

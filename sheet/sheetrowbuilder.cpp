@@ -1,6 +1,26 @@
 #include "sheetrowbuilder.h"
 
+#include "quantityformat.h"
 #include "sheetsummary.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Whether an earlier version's rounding may have kept another figure: only
+// near half a hundredth, by more than the rounding to 15 digits can move it,
+// and below 1e13, where the two rules part.
+bool nearHalfHundredth(double value)
+{
+    const double hundredths = std::fabs(value) * 100;
+    if (!std::isfinite(value) || hundredths >= 1e15)
+        return false;
+    return std::fabs(hundredths - std::floor(hundredths) - 0.5) <
+           std::max(1e-4, hundredths * 1e-13);
+}
+
+} // namespace
 
 SheetRowBuilder::SheetRowBuilder(int firstItemNumber) : m_nextItemNumber(firstItemNumber) {}
 
@@ -38,7 +58,9 @@ void SheetRowBuilder::addResult(const SheetResult &result)
     row.formula = result.substituted;
     row.spreadsheetFormula = result.spreadsheet;
     row.symbolic = shared(result.symbolic);
-    row.quantity = result.text;
+    // Kept as the result field showed it; a figure an earlier version
+    // rounded near a half-cent is shown as it is rounded now.
+    row.quantity = nearHalfHundredth(result.value) ? formatQuantity(result.value) : result.text;
     row.value = result.value;
     m_rows.append(std::move(row));
 }

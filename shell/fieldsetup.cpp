@@ -84,7 +84,34 @@ bool allFilled(std::initializer_list<const QLineEdit *> fields)
     return true;
 }
 
+namespace {
+
+// A Chinese input method types full-width digits and "。" for the point:
+// taken as the ASCII the pattern knows before it judges the text, typed or
+// pasted. Anything else is left for the pattern to refuse.
+class NumberValidator : public QRegExpValidator
+{
+public:
+    NumberValidator(const QString &pattern, QObject *parent)
+        : QRegExpValidator(QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp), parent)
+    {
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        for (QChar &c : input) {
+            if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19)
+                c = QChar(u'0' + (c.unicode() - 0xFF10));
+            else if (c == QChar(0xFF0E) || c == QChar(0x3002))
+                c = QLatin1Char('.');
+        }
+        return QRegExpValidator::validate(input, pos);
+    }
+};
+
+} // namespace
+
 QRegExpValidator *createPatternValidator(const QString &pattern, QObject *parent)
 {
-    return new QRegExpValidator(QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp), parent);
+    return new NumberValidator(pattern, parent);
 }

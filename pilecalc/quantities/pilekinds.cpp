@@ -205,8 +205,9 @@ const KindDescription &linedPile()
                                        q->earthworkVolume};
         },
         QStringLiteral("请输入正确参数，t2不能大于d/2+t1"),
-        // The fields take two decimals: the other worked example has a t1 of 0.175.
-        QStringList{"4", "12", "0", "0", "0", "1", "1", "0.15", "0.1"},
+        QStringList{"1", "10.9", "1", "0", "0.2", "0.8", "1.2", "0.175", "0.1"},
+        // Rings of a hand-dug pile are measured to the millimetre (t1 = 0.175).
+        3,
     };
     return kind;
 }

@@ -212,8 +212,8 @@ void TestInsulcoatQuantities::formatQuantity_data()
     QTest::newRow("zero") << 0.0 << "0.00";
     // 0.125 is exact in binary: an exact tie rounds away from zero.
     QTest::newRow("exact tie") << 0.125 << "0.13";
-    // 1.005 is stored just below 1.005, so it rounds down.
-    QTest::newRow("below a tie") << 1.005 << "1.00";
+    // 1.005 is stored just below 1.005; the 1.005 it means rounds up (四舍五入).
+    QTest::newRow("below a tie in binary") << 1.005 << "1.01";
     QTest::newRow("no grouping, no exponent") << 1e21 << "1000000000000000000000.00";
     QTest::newRow("small") << 1e-9 << "0.00";
 }

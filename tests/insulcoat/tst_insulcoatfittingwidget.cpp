@@ -295,11 +295,13 @@ void TestInsulcoatFittingWidget::onlyAsciiDigits_data()
 {
     addOtherDigitInputRows({{"D", 0}, {"thickness", 1}});
     QTest::newRow("N, full-width, typed")
-        << 2 << QStringLiteral("1５") << int(Entry::Keys) << QStringLiteral("1");
+        << 2 << QStringLiteral("1５") << int(Entry::Keys) << QStringLiteral("15");
     QTest::newRow("N, Arabic-Indic, input method")
         << 2 << QStringLiteral("٥") << int(Entry::InputMethod) << QString();
     QTest::newRow("N, full-width, pasted")
-        << 2 << QStringLiteral("1５") << int(Entry::Paste) << QString();
+        << 2 << QStringLiteral("1５") << int(Entry::Paste) << QStringLiteral("15");
+    QTest::newRow("N, full-width point, pasted")
+        << 2 << QStringLiteral("1。5") << int(Entry::Paste) << QString();
 }
 
 void TestInsulcoatFittingWidget::onlyAsciiDigits()
@@ -309,7 +311,7 @@ void TestInsulcoatFittingWidget::onlyAsciiDigits()
 
 void TestInsulcoatFittingWidget::unconvertibleTextCalculatesNothing()
 {
-    checkUnconvertibleText(driver(), ValveExample, ValveExampleResults, 0, QStringLiteral("1０8"));
+    checkUnconvertibleText(driver(), ValveExample, ValveExampleResults, 0, QStringLiteral("1٠8"));
 }
 
 QTEST_MAIN(TestInsulcoatFittingWidget)

@@ -208,7 +208,7 @@ void TestInsulcoatHavcWidget::onlyAsciiDigits()
 
 void TestInsulcoatHavcWidget::unconvertibleTextCalculatesNothing()
 {
-    checkUnconvertibleText(driver(), DuctExample, DuctExampleResults, 2, QStringLiteral("5０0"));
+    checkUnconvertibleText(driver(), DuctExample, DuctExampleResults, 2, QStringLiteral("5٠0"));
 }
 
 QTEST_MAIN(TestInsulcoatHavcWidget)

@@ -224,8 +224,15 @@ void TestPilecalcDesktop::wellPile2ExampleReachesClipboard()
 void TestPilecalcDesktop::everyKindComputesItsExample_data()
 {
     QTest::addColumn<int>("entry");
-    for (size_t k = 0; k < PileKinds::all().size(); ++k)
-        QTest::newRow(qPrintable(PileKinds::all()[k]->id)) << int(k);
+    // The figures a published worked example gives, where a kind's example is one.
+    QTest::addColumn<QStringList>("published");
+    for (size_t k = 0; k < PileKinds::all().size(); ++k) {
+        const KindDescription *kind = PileKinds::all()[k];
+        QTest::newRow(qPrintable(kind->id))
+            << int(k)
+            << (kind == &PileKinds::linedPile() ? QStringList{"12.10", "7.48", "4.75", "12.23"}
+                                                : QStringList());
+    }
 }
 
 // Each kind's entry, its worked example typed and computed: the window takes
@@ -234,6 +241,7 @@ void TestPilecalcDesktop::everyKindComputesItsExample_data()
 void TestPilecalcDesktop::everyKindComputesItsExample()
 {
     QFETCH(int, entry);
+    QFETCH(QStringList, published);
     const KindDescription &kind = *PileKinds::all().at(size_t(entry));
     XSession session;
     QVERIFY2(session.isRunning(), qPrintable(session.errorText()));
@@ -275,6 +283,8 @@ void TestPilecalcDesktop::everyKindComputesItsExample()
     QVERIFY(clickAt(session, window, twin.calcButton()));
     const CalcOutcome expected = calculate(kind, kind.example);
     QCOMPARE(expected.status, CalcStatus::Done);
+    for (int index = 0; index < published.size(); ++index)
+        QCOMPARE(expected.calculation.results.at(size_t(index)).text, published.at(index));
     for (int index = 0; index < int(expected.calculation.results.size()); ++index) {
         QVERIFY(clickAt(session, window, twin.resultField(index)));
         QVERIFY(xdotool(session, {"key", "ctrl+a", "ctrl+c"}));

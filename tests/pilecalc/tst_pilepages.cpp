@@ -173,6 +173,8 @@ private Q_SLOTS:
     void equalDiameterRefusal();
     void refusedKeystrokes_data();
     void refusedKeystrokes();
+    void millimetresOnTheLinedPile_data();
+    void millimetresOnTheLinedPile();
     void returnStartsNoCalculation();
     void tabOrder_data();
     void tabOrder();
@@ -382,6 +384,7 @@ void TestPilePages::refusedKeystrokes_data()
         << 1 << QStringLiteral("1234567890") << QStringLiteral("123456789");
     QTest::newRow("dimension, third decimal")
         << 1 << QStringLiteral("1.234") << QStringLiteral("1.23");
+
     QTest::newRow("dimension, leading zero") << 1 << QStringLiteral("01") << QStringLiteral("0");
     QTest::newRow("dimension, sign and exponent")
         << 1 << QStringLiteral("-1e5") << QStringLiteral("15");
@@ -397,6 +400,38 @@ void TestPilePages::refusedKeystrokes()
     QLineEdit *edit = inputFields(page.get())[field];
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), kept);
+}
+
+void TestPilePages::millimetresOnTheLinedPile_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("lined pile, a ring to the millimetre")
+        << int(LinedPile) << QStringLiteral("0.175") << QStringLiteral("0.175");
+    QTest::newRow("lined pile, a fourth decimal")
+        << int(LinedPile) << QStringLiteral("0.1755") << QStringLiteral("0.175");
+    QTest::newRow("lined pile, nine digits in all")
+        << int(LinedPile) << QStringLiteral("1234567.123") << QStringLiteral("1234567.12");
+    QTest::newRow("another kind keeps two decimals")
+        << int(WellPile1) << QStringLiteral("0.175") << QStringLiteral("0.17");
+}
+
+// The hand-dug pile's rings are measured in millimetres: its metre fields
+// take a third decimal, every other kind's keep two.
+void TestPilePages::millimetresOnTheLinedPile()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+
+    const std::unique_ptr<QWidget> page = createPage(kind);
+    const QList<QLineEdit *> fields = inputFields(page.get());
+    for (int field = 1; field < fields.size(); ++field) {
+        QTest::keyClicks(fields.at(field), typed);
+        QCOMPARE(fields.at(field)->text(), kept);
+    }
 }
 
 void TestPilePages::returnStartsNoCalculation()
@@ -616,7 +651,9 @@ void TestPilePages::onlyAsciiDigits_data()
                           kind == WellPile2 || kind == LinedPile ? 5
                                                                  : int(example(kind).size()) - 1);
     QTest::newRow("count, full-width, typed")
-        << int(Circular) << 0 << QStringLiteral("3５") << int(Entry::Keys) << QStringLiteral("3");
+        << int(Circular) << 0 << QStringLiteral("3５") << int(Entry::Keys) << QStringLiteral("35");
+    QTest::newRow("count, full-width point, typed")
+        << int(Circular) << 0 << QStringLiteral("3。5") << int(Entry::Keys) << QStringLiteral("35");
     QTest::newRow("count, Arabic-Indic, pasted")
         << int(Circular) << 0 << QStringLiteral("٣") << int(Entry::Paste) << QString();
 }
@@ -661,7 +698,7 @@ void TestPilePages::unconvertibleTextCalculatesNothing()
     const QStringList results = resultTexts(page.get());
 
     // Put there past the validator, as no user can: still no number, not 0.
-    inputFields(page.get()).at(1)->setText(QStringLiteral("1０"));
+    inputFields(page.get()).at(1)->setText(QStringLiteral("1٠"));
     pressCalc(page.get());
     QCOMPARE(resultTexts(page.get()), results);
     QVERIFY(allStale(page.get()));

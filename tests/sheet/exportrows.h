@@ -2,6 +2,7 @@
 
 // Rows as the store hands them to an export, made by hand.
 
+#include "quantityformat.h"
 #include "sheetrow.h"
 
 #include <QVector>
@@ -20,7 +21,7 @@ inline SheetRow exportRow(int item, int result, const QString &project, const QS
     row.spreadsheetFormula = formula;
     row.unit = unit;
     row.value = value;
-    row.quantity = QString::number(value, 'f', 2);
+    row.quantity = formatQuantity(value);
     return row;
 }
 

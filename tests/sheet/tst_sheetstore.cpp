@@ -66,6 +66,8 @@ private Q_SLOTS:
     void clearsAndRestores();
     void recalculatingADeletedItemKeepsItAgain();
     void keepsRemarks();
+    void earlierRoundingShownAsNow_data();
+    void earlierRoundingShownAsNow();
     void keepsSettings();
     void schemaIsVersioned();
     void newerFileIsLeftAlone();
@@ -471,6 +473,41 @@ void TestSheetStore::readingNeverChangesAnything()
     QCOMPARE(notices.count(), 0);
     QCOMPARE(fileBytes(databasePath()), QByteArray("definitely not a database"));
     QCOMPARE(QDir(homePath()).entryList(QDir::Files), QStringList{"calcsheet.sqlite"});
+}
+
+void TestSheetStore::earlierRoundingShownAsNow_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("half a hundredth kept rounded down") << 0.075 << "0.07"
+                                                        << "0.08";
+    QTest::newRow("22 x 0.35 x 0.35") << 22 * 0.35 * 0.35 << "2.69"
+                                      << "2.70";
+    QTest::newRow("a negative half") << -1.005 << "-1.00"
+                                     << "-1.01";
+    QTest::newRow("no half: the text as kept") << 4.3931 << "4.39"
+                                               << "4.39";
+}
+
+// A figure an earlier version kept by the double's own value is shown as it
+// is rounded now, in the rows every window, copy and export reads.
+void TestSheetStore::earlierRoundingShownAsNow()
+{
+    QFETCH(double, value);
+    QFETCH(QString, kept);
+    QFETCH(QString, shown);
+
+    SheetStore store(databasePath());
+    store.open();
+    Calculation calculation = pipeCalculation();
+    calculation.results.resize(1);
+    calculation.results.front().value = value;
+    calculation.results.front().text = kept;
+    QVERIFY(store.append(calculation));
+    QCOMPARE(scalar(databasePath(), QStringLiteral("SELECT text FROM result")).toString(), kept);
+    QCOMPARE(store.rows().value(0).quantity, shown);
 }
 
 QTEST_GUILESS_MAIN(TestSheetStore)

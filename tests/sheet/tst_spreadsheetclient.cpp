@@ -117,6 +117,7 @@ private Q_SLOTS:
     void formulasGiveTheShownFigures();
     void totalsAreLiveFormulas();
     void totalsMatchTheirProjectExactly();
+    void figuresAsTheSpreadsheetShowsThem();
 
 private:
     QTemporaryDir m_dir;
@@ -348,4 +349,72 @@ void TestSpreadsheetClient::totalsMatchTheirProjectExactly()
 }
 
 QTEST_GUILESS_MAIN(TestSpreadsheetClient)
+// The section areas N × A × B of rectangular piles, N 1–100 and the sides
+// 0.25–0.6 m, and the half-cents a checker names: the workbook's cells as
+// LibreOffice shows them with 0.00 read as the program's texts. Where the
+// double lies just below a half-cent, LibreOffice 7.4 sometimes rounds the
+// double itself (3 × 0.3 × 0.35 as 0.31) where the program, a calculator and
+// a display of 15 digits round the 0.315 the formula means up: there, and
+// only there, it may show the double's own rounding.
+void TestSpreadsheetClient::figuresAsTheSpreadsheetShowsThem()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    QVector<SheetRow> rows;
+    auto add = [&rows](const QString &formula, double value) {
+        rows << exportRow(rows.size() + 1, 1, QStringLiteral("矩形桩 截面面积"), QString(), formula,
+                          QStringLiteral("m²"), value);
+    };
+    const QStringList named{"0.075", "2.695", "1.005", "0.125", "4.39", "8.575"};
+    for (const QString &figure : named)
+        add(figure, figure.toDouble());
+    for (int n = 1; n <= 100; ++n) {
+        for (int a = 25; a <= 60; a += 5) {
+            for (int b = 25; b <= 60; b += 5)
+                add(QStringLiteral("%1*%2*%3").arg(n).arg(a / 100.0).arg(b / 100.0),
+                    double(n) * (a / 100.0) * (b / 100.0));
+        }
+    }
+    const QString folder = m_dir.path() + QStringLiteral("/sweep");
+    QVERIFY(QDir().mkpath(folder));
+    SheetExportJob job;
+    job.rows = rows;
+    job.projectName = QStringLiteral("未命名工程");
+    job.format = SheetExport::Format::Xlsx;
+    job.path = folder + QStringLiteral("/sweep.xlsx");
+    QVERIFY(SheetExport::write(job).ok);
+    // The detail sheet as LibreOffice shows it, saved as text.
+    QProcess office;
+    office.setProcessChannelMode(QProcess::MergedChannels);
+    office.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + folder +
+                               QStringLiteral("/profile"),
+                           QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                           QStringLiteral("--convert-to"),
+                           QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
+                           QStringLiteral("--outdir"), folder, job.path});
+    QVERIFY(office.waitForFinished(240 * 1000));
+    QFile csv(folder + QStringLiteral("/sweep.csv"));
+    QVERIFY2(csv.open(QIODevice::ReadOnly), office.readAll().constData());
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    QVERIFY(lines.size() > rows.size());
+    QStringList differ;
+    int halves = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        const SheetRow &row = rows.at(r);
+        const QString shown = QString::fromUtf8(lines.at(r + 1)).trimmed().section(',', -1);
+        const QString own = QString::number(row.value, 'f', 2);
+        if (row.quantity != own)
+            ++halves;
+        const bool below = row.quantity != own && r >= named.size();
+        if (shown != row.quantity && !(below && shown == own))
+            differ << QStringLiteral("%1: LibreOffice %2, program %3")
+                          .arg(row.spreadsheetFormula, shown, row.quantity);
+    }
+    // The sweep holds half-cents the double's own value rounds down.
+    QVERIFY(halves > named.size());
+    QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("%1 of %2 differ, such as %3")
+                                              .arg(differ.size())
+                                              .arg(rows.size())
+                                              .arg(differ.mid(0, 5).join(QStringLiteral("; ")))));
+}
+
 #include "tst_spreadsheetclient.moc"

@@ -53,16 +53,31 @@ void TestInputPatterns::validate_data()
     QTest::newRow("dec two points") << dec << "1.2.3" << No;
     QTest::newRow("dec comma") << dec << "1,5" << No;
     QTest::newRow("dec blank") << dec << " 1" << No;
-    QTest::newRow("dec full-width digit") << dec << QString::fromUtf8("１") << No;
+    // A Chinese input method's full-width digits and points are taken as ASCII.
+    QTest::newRow("dec full-width digit") << dec << QString::fromUtf8("１") << Ok;
+    QTest::newRow("dec full-width decimal") << dec << QString::fromUtf8("5.５") << Ok;
+    QTest::newRow("dec full-width two decimals") << dec << QString::fromUtf8("5.５５") << Ok;
+    QTest::newRow("dec ideographic full stop") << dec << QString::fromUtf8("12。5") << Ok;
+    QTest::newRow("dec full-width full stop") << dec << QString::fromUtf8("１２．５") << Ok;
+    QTest::newRow("dec two full stops") << dec << QString::fromUtf8("1。2。3") << No;
+    QTest::newRow("dec full-width third decimal") << dec << QString::fromUtf8("1.23４") << No;
+    QTest::newRow("dec full-width minus") << dec << QString::fromUtf8("－3") << No;
     // Other scripts' digits, as a paste brings them, before or after the point.
-    QTest::newRow("dec full-width decimal") << dec << QString::fromUtf8("5.５") << No;
-    QTest::newRow("dec full-width two decimals") << dec << QString::fromUtf8("5.５５") << No;
     QTest::newRow("dec Arabic-Indic decimal") << dec << QString::fromUtf8("1.٥") << No;
     QTest::newRow("dec Devanagari decimal") << dec << QString::fromUtf8("0.५") << No;
     QTest::newRow("dec Arabic-Indic whole") << dec << QString::fromUtf8("٣") << No;
     QTest::newRow("dec Devanagari whole") << dec << QString::fromUtf8("५.5") << No;
     QTest::newRow("dec mixed second decimal") << dec << QString::fromUtf8("1.5٥") << No;
-    QTest::newRow("count full-width") << cnt << QString::fromUtf8("２") << No;
+    QTest::newRow("count full-width") << cnt << QString::fromUtf8("２") << Ok;
+    QTest::newRow("count full stop") << cnt << QString::fromUtf8("2。") << No;
+    // A kind measured to the millimetre takes a third decimal, nine digits in all.
+    const QString mm = decimalInputPattern(3);
+    QTest::newRow("mm 0.175") << mm << "0.175" << Ok;
+    QTest::newRow("mm 12.5") << mm << "12.5" << Ok;
+    QTest::newRow("mm six digits three decimals") << mm << "123456.789" << Ok;
+    QTest::newRow("mm seven digits three decimals") << mm << "1234567.891" << No;
+    QTest::newRow("mm fourth decimal") << mm << "0.1755" << No;
+    QTest::newRow("mm full stop") << mm << QString::fromUtf8("0。175") << Ok;
     QTest::newRow("count Arabic-Indic") << cnt << QString::fromUtf8("1٥") << No;
 
     QTest::newRow("count empty") << cnt << "" << Partial;

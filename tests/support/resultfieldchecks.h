@@ -134,20 +134,28 @@ inline QStringList expectedResults(const KindDescription &kind, const QStringLis
     return expected;
 }
 
-// Other scripts' digits, and the ASCII characters before the first of them:
-// what a field keeps of them typed key by key.
+// Other scripts' digits and points, and what a field keeps of them typed key
+// by key and entered whole (input method, paste). A Chinese input method's
+// full-width digits and "．" or "。" are taken as ASCII; other scripts' digits
+// are refused, typed one by one or a whole entry at once.
 struct OtherDigits
 {
     const char *name;
     QString text;
     QString keptTyped;
+    QString keptWhole;
 };
 
 inline const OtherDigits OtherDigitSamples[] = {
-    {"full-width", QStringLiteral("5.５"), QStringLiteral("5.")},
-    {"Arabic-Indic", QStringLiteral("1.٥"), QStringLiteral("1.")},
-    {"Devanagari", QStringLiteral("0.५"), QStringLiteral("0.")},
-    {"only full-width", QStringLiteral("５"), QString()},
+    {"full-width digit", QStringLiteral("5.５"), QStringLiteral("5.5"), QStringLiteral("5.5")},
+    {"full-width number", QStringLiteral("１２．５"), QStringLiteral("12.5"),
+     QStringLiteral("12.5")},
+    {"ideographic full stop", QStringLiteral("12。5"), QStringLiteral("12.5"),
+     QStringLiteral("12.5")},
+    {"only full-width", QStringLiteral("５"), QStringLiteral("5"), QStringLiteral("5")},
+    {"Arabic-Indic", QStringLiteral("1.٥"), QStringLiteral("1."), QString()},
+    {"Devanagari", QStringLiteral("0.५"), QStringLiteral("0."), QString()},
+    {"full-width and Arabic-Indic", QStringLiteral("３٥"), QStringLiteral("3"), QString()},
 };
 
 // The columns an entry adds after a table's own: the text entered, how
@@ -161,8 +169,7 @@ inline void addEntryColumns()
 
 // A row for each of the other scripts' digit samples entered into one field
 // each of the three ways, named "<field>, <sample>, <way>": the table's own
-// columns first, then the entry's. Keys are refused one by one, a whole entry
-// at once.
+// columns first, then the entry's.
 template <typename... Own> void addOtherDigitRows(const char *fieldName, const Own &...own)
 {
     const std::pair<const char *, Entry> entries[] = {
@@ -170,7 +177,8 @@ template <typename... Own> void addOtherDigitRows(const char *fieldName, const O
     for (const OtherDigits &sample : OtherDigitSamples) {
         for (const auto &[entryName, how] : entries) {
             (QTest::addRow("%s, %s, %s", fieldName, sample.name, entryName) << ... << own)
-                << sample.text << int(how) << (how == Entry::Keys ? sample.keptTyped : QString());
+                << sample.text << int(how)
+                << (how == Entry::Keys ? sample.keptTyped : sample.keptWhole);
         }
     }
 }
