@@ -10,6 +10,7 @@
 #include "pcxmainwidget.h"
 #include "pilekinds.h"
 #include "sheetstore.h"
+#include "sheetsummary.h"
 #include "sheetsummaryview.h"
 #include "sheettablemodel.h"
 #include "sheetwindow.h"
@@ -133,6 +134,8 @@ int main(int argc, char *argv[])
     // A 计算书 of this run alone, never the user's own.
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    // The 汇总 of the pile project adds up what a bill adds up, as Pilecalc's does.
+    SheetTotalling::describeKinds(PileKinds::all());
     prepareApplication();
     QApplication app(argc, argv);
     QTextStream err(stderr);
