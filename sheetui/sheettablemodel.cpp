@@ -10,6 +10,9 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Items read at a time, and how long one turn of the event loop may read.
@@ -18,16 +21,22 @@ namespace {
 constexpr int FirstSliceItems = 100;
 constexpr int SliceItems = 400;
 constexpr qint64 TurnMs = 60;
+// Rows read again are shown first; those they replace are freed after.
+constexpr int ReleaseDelayMs = 250;
 
 const QString ItemsMime = QStringLiteral("application/x-calcsheet-items");
 
 } // namespace
 
 SheetTableModel::SheetTableModel(SheetStore *store, QObject *parent)
-    : QAbstractTableModel(parent), m_store(store), m_turns(new QTimer(this))
+    : QAbstractTableModel(parent), m_store(store), m_turns(new QTimer(this)),
+      m_release(new QTimer(this))
 {
     m_turns->setSingleShot(true);
     connect(m_turns, &QTimer::timeout, this, &SheetTableModel::readTurn);
+    m_release->setSingleShot(true);
+    m_release->setInterval(ReleaseDelayMs);
+    connect(m_release, &QTimer::timeout, this, [this] { m_released = QVector<SheetRow>(); });
     connect(m_store, &SheetStore::itemAdded, this, &SheetTableModel::addItem);
     connect(m_store, &SheetStore::itemsChanged, this, &SheetTableModel::reloadFrom);
     connect(m_store, &SheetStore::itemRemarkChanged, this, &SheetTableModel::updateRemark);
@@ -185,9 +194,14 @@ void SheetTableModel::reloadFrom(qint64 projectId, qint64 fromOrder)
     m_loading = true;
     if (cut < m_rows.size()) {
         beginRemoveRows(QModelIndex(), cut, m_rows.size() - 1);
+        // Freed once the rows read again are shown: freeing a large project's
+        // tail took longer than reading its first slice again.
+        m_released.reserve(m_released.size() + m_rows.size() - cut);
+        std::move(m_rows.begin() + cut, m_rows.end(), std::back_inserter(m_released));
         m_rows.resize(cut);
         m_trailingSubtotals = 0;
         endRemoveRows();
+        m_release->start();
     }
     // Go on after the last item kept, adding up its 部位 again for the 小计.
     m_lastSection = 0;

@@ -133,4 +133,6 @@ private:
     bool m_held = false;
     bool m_roomMade = false;
     QTimer *m_turns;
+    QVector<SheetRow> m_released; // rows read again, to be freed
+    QTimer *m_release;
 };
