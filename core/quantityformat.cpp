@@ -25,13 +25,12 @@ long long hundredths(double value)
             digits[count++] = *c;
     }
     const int exponent = std::atoi(std::strchr(text, 'e') + 1);
-    // Digits down to the hundredths, and the one after them that rounds.
+    // Digits down to the hundredths, and the one after them that rounds;
+    // below 1e13 the hundredths are among the 15.
     const int kept = exponent + 3;
     long long units = 0;
     for (int i = 0; i < kept && i < count; ++i)
         units = units * 10 + (digits[i] - '0');
-    for (int i = count; i < kept; ++i)
-        units *= 10;
     if (kept >= 0 && kept < count && digits[kept] >= '5')
         ++units;
     return units;

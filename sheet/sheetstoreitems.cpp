@@ -2,6 +2,8 @@
 
 #include "sheetstoreitems.h"
 
+#include "sheetchangedfrom.h"
+
 #include "sheetstoreopening.h"
 #include "sheetstorereader.h"
 #include "sheetstoresections.h"
@@ -162,58 +164,12 @@ SheetItem SheetStoreItems::item(qint64 itemId) const
     return found;
 }
 
-namespace {
-
-// Where a change begins in its project's order, so that a window reads its
-// rows again from there only: the lowest key an item left or took. Nothing
-// (0, 0) once it spans projects or the project was laid out anew.
-class ChangedFrom
-{
-public:
-    void note(qint64 project, qint64 order)
-    {
-        if (m_project == 0 && !m_mixed)
-            m_project = project;
-        else if (project != m_project)
-            m_mixed = true;
-        if (m_order == 0 || order < m_order)
-            m_order = order;
-    }
-    // The items' projects and keys as they are now.
-    bool noteItems(QSqlQuery &query, const QVector<qint64> &itemIds)
-    {
-        query.prepare(QStringLiteral("SELECT project_id, ord FROM item WHERE id = ?"));
-        for (qint64 id : itemIds) {
-            query.addBindValue(id);
-            if (!query.exec())
-                return false;
-            if (query.next())
-                note(query.value(0).toLongLong(), query.value(1).toLongLong());
-            query.finish();
-        }
-        return true;
-    }
-    void emitFrom(SheetStore *store)
-    {
-        const bool laidOut = SheetStoreSections::takeLaidOut();
-        const bool whole = laidOut || m_mixed || m_order <= 0;
-        Q_EMIT store->itemsChanged(whole ? 0 : m_project, whole ? 0 : m_order);
-    }
-
-private:
-    qint64 m_project = 0;
-    qint64 m_order = 0;
-    bool m_mixed = false;
-};
-
-} // namespace
-
 bool SheetStoreItems::replaceItem(qint64 itemId, const Calculation &calculation)
 {
     m_context.opening->open();
-    ChangedFrom from;
+    SheetChangedFrom from;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        from = ChangedFrom();
+        from = SheetChangedFrom();
         if (!from.noteItems(query, {itemId}))
             return false;
         query.prepare(QStringLiteral("UPDATE item SET kind_id = ?, kind_title = ?,"
@@ -288,10 +244,9 @@ bool SheetStoreItems::moveItems(const QVector<qint64> &itemIds, qint64 sectionId
     if (itemIds.isEmpty())
         return true;
     m_context.opening->open();
-    ChangedFrom from;
+    SheetChangedFrom from;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        from = ChangedFrom();
-        SheetStoreSections::takeLaidOut();
+        from = SheetChangedFrom();
         const qint64 project = SheetStoreSections::projectOf(query, sectionId);
         if (project == 0) {
             m_context.error = QStringLiteral("没有这个部位");
@@ -339,9 +294,9 @@ bool SheetStoreItems::restorePlaces(const QVector<SheetPlace> &places)
 {
     if (places.isEmpty())
         return true;
-    ChangedFrom from;
+    SheetChangedFrom from;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        from = ChangedFrom();
+        from = SheetChangedFrom();
         QVector<qint64> ids;
         for (const SheetPlace &place : places) {
             ids << place.itemId;
@@ -378,8 +333,9 @@ qint64 SheetStoreItems::addItem(const Calculation &calculation, qint64 sectionId
     item.created = QDateTime::currentDateTime();
     item.sectionId = sectionId;
     item.remark = remark;
+    SheetChangedFrom from;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        SheetStoreSections::takeLaidOut();
+        from = SheetChangedFrom();
         item.projectId = SheetStoreSections::projectOf(query, sectionId);
         if (item.projectId == 0) {
             m_context.error = QStringLiteral("没有这个部位");
@@ -389,7 +345,6 @@ qint64 SheetStoreItems::addItem(const Calculation &calculation, qint64 sectionId
     });
     if (!done)
         return 0;
-    ChangedFrom from;
     from.note(item.projectId, item.order);
     from.emitFrom(m_context.store);
     return item.id;
@@ -406,11 +361,10 @@ QVector<qint64> SheetStoreItems::copyItems(const QVector<qint64> &itemIds, qint6
     }
     m_context.opening->open();
     QVector<qint64> copies;
-    ChangedFrom from;
+    SheetChangedFrom from;
     const bool done = m_context.change([&](QSqlQuery &query) {
         copies.clear();
-        from = ChangedFrom();
-        SheetStoreSections::takeLaidOut();
+        from = SheetChangedFrom();
         const qint64 project = SheetStoreSections::projectOf(query, sectionId);
         if (project == 0) {
             m_context.error = QStringLiteral("没有这个部位");

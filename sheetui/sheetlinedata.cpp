@@ -13,6 +13,14 @@ const QColor GroupTint(0xf1, 0xf5, 0xfa);
 const QColor SectionTint(0xe3, 0xea, 0xf3);
 const QColor SubtotalTint(0xf7, 0xf3, 0xe6);
 
+// 部位 lines and 小计 stand out from the items in bold.
+QFont boldFont()
+{
+    QFont font;
+    font.setBold(true);
+    return font;
+}
+
 QString formulaToolTip(const SheetRow &row)
 {
     ResultLine line;
@@ -85,11 +93,8 @@ QVariant SheetLineData::sectionLine(const SheetRow &row, int column, int role)
     case Qt::DisplayRole:
         return column == SheetRow::Number ? QStringLiteral("部位：%1").arg(row.caption)
                                           : QVariant();
-    case Qt::FontRole: {
-        QFont font;
-        font.setBold(true);
-        return font;
-    }
+    case Qt::FontRole:
+        return boldFont();
     case Qt::BackgroundRole:
         return SectionTint;
     case Qt::ToolTipRole:
@@ -119,11 +124,8 @@ QVariant SheetLineData::subtotal(const SheetRow &row, int column, int role,
         return QVariant();
     case Qt::TextAlignmentRole:
         return alignment(column);
-    case Qt::FontRole: {
-        QFont font;
-        font.setBold(true);
-        return font;
-    }
+    case Qt::FontRole:
+        return boldFont();
     case Qt::BackgroundRole:
         return SubtotalTint;
     case Qt::ToolTipRole:

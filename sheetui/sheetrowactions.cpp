@@ -181,17 +181,29 @@ void SheetRowActions::moveSelection(int step)
         const int after = neighbour(next, 1);
         before = after >= 0 && rows.at(after).sectionId == section ? rows.at(after).itemId : 0;
     }
+    moveItems(items, section, before, step < 0 ? QStringLiteral("上移") : QStringLiteral("下移"));
+}
+
+// Moves the items, keeps the move in the history under its name and selects
+// them again in their new place; false, with the reason said, when it failed.
+bool SheetRowActions::moveItems(const QVector<qint64> &items, qint64 sectionId, qint64 beforeItemId,
+                                const QString &name)
+{
     const QVector<SheetPlace> places = m_store->places(items);
-    if (!m_store->moveItems(items, section, before)) {
+    const bool moved =
+        SheetDialogs::busy([&] { return m_store->moveItems(items, sectionId, beforeItemId); });
+    if (!moved) {
         Q_EMIT message(QStringLiteral("移动失败：%1").arg(m_store->lastError()));
-        return;
+        return false;
     }
     SheetStore *store = m_store;
     m_history->record(
-        step < 0 ? QStringLiteral("上移") : QStringLiteral("下移"),
-        [store, places] { return store->restorePlaces(places); },
-        [store, items, section, before] { return store->moveItems(items, section, before); });
+        name, [store, places] { return store->restorePlaces(places); },
+        [store, items, sectionId, beforeItemId] {
+            return store->moveItems(items, sectionId, beforeItemId);
+        });
     reselect(items);
+    return true;
 }
 
 void SheetRowActions::moveSelectionTo(qint64 sectionId, const QString &sectionName)
@@ -200,18 +212,9 @@ void SheetRowActions::moveSelectionTo(qint64 sectionId, const QString &sectionNa
     if (items.isEmpty())
         return;
     Q_EMIT aboutToAct();
-    const QVector<SheetPlace> places = m_store->places(items);
-    const bool moved = SheetDialogs::busy([&] { return m_store->moveItems(items, sectionId); });
-    if (!moved) {
-        Q_EMIT message(QStringLiteral("移动失败：%1").arg(m_store->lastError()));
+    if (!moveItems(items, sectionId, 0,
+                   QStringLiteral("移动 %1 项到“%2”").arg(items.size()).arg(sectionName)))
         return;
-    }
-    SheetStore *store = m_store;
-    m_history->record(
-        QStringLiteral("移动 %1 项到“%2”").arg(items.size()).arg(sectionName),
-        [store, places] { return store->restorePlaces(places); },
-        [store, items, sectionId] { return store->moveItems(items, sectionId); });
-    reselect(items);
     Q_EMIT message(QStringLiteral("已移动 %1 项到“%2”。按 Ctrl+Z 可撤销。")
                        .arg(items.size())
                        .arg(sectionName));
@@ -221,19 +224,9 @@ void SheetRowActions::moveDropped(const QVector<qint64> &itemIds, qint64 section
                                   qint64 beforeItemId)
 {
     Q_EMIT aboutToAct();
-    const QVector<SheetPlace> places = m_store->places(itemIds);
-    if (!m_store->moveItems(itemIds, sectionId, beforeItemId)) {
-        Q_EMIT message(QStringLiteral("移动失败：%1").arg(m_store->lastError()));
+    if (!moveItems(itemIds, sectionId, beforeItemId,
+                   QStringLiteral("拖动 %1 项").arg(itemIds.size())))
         return;
-    }
-    SheetStore *store = m_store;
-    m_history->record(
-        QStringLiteral("拖动 %1 项").arg(itemIds.size()),
-        [store, places] { return store->restorePlaces(places); },
-        [store, itemIds, sectionId, beforeItemId] {
-            return store->moveItems(itemIds, sectionId, beforeItemId);
-        });
-    reselect(itemIds);
     Q_EMIT message(QStringLiteral("已移动 %1 项。按 Ctrl+Z 可撤销。").arg(itemIds.size()));
 }
 

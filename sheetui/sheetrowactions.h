@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QVector>
 
 class QTableView;
@@ -47,6 +48,8 @@ public Q_SLOTS:
 private:
     QVector<qint64> selectedResults() const;
     void moveSelection(int step);
+    bool moveItems(const QVector<qint64> &items, qint64 sectionId, qint64 beforeItemId,
+                   const QString &name);
     void reselect(const QVector<qint64> &itemIds);
 
     SheetStore *m_store;

@@ -153,18 +153,12 @@ void SheetTableModel::reload()
     m_readFailure.clear();
     m_project = m_store->currentProject();
     readSections();
-    m_lastSection = 0;
-    m_sectionTotals = SheetTotalsAdder();
     m_trailingSubtotals = 0;
-    m_lastOrder = 0;
-    m_nextItemNumber = 1;
+    resumeAfterKeptRows();
     m_loading = true;
     endResetModel();
     m_roomMade = false;
-    if (readSlice(0, FirstSliceItems))
-        continueLoading();
-    else
-        Q_EMIT loaded();
+    readFirstSlice();
 }
 
 void SheetTableModel::reloadFrom(qint64 projectId, qint64 fromOrder)
@@ -203,30 +197,42 @@ void SheetTableModel::reloadFrom(qint64 projectId, qint64 fromOrder)
         endRemoveRows();
         m_release->start();
     }
-    // Go on after the last item kept, adding up its 部位 again for the 小计.
+    resumeAfterKeptRows();
+    readFirstSlice();
+}
+
+// Reading goes on after the last item kept, its 部位's items added up again
+// for the 小计; with nothing kept, from the start.
+void SheetTableModel::resumeAfterKeptRows()
+{
     m_lastSection = 0;
     m_lastOrder = 0;
     m_nextItemNumber = 1;
     m_sectionTotals = SheetTotalsAdder();
-    int first = cut;
-    for (int r = cut - 1; r >= 0 && (m_lastSection == 0 || m_rows.at(r).sectionId == m_lastSection);
-         --r) {
-        const SheetRow &row = m_rows.at(r);
-        if (row.isHeader())
-            continue;
-        if (m_lastSection == 0) {
-            m_lastSection = row.sectionId;
-            m_lastOrder = row.order;
-            m_nextItemNumber = row.itemNumber + 1;
-        }
-        first = r;
+    int last = m_rows.size() - 1;
+    while (last >= 0 && m_rows.at(last).isHeader())
+        --last;
+    if (last < 0)
+        return;
+    const SheetRow &row = m_rows.at(last);
+    m_lastSection = row.sectionId;
+    m_lastOrder = row.order;
+    m_nextItemNumber = row.itemNumber + 1;
+    if (!m_subtotals)
+        return;
+    int first = last;
+    while (first > 0 && m_rows.at(first - 1).sectionId == m_lastSection)
+        --first;
+    for (int r = first; r <= last; ++r) {
+        if (!m_rows.at(r).isHeader())
+            m_sectionTotals.add(m_rows.at(r));
     }
-    if (m_subtotals) {
-        for (int r = first; r < cut; ++r) {
-            if (!m_rows.at(r).isHeader())
-                m_sectionTotals.add(m_rows.at(r));
-        }
-    }
+}
+
+// A first short slice now, so the rows in view are shown at once; the rest
+// from the event loop.
+void SheetTableModel::readFirstSlice()
+{
     if (readSlice(0, FirstSliceItems))
         continueLoading();
     else

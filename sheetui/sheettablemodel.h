@@ -105,6 +105,8 @@ Q_SIGNALS:
 
 private:
     bool readSlice(qint64 budgetMs, int items);
+    void resumeAfterKeptRows();
+    void readFirstSlice();
     void makeRoom();
     void continueLoading();
     void readTurn();
