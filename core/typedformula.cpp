@@ -1,50 +1,11 @@
 #include "typedformula.h"
 
 #include "calcconstants.h"
+#include "typedformulatoken.h"
 
 #include <cmath>
 
 namespace {
-
-// A full-width bracket closes an ASCII one of its shape: an estimator's input
-// method switches width halfway through a line more often than not.
-int bracketShape(QChar c)
-{
-    switch (c.unicode()) {
-    case '(':
-    case ')':
-    case 0xFF08:
-    case 0xFF09:
-        return 0;
-    case '[':
-    case ']':
-    case 0xFF3B:
-    case 0xFF3D:
-        return 1;
-    default:
-        return 2;
-    }
-}
-
-// The mark that ends a comment opened by c, or a null QChar.
-QChar commentCloser(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x3010: // 【
-        return QChar(0x3011);
-    case '"':
-        return QLatin1Char('"');
-    case 0x201C: // “
-        return QChar(0x201D);
-    default:
-        return QChar();
-    }
-}
-
-QChar asciiDigit(QChar c)
-{
-    return c.unicode() >= 0xFF10 ? QChar(c.unicode() - 0xFF10 + '0') : c;
-}
 
 QString bracketedIf(bool needed, const QString &form)
 {
@@ -255,7 +216,7 @@ TypedFormula::Operand TypedFormula::parseNumber()
     }
     QString digits;
     while (tokenAt(m_pos) == Token::Digit)
-        digits += asciiDigit(m_text.at(m_pos++));
+        digits += TypedFormulaToken::asciiDigit(m_text.at(m_pos++));
     if (tokenAt(m_pos) == Token::Point) {
         const int point = m_pos++;
         if (tokenAt(m_pos) != Token::Digit) {
@@ -264,7 +225,7 @@ TypedFormula::Operand TypedFormula::parseNumber()
         }
         digits += QLatin1Char('.');
         while (tokenAt(m_pos) == Token::Digit)
-            digits += asciiDigit(m_text.at(m_pos++));
+            digits += TypedFormulaToken::asciiDigit(m_text.at(m_pos++));
         if (tokenAt(m_pos) == Token::Point) {
             fail(m_pos, QStringLiteral("多余的小数点"));
             return {};
@@ -295,7 +256,7 @@ TypedFormula::Operand TypedFormula::parseGroup()
     if (m_failed)
         return {};
     const Token token = peek();
-    if (token == Token::Close && bracketShape(m_text.at(m_pos)) == bracketShape(m_text.at(open))) {
+    if (token == Token::Close && TypedFormulaToken::sameShape(m_text.at(m_pos), m_text.at(open))) {
         ++m_pos;
     } else if (token == Token::Close) {
         fail(m_pos, QStringLiteral("括号不配对"));
@@ -320,58 +281,7 @@ TypedFormula::Token TypedFormula::peek()
 
 TypedFormula::Token TypedFormula::tokenAt(int position) const
 {
-    if (position >= m_text.size())
-        return Token::End;
-    const char16_t c = m_text.at(position).unicode();
-    if ((c >= '0' && c <= '9') || (c >= 0xFF10 && c <= 0xFF19))
-        return Token::Digit;
-    switch (c) {
-    case '.':
-    case 0xFF0E:
-        return Token::Point;
-    case '+':
-    case 0xFF0B:
-        return Token::Plus;
-    case '-':
-    case 0x2212:
-    case 0xFF0D:
-        return Token::Minus;
-    case 0x00D7: // ×
-    case 'x':
-    case 'X':
-    case '*':
-    case 0xFF0A:
-    case 0x00B7: // ·
-        return Token::Times;
-    case 0x00F7: // ÷
-    case '/':
-    case 0xFF0F:
-        return Token::Divide;
-    case '^':
-        return Token::Caret;
-    case 0x00B2:
-        return Token::Square;
-    case 0x00B3:
-        return Token::Cube;
-    case 0x03C0:
-        return Token::Pi;
-    case '(':
-    case '[':
-    case '{':
-    case 0xFF08:
-    case 0xFF3B:
-    case 0xFF5B:
-        return Token::Open;
-    case ')':
-    case ']':
-    case '}':
-    case 0xFF09:
-    case 0xFF3D:
-    case 0xFF5D:
-        return Token::Close;
-    default:
-        return Token::Unknown;
-    }
+    return TypedFormulaToken::at(m_text, position);
 }
 
 void TypedFormula::skipBlank()
@@ -382,7 +292,7 @@ void TypedFormula::skipBlank()
             ++m_pos;
             continue;
         }
-        const QChar closer = commentCloser(c);
+        const QChar closer = TypedFormulaToken::commentCloser(c);
         if (closer.isNull())
             return;
         const int end = m_text.indexOf(closer, m_pos + 1);

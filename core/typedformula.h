@@ -1,5 +1,7 @@
 #pragma once
 
+#include "typedformulatoken.h"
+
 #include <QString>
 
 struct TypedFormulaResult
@@ -35,23 +37,7 @@ public:
     static TypedFormulaResult evaluate(const QString &text);
 
 private:
-    enum class Token
-    {
-        End,
-        Digit,
-        Point,
-        Plus,
-        Minus,
-        Times,
-        Divide,
-        Caret,
-        Square,
-        Cube,
-        Pi,
-        Open,
-        Close,
-        Unknown,
-    };
+    using Token = TypedFormulaToken::Kind;
 
     // What the spreadsheet form of an operand is at its top, which decides
     // where it needs brackets as an operand of another operator.

@@ -62,7 +62,7 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
     const SheetRow &row = m_rows.at(index.row());
     if (row.subtotal)
         return SheetLineData::subtotal(row, index.column(), role,
-                                       m_hasHeaders ? sectionName(row.sectionId) : QString());
+                                       hasSectionLines() ? sectionName(row.sectionId) : QString());
     if (row.isHeader())
         return SheetLineData::sectionLine(row, index.column(), role);
     return SheetLineData::item(row, index.column(), role);
@@ -91,15 +91,15 @@ bool SheetTableModel::isSectionLine(int row) const
 
 void SheetTableModel::setSubtotalsShown(bool shown)
 {
-    if (shown == m_subtotals)
+    if (shown == m_lines.subtotals())
         return;
-    m_subtotals = shown;
+    m_lines.setSubtotals(shown);
     reload();
 }
 
 QVector<SheetRow> SheetTableModel::itemRows() const
 {
-    if (!m_hasHeaders && !m_subtotals)
+    if (!hasSectionLines() && !subtotalsShown())
         return m_rows;
     QVector<SheetRow> rows;
     rows.reserve(m_rows.size());
@@ -153,7 +153,7 @@ void SheetTableModel::reload()
     m_readFailure.clear();
     m_project = m_store->currentProject();
     readSections();
-    m_trailingSubtotals = 0;
+    m_closingLines = 0;
     resumeAfterKeptRows();
     m_loading = true;
     endResetModel();
@@ -165,7 +165,7 @@ void SheetTableModel::reloadFrom(qint64 projectId, qint64 fromOrder)
 {
     if (fromOrder <= 0 || projectId != m_project || m_loading || !m_readFailure.isEmpty() ||
         m_store->currentProject() != m_project ||
-        m_store->hasNamedSections(m_project) != m_hasHeaders) {
+        m_store->hasNamedSections(m_project) != hasSectionLines()) {
         reload();
         return;
     }
@@ -193,7 +193,7 @@ void SheetTableModel::reloadFrom(qint64 projectId, qint64 fromOrder)
         m_released.reserve(m_released.size() + m_rows.size() - cut);
         std::move(m_rows.begin() + cut, m_rows.end(), std::back_inserter(m_released));
         m_rows.resize(cut);
-        m_trailingSubtotals = 0;
+        m_closingLines = 0;
         endRemoveRows();
         m_release->start();
     }
@@ -205,28 +205,16 @@ void SheetTableModel::reloadFrom(qint64 projectId, qint64 fromOrder)
 // for the 小计; with nothing kept, from the start.
 void SheetTableModel::resumeAfterKeptRows()
 {
-    m_lastSection = 0;
     m_lastOrder = 0;
     m_nextItemNumber = 1;
-    m_sectionTotals = SheetTotalsAdder();
     int last = m_rows.size() - 1;
     while (last >= 0 && m_rows.at(last).isHeader())
         --last;
+    m_lines.resumeAfter(m_rows, last);
     if (last < 0)
         return;
-    const SheetRow &row = m_rows.at(last);
-    m_lastSection = row.sectionId;
-    m_lastOrder = row.order;
-    m_nextItemNumber = row.itemNumber + 1;
-    if (!m_subtotals)
-        return;
-    int first = last;
-    while (first > 0 && m_rows.at(first - 1).sectionId == m_lastSection)
-        --first;
-    for (int r = first; r <= last; ++r) {
-        if (!m_rows.at(r).isHeader())
-            m_sectionTotals.add(m_rows.at(r));
-    }
+    m_lastOrder = m_rows.at(last).order;
+    m_nextItemNumber = m_rows.at(last).itemNumber + 1;
 }
 
 // A first short slice now, so the rows in view are shown at once; the rest
@@ -340,35 +328,20 @@ void SheetTableModel::readTurn()
 
 void SheetTableModel::append(const QVector<SheetRow> &rows)
 {
-    // The last 部位's 小计 go below whatever comes now, made again at the end.
+    // The lines closing the table go below whatever comes now, made again at
+    // the end.
     if (!rows.isEmpty())
-        dropTrailingSubtotals();
-    QVector<SheetRow> shown;
-    shown.reserve(rows.size() + 1);
+        dropClosingLines();
     for (const SheetRow &row : rows) {
         if (row.quantity.size() > m_widestQuantity.size())
             m_widestQuantity = row.quantity;
-        // Each 部位's items are read together, after its line.
-        if (row.sectionId != m_lastSection) {
-            if (m_subtotals && m_lastSection != 0)
-                shown += subtotalRows();
-            m_sectionTotals = SheetTotalsAdder();
-            if (m_hasHeaders) {
-                SheetRow header;
-                header.sectionId = row.sectionId;
-                header.caption = m_sectionNames.value(row.sectionId);
-                shown << header;
-            }
-        }
-        m_lastSection = row.sectionId;
-        if (m_subtotals)
-            m_sectionTotals.add(row);
-        shown << row;
     }
-    if (m_subtotals && !m_loading && m_trailingSubtotals == 0) {
-        const QVector<SheetRow> last = subtotalRows();
-        m_trailingSubtotals = last.size();
-        shown += last;
+    QVector<SheetRow> shown =
+        rows.isEmpty() ? rows : m_lines.linesFor(rows, rows.constFirst().itemNumber - 1);
+    if (!m_loading && m_closingLines == 0) {
+        const QVector<SheetRow> closing = m_lines.closingLines(m_nextItemNumber - 1);
+        m_closingLines = closing.size();
+        shown += closing;
     }
     if (shown.isEmpty())
         return;
@@ -377,33 +350,13 @@ void SheetTableModel::append(const QVector<SheetRow> &rows)
     endInsertRows();
 }
 
-// The lines of the last 部位's 小计; each keeps the number of the item above
-// it, so that the last line read still tells how many items were read.
-QVector<SheetRow> SheetTableModel::subtotalRows() const
+void SheetTableModel::dropClosingLines()
 {
-    QVector<SheetRow> lines;
-    for (const SheetTotal &total : m_sectionTotals.totals()) {
-        SheetRow line;
-        line.subtotal = true;
-        line.sectionId = m_lastSection;
-        line.itemNumber = m_nextItemNumber - 1;
-        line.caption = total.project;
-        line.unit = total.unit;
-        line.value = total.total;
-        line.quantity = totalText(total.total);
-        line.resultNumber = total.rowCount;
-        lines << line;
-    }
-    return lines;
-}
-
-void SheetTableModel::dropTrailingSubtotals()
-{
-    if (m_trailingSubtotals == 0)
+    if (m_closingLines == 0)
         return;
-    beginRemoveRows(QModelIndex(), m_rows.size() - m_trailingSubtotals, m_rows.size() - 1);
-    m_rows.resize(m_rows.size() - m_trailingSubtotals);
-    m_trailingSubtotals = 0;
+    beginRemoveRows(QModelIndex(), m_rows.size() - m_closingLines, m_rows.size() - 1);
+    m_rows.resize(m_rows.size() - m_closingLines);
+    m_closingLines = 0;
     endRemoveRows();
 }
 
@@ -441,11 +394,7 @@ void SheetTableModel::updateRemark(qint64 itemId, const QString &remark)
 // 部位 lines are shown once a project has more than its first, unnamed 部位.
 void SheetTableModel::readSections()
 {
-    m_sectionNames.clear();
-    const QVector<SheetSection> sections = m_store->sections(m_project);
-    for (const SheetSection &section : sections)
-        m_sectionNames.insert(section.id, section.name);
-    m_hasHeaders = m_store->hasNamedSections(m_project);
+    m_lines.setSections(m_store->sections(m_project), m_store->hasNamedSections(m_project));
 }
 
 QStringList SheetTableModel::mimeTypes() const

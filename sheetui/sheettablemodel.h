@@ -1,10 +1,9 @@
 #pragma once
 
+#include "sheetlinemaker.h"
 #include "sheetrow.h"
-#include "sheetsummary.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QVector>
 
 #include <functional>
@@ -57,12 +56,12 @@ public:
     bool isHeader(int row) const;
     // A 部位's line (not a 小计), one cell across the table.
     bool isSectionLine(int row) const;
-    bool hasSectionLines() const { return m_hasHeaders; }
-    QString sectionName(qint64 sectionId) const { return m_sectionNames.value(sectionId); }
+    bool hasSectionLines() const { return m_lines.sectionLinesShown(); }
+    QString sectionName(qint64 sectionId) const { return m_lines.sectionName(sectionId); }
     // 小计 lines under each 部位's items, one per 项目 and 单位 a bill adds
     // up; changing it reads the project again.
     void setSubtotalsShown(bool shown);
-    bool subtotalsShown() const { return m_subtotals; }
+    bool subtotalsShown() const { return m_lines.subtotals(); }
     bool isLoading() const { return m_loading; }
     // Why the last reading of the project stopped before its end (the file
     // is damaged, or could not be read); empty when every row was read.
@@ -113,8 +112,7 @@ private:
     void append(const QVector<SheetRow> &rows);
     void addItem(const SheetItem &item);
     void updateRemark(qint64 itemId, const QString &remark);
-    QVector<SheetRow> subtotalRows() const;
-    void dropTrailingSubtotals();
+    void dropClosingLines();
     void readSections();
     QVector<qint64> draggedItems(const QMimeData *data) const;
 
@@ -123,12 +121,8 @@ private:
     QString m_widestQuantity;
     QString m_readFailure;
     qint64 m_project = 0;
-    QHash<qint64, QString> m_sectionNames;
-    qint64 m_lastSection = 0;
-    bool m_hasHeaders = false;
-    bool m_subtotals = false;
-    SheetTotalsAdder m_sectionTotals; // the last 部位's items read so far
-    int m_trailingSubtotals = 0;      // 小计 lines at the end of m_rows
+    SheetLineMaker m_lines;
+    int m_closingLines = 0; // SheetLineMaker::closingLines() at the end of m_rows
     qint64 m_lastOrder = 0;
     int m_nextItemNumber = 1;
     bool m_loading = false;

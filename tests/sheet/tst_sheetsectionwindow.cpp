@@ -430,14 +430,17 @@ void TestSheetSectionWindow::verifyWindowFollowsStore()
     const QMap<qint64, QString> names = sectionNames(m_store.data(), project);
     const bool lines =
         sections.size() > 1 || (sections.size() == 1 && sections.constFirst().name != Unsorted);
+    // Each 部位's line in the list's order, an empty one's too, its items under it.
     QStringList expected;
-    qint64 last = 0;
-    for (const SheetRow &row : m_store->rows()) {
-        if (lines && row.sectionId != last)
-            expected << QStringLiteral("部位：") + names.value(row.sectionId);
-        last = row.sectionId;
-        expected << QStringList{row.number(), row.project(), row.remark, row.quantity}.join(
-            QLatin1Char(' '));
+    const QVector<SheetRow> rows = m_store->rows();
+    for (const SheetSection &section : sections) {
+        if (lines)
+            expected << QStringLiteral("部位：") + names.value(section.id);
+        for (const SheetRow &row : rows) {
+            if (row.sectionId == section.id)
+                expected << QStringList{row.number(), row.project(), row.remark, row.quantity}.join(
+                    QLatin1Char(' '));
+        }
     }
     const SheetTableModel *model = m_window->model();
     QStringList shown;
@@ -489,9 +492,9 @@ void TestSheetSectionWindow::newSectionShowsItsLine()
     });
     click("newSectionButton");
     QCOMPARE(sectionSelector()->currentText(), QStringLiteral("一层"));
-    // The first 部位 has a name to show now; the new one shows once it has items.
+    // The first 部位 has a name to show now; the new one shows while empty.
     QCOMPARE(tableOutline(m_window->model()),
-             (QStringList{"部位：未分部位", "1 管道刷油绝热", "2 矩形桩"}));
+             (QStringList{"部位：未分部位", "1 管道刷油绝热", "2 矩形桩", "部位：一层"}));
 
     QVERIFY(m_store->append(pileCalculation(QStringLiteral("3"))));
     QCOMPARE(tableOutline(m_window->model()), (QStringList{"部位：未分部位", "1 管道刷油绝热",
@@ -558,7 +561,8 @@ void TestSheetSectionWindow::sectionChangesMoveTheirLines_data()
     QTest::newRow("new one, still empty")
         << "基础"
         << "newSectionButton"
-        << "地下室" << QStringList{"部位：基础", "1 甲", "2 乙", "部位：主体", "3 丙"}
+        << "地下室"
+        << QStringList{"部位：基础", "1 甲", "2 乙", "部位：地下室", "部位：主体", "3 丙"}
         << QStringList{"基础", "地下室", "主体"};
 }
 
@@ -1125,7 +1129,9 @@ void TestSheetSectionWindow::subtotalsFollowTheDetail_data()
         << QStringList{"部位：基础", "1 乙"} + pile + QStringList{"部位：主体", "2 丙", "3 甲"} +
                twoPipes;
     QTest::newRow("an item moved into the first section")
-        << "move 丙 to 基础" << QStringList{"部位：基础", "1 甲", "2 乙", "3 丙"} + twoPipes + pile;
+        << "move 丙 to 基础"
+        << QStringList{"部位：基础", "1 甲", "2 乙", "3 丙"} + twoPipes + pile +
+               QStringList{"部位：主体"};
     QTest::newRow("filtered: no subtotal")
         << "filter 丙" << QStringList{"部位：主体", "3(1) 丙", "3(2) 丙", "3(3) 丙"};
     QTest::newRow("switched off") << "switch off"
@@ -1260,6 +1266,9 @@ void TestSheetSectionWindow::dropMovesItems_data()
                                          << "幸福小区：基础[乙×4] 主体[丙×3 甲×3]";
     QTest::newRow("two items onto another section") << QStringList{"乙", "甲"} << "onto 主体"
                                                     << "幸福小区：基础[] 主体[甲×3 乙×4 丙×3]";
+    QTest::newRow("onto an empty section's line, between two")
+        << QStringList{"甲"} << "onto 地下室"
+        << "幸福小区：基础[乙×4] 地下室[甲×3] 主体[丙×3]";
     QTest::newRow("onto itself") << QStringList{"乙"} << "before 乙" << unchanged;
     QTest::newRow("from another table") << QStringList{"甲"} << "foreign" << unchanged;
 }
@@ -1273,6 +1282,9 @@ void TestSheetSectionWindow::dropMovesItems()
     QFETCH(QString, outline);
 
     buildSites();
+    // An empty 部位 shows its line to drop onto.
+    if (target.endsWith(QStringLiteral("地下室")))
+        QVERIFY(m_store->createSection(m_site, QStringLiteral("地下室"), m_base) != 0);
     openWindow();
     const QString before = storeOutline(m_store.data()).constFirst();
     SheetTableModel *model = m_window->model();
