@@ -2,7 +2,7 @@
 # Export benchmark: a generated 计算书 of 100 000 items (300 000 rows) written by
 # --export-sheet to CSV and XLSX, side by side with what a user would otherwise
 # pick (the sqlite3 shell writing the same rows as CSV, openpyxl's write-only mode
-# writing them as XLSX), and the PDF of a 2000-item project beside LibreOffice
+# writing them as XLSX), and the PDF of a 10 000-item project beside LibreOffice
 # turning that project's CSV into a PDF. Prints medians and the targets; figures
 # never fail the run, only a failing build or tool does.
 #
@@ -15,7 +15,7 @@ RUNS=${BENCH_EXPORT_RUNS:-3}
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 BUILD=$ROOT/build-bench-export
 ITEMS=100000
-PROJECT_ITEMS=2000
+PROJECT_ITEMS=10000
 
 for tool in cmake ninja sqlite3 soffice /usr/bin/python3; do
     command -v "$tool" >/dev/null || { echo "bench: $tool is not installed (make deps)" >&2; exit 2; }

@@ -193,8 +193,9 @@ std::optional<int> exportWith(SheetStore::ReadCheck check, const SheetProgram &p
         return slice;
     };
     job.readFailure = [&store]() { return store.readFailure(); };
-    job.preparer = store.preparer();
-    job.checker = store.checker();
+    job.signature = store.signature(project);
+    job.sectionLines = store.hasNamedSections(project);
+    job.sections = store.sections(project);
     job.path = options.target;
     job.format = format;
     const SheetExportReport report = SheetExport::write(job);

@@ -2,6 +2,7 @@
 
 #include "sheetexportfile.h"
 #include "sheetexportprogress.h"
+#include "sheetlinebreaker.h"
 #include "sheetpagelayout.h"
 #include "sheettext.h"
 
@@ -22,58 +23,143 @@ using Block = SheetPageLayout::Block;
 constexpr qreal MarginMm = 15;
 constexpr qreal LinePoints = 0.5;
 
-QString today()
+// Light fills: every other item, 部位 lines, 小计 and 合计, headers.
+const QColor HeaderFill(235, 242, 250);
+const QColor BandFill(246, 248, 251);
+const QColor SectionFill(226, 234, 244);
+const QColor SumFill(250, 244, 226);
+const QColor RuleColour(110, 110, 110);
+
+void drawLines(QPainter &painter, const QRectF &box, const QStringList &lines,
+               Qt::Alignment alignment)
 {
-    return QDate::currentDate().toString(QStringLiteral("yyyy年M月d日"));
+    const qreal height = QFontMetricsF(painter.font(), painter.device()).height();
+    qreal y = box.top();
+    for (const QString &line : lines) {
+        painter.drawText(QRectF(box.left(), y, box.width(), height), Qt::AlignTop | alignment,
+                         line);
+        y += height;
+    }
 }
 
-void drawWrapped(QPainter &painter, const QRectF &box, const QString &text, bool alignRight)
+QStringList wrapped(QPainter &painter, const QString &text, qreal width)
 {
-    const QFontMetricsF metrics(painter.font(), painter.device());
-    qreal y = box.top();
-    for (const QString &line :
-         SheetPageLayout::wrap(text, painter.font(), box.width(), painter.device())) {
-        painter.drawText(QRectF(box.left(), y, box.width(), metrics.height()),
-                         Qt::AlignTop | (alignRight ? Qt::AlignRight : Qt::AlignLeft), line);
-        y += metrics.height();
+    return SheetLineBreaker::wrap(text, painter.font(), width, painter.device());
+}
+
+QColor fillOf(const SheetPageLayout &layout, const Block &block)
+{
+    switch (block.kind) {
+    case Block::DetailHeader:
+    case Block::TotalsHeader:
+        return HeaderFill;
+    case Block::GrandTotal:
+        return SumFill;
+    case Block::Line: {
+        const SheetRow &line = layout.line(block.index);
+        if (line.subtotal)
+            return SumFill;
+        if (line.isSectionLine())
+            return SectionFill;
+        return line.itemNumber % 2 == 0 ? BandFill : QColor();
+    }
+    default:
+        return QColor();
     }
 }
 
 void drawTable(QPainter &painter, const SheetPageLayout &layout, const Block &block)
 {
     painter.setFont(layout.font(block));
-    const QStringList texts = layout.cells(block);
     const QVector<qreal> widths = layout.columns(block);
-    const bool header = block.kind == Block::DetailHeader || block.kind == Block::TotalsHeader;
+    const QColor fill = fillOf(layout, block);
     const qreal pad = layout.padding();
     qreal x = 0;
-    for (int c = 0; c < texts.size(); ++c) {
+    for (int c = 0; c < widths.size(); ++c) {
         const QRectF cell(x, block.top, widths.at(c), block.height);
-        if (header)
-            painter.fillRect(cell, QColor(235, 242, 250));
+        if (fill.isValid())
+            painter.fillRect(cell, fill);
         painter.drawRect(cell);
-        drawWrapped(painter, cell.adjusted(pad, pad, -pad, -pad), texts.at(c),
-                    layout.isNumberColumn(block, c));
+        drawLines(painter, cell.adjusted(pad, pad, -pad, -pad), layout.cellLines(block, c),
+                  layout.alignment(block, c));
         x += widths.at(c);
     }
 }
 
-void drawBlock(QPainter &painter, const SheetPageLayout &layout, const Block &block,
-               const SheetExportJob &job)
+// The project on the left, the 部位 of the page's first row on the right,
+// a rule under them.
+void drawRunningHeader(QPainter &painter, const SheetPageLayout &layout, const Block &block,
+                       const QString &title, const QString &section)
 {
+    painter.setFont(layout.font(block));
+    const qreal width = layout.width();
+    const qreal right = width * 0.4;
+    drawLines(painter, QRectF(0, block.top, width - right, block.height),
+              wrapped(painter, title, width - right), Qt::AlignLeft);
+    if (!section.isEmpty())
+        drawLines(
+            painter, QRectF(width - right, block.top, right, block.height),
+            wrapped(painter, QStringLiteral("部位：") + section, right - 2 * layout.padding()),
+            Qt::AlignRight);
+    const qreal rule = block.top + block.height - layout.padding();
+    const QPen pen = painter.pen();
+    painter.setPen(QPen(RuleColour, pen.widthF() / 2));
+    painter.drawLine(QPointF(0, rule), QPointF(width, rule));
+    painter.setPen(pen);
+}
+
+void drawSignature(QPainter &painter, const SheetPageLayout &layout, const Block &block,
+                   const SheetSignature &names)
+{
+    painter.setFont(layout.font(block));
+    const qreal width = layout.width();
+    const qreal pad = layout.padding();
+    const qreal line = QFontMetricsF(painter.font(), painter.device()).height();
+    const qreal gap = (block.height - 2 * pad) / 3;
+    const QStringList organisation = wrapped(
+        painter, SheetText::cleaned(QStringLiteral("编制单位：") + names.organisation), width);
+    qreal y = block.top + gap;
+    drawLines(painter, QRectF(0, y, width, organisation.size() * line), organisation,
+              Qt::AlignLeft);
+    y += organisation.size() * line + gap;
+    const QStringList parts{QStringLiteral("编制人：") + SheetText::cleaned(names.preparer),
+                            QStringLiteral("审核人：") + SheetText::cleaned(names.checker),
+                            QStringLiteral("日期：") + SheetText::cleaned(names.printedDate())};
+    const qreal third = width / parts.size();
+    const qreal bottom = block.top + block.height - pad;
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        drawLines(painter, QRectF(i * third, y, third - 2 * pad, bottom - y),
+                  wrapped(painter, part, third - 2 * pad), Qt::AlignLeft);
+        // A line to sign on, under the name.
+        const qreal start =
+            i * third + metrics.horizontalAdvance(part.left(part.indexOf(QChar(0xFF1A)) + 1));
+        painter.drawLine(QPointF(start, bottom), QPointF((i + 1) * third - 2 * pad, bottom));
+    }
+}
+
+void drawBlock(QPainter &painter, const SheetPageLayout &layout, const Block &block,
+               const SheetExportJob &job, const QString &section)
+{
+    const QString title = SheetText::cleaned(job.projectName) + QStringLiteral(" 工程量计算书");
     const qreal width = layout.width();
     switch (block.kind) {
+    case Block::RunningHeader:
+        drawRunningHeader(painter, layout, block, title, section);
+        return;
     case Block::Title: {
         painter.setFont(layout.font(block));
-        const QFontMetricsF title(painter.font(), painter.device());
-        painter.drawText(QRectF(0, block.top, width, title.height()), Qt::AlignCenter,
-                         SheetText::cleaned(job.projectName) + QStringLiteral(" 工程量计算书"));
-        painter.setFont(layout.font(Block()));
-        const QFontMetricsF body(layout.font(Block{Block::Detail}), painter.device());
-        painter.setFont(layout.font(Block{Block::Detail}));
-        painter.drawText(
-            QRectF(0, block.top + title.height() + layout.padding(), width, body.height()),
-            Qt::AlignRight, QStringLiteral("编制日期：") + today());
+        const QStringList lines = wrapped(painter, title, width);
+        const qreal height = QFontMetricsF(painter.font(), painter.device()).height();
+        drawLines(painter, QRectF(0, block.top, width, lines.size() * height), lines,
+                  Qt::AlignHCenter);
+        painter.setFont(layout.bodyFont());
+        drawLines(
+            painter,
+            QRectF(0, block.top + lines.size() * height + layout.padding(), width, block.height),
+            {QStringLiteral("编制日期：") + SheetText::cleaned(job.signature.printedDate())},
+            Qt::AlignRight);
         return;
     }
     case Block::TotalsTitle:
@@ -81,28 +167,12 @@ void drawBlock(QPainter &painter, const SheetPageLayout &layout, const Block &bl
         painter.drawText(QRectF(0, block.top, width, block.height - layout.padding()),
                          Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("汇总"));
         return;
-    case Block::Signature: {
-        painter.setFont(layout.font(block));
-        const QStringList parts{QStringLiteral("编制人：") + SheetText::cleaned(job.preparer),
-                                QStringLiteral("审核人：") + SheetText::cleaned(job.checker),
-                                QStringLiteral("日期：") + today()};
-        const qreal third = width / parts.size();
-        const QFontMetricsF metrics(painter.font(), painter.device());
-        for (int i = 0; i < parts.size(); ++i) {
-            const QRectF box(i * third, block.top, third, block.height - 2 * layout.padding());
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignBottom, parts.at(i));
-            // A line to sign on, under the name.
-            const qreal start =
-                box.left() +
-                metrics.horizontalAdvance(parts.at(i).left(parts.at(i).indexOf(QChar(0xFF1A)) + 1));
-            const qreal end = box.right() - 2 * layout.padding();
-            painter.drawLine(QPointF(start, box.bottom() + layout.padding()),
-                             QPointF(end, box.bottom() + layout.padding()));
-        }
+    case Block::Signature:
+        drawSignature(painter, layout, block, job.signature);
         return;
-    }
     case Block::DetailHeader:
-    case Block::Detail:
+    case Block::Line:
+    case Block::GrandTotal:
     case Block::TotalsHeader:
     case Block::Total:
         drawTable(painter, layout, block);
@@ -123,16 +193,16 @@ SheetDocument::SheetDocument(const SheetExportJob &job) : m_job(job) {}
 int SheetDocument::pageCount(QPagedPaintDevice *device)
 {
     device->setPageLayout(a4Portrait());
-    return SheetPageLayout(m_job.rows, device).pages().size();
+    return SheetPageLayout(m_job, device).pages().size();
 }
 
 bool SheetDocument::print(QPagedPaintDevice *device)
 {
     device->setPageLayout(a4Portrait());
-    const SheetPageLayout layout(m_job.rows, device);
-    m_warnings = layout.warnings();
+    const SheetPageLayout layout(m_job, device);
+    m_warnings.clear();
     // Without a Chinese face the document would print empty boxes: say so.
-    const QString family = QFontInfo(layout.font(Block{Block::Detail})).family();
+    const QString family = QFontInfo(layout.bodyFont()).family();
     if (!QFontDatabase().writingSystems(family).contains(QFontDatabase::SimplifiedChinese))
         m_warnings << QStringLiteral("找不到中文字体，PDF 中的汉字可能显示为方框（Debian: 安装 "
                                      "fonts-wqy-microhei） (no Chinese font found, got %1)")
@@ -144,15 +214,17 @@ bool SheetDocument::print(QPagedPaintDevice *device)
     QPen pen(Qt::black);
     pen.setWidthF(LinePoints * device->logicalDpiY() / 72.0);
     painter.setPen(pen);
-    const QFont footerFont = layout.font(Block{Block::Detail});
+    const QFont footerFont = layout.bodyFont();
     SheetExportProgress progress(m_job.progress, m_job.rows.size());
     m_cancelled = false;
     for (int p = 0; p < pages.size(); ++p) {
         if (p > 0 && !device->newPage())
             return false;
+        const QString section = layout.sectionOf(pages.at(p));
         for (const Block &block : pages.at(p)) {
-            drawBlock(painter, layout, block, m_job);
-            if (block.kind == Block::Detail && !progress.advance()) {
+            drawBlock(painter, layout, block, m_job, section);
+            if (block.kind == Block::Line && block.firstLine == 0 &&
+                !layout.line(block.index).isHeader() && !progress.advance()) {
                 m_cancelled = true;
                 painter.end();
                 return false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "sheetitem.h"
 #include "sheetrow.h"
+#include "sheetsignature.h"
 
 #include <QByteArray>
 #include <QString>
@@ -55,8 +57,12 @@ struct SheetExportJob
 {
     QVector<SheetRow> rows; // one project's rows
     QString projectName;    // "<工程名称>", for the PDF's title and the workbook
-    QString preparer;       // 编制人, for the PDF's signature block
-    QString checker;        // 审核人
+    SheetSignature signature;
+    // The 部位 lines over their items and the 小计 under them, as the window
+    // shows them: the project's 部位 in order.
+    bool sectionLines = false;
+    QVector<SheetSection> sections;
+    bool summaryBySection = false; // the 汇总 per 部位, 项目 and 单位
     QString path;
     SheetExport::Format format = SheetExport::Format::Xlsx;
     // Called now and then; returning false cancels (the target is left untouched).

@@ -1,38 +1,81 @@
 #include "sheetpagelayout.h"
 
+#include "sheetlinebreaker.h"
+#include "sheetlinemaker.h"
+#include "sheetprintcolumns.h"
 #include "sheettext.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
 
-#include <numeric>
+#include <algorithm>
 
 namespace {
+
+using Fit = SheetPrintColumns::Fit;
 
 // The printed page's own look: a CJK face that Windows and Debian both have
 // one of, sizes in points.
 const QStringList DocumentFamilies{QStringLiteral("Microsoft YaHei"),
                                    QStringLiteral("WenQuanYi Micro Hei"),
                                    QStringLiteral("Noto Sans CJK SC"), QStringLiteral("SimSun")};
+constexpr qreal SmallPoints = 7.5;
 constexpr qreal BodyPoints = 9;
 constexpr qreal TitlePoints = 16;
 constexpr qreal PaddingMm = 1.2;
 constexpr qreal GapMm = 4;
 
-// Shares of the page's width, left to right.
-const QVector<qreal> DetailShares{0.07, 0.23, 0.14, 0.36, 0.07, 0.13};
-const QVector<qreal> TotalShares{0.08, 0.5, 0.1, 0.1, 0.22};
+// Shares of the page's width: the most a column of words takes, the least
+// the 计算式 (or the 汇总's 项目) keeps, and the running header's 部位.
+constexpr qreal ProjectShare = 0.24;
+constexpr qreal RemarkShare = 0.2;
+constexpr qreal UnitShare = 0.08;
+constexpr qreal FormulaShare = 0.3;
+constexpr qreal TotalSectionShare = 0.25;
+constexpr qreal TotalProjectShare = 0.3;
+constexpr qreal HeaderSectionShare = 0.4;
 
-QStringList detailTitles()
+// A printed table's column: its title, how its width is found, and where
+// its texts and title stand (figures right, 序号 and 单位 centred).
+struct PrintColumn
 {
-    return {QStringLiteral("序号"),   QStringLiteral("项目"), QStringLiteral("部位/备注"),
-            QStringLiteral("计算式"), QStringLiteral("单位"), QStringLiteral("工程量")};
+    QString title;
+    Fit fit;
+    qreal share;
+    Qt::Alignment alignment;
+};
+
+// As the window's 明细 has them.
+QVector<PrintColumn> detailColumns()
+{
+    const QStringList titles = SheetRow::columnTitles();
+    return {{titles.at(SheetRow::Number), Fit::Content, 0, Qt::AlignHCenter},
+            {titles.at(SheetRow::Project), Fit::Capped, ProjectShare, Qt::AlignLeft},
+            {titles.at(SheetRow::Remark), Fit::Capped, RemarkShare, Qt::AlignLeft},
+            {titles.at(SheetRow::Formula), Fit::Rest, FormulaShare, Qt::AlignLeft},
+            {titles.at(SheetRow::Unit), Fit::Capped, UnitShare, Qt::AlignHCenter},
+            {titles.at(SheetRow::Quantity), Fit::Content, 0, Qt::AlignRight}};
 }
 
-QStringList totalTitles()
+// As the window's 汇总 has them, after a 序号.
+QVector<PrintColumn> totalColumns(bool bySection)
 {
-    return {QStringLiteral("序号"), QStringLiteral("项目"), QStringLiteral("单位"),
-            QStringLiteral("行数"), QStringLiteral("工程量合计")};
+    QVector<PrintColumn> columns{{QStringLiteral("序号"), Fit::Content, 0, Qt::AlignHCenter}};
+    if (bySection)
+        columns.append({QStringLiteral("部位"), Fit::Capped, TotalSectionShare, Qt::AlignLeft});
+    columns.append({QStringLiteral("项目"), Fit::Rest, TotalProjectShare, Qt::AlignLeft});
+    columns.append({QStringLiteral("单位"), Fit::Capped, UnitShare, Qt::AlignHCenter});
+    columns.append({QStringLiteral("工程量"), Fit::Content, 0, Qt::AlignRight});
+    columns.append({QStringLiteral("行数"), Fit::Content, 0, Qt::AlignRight});
+    return columns;
+}
+
+QStringList titlesOf(const QVector<PrintColumn> &columns)
+{
+    QStringList titles;
+    for (const PrintColumn &column : columns)
+        titles << column.title;
+    return titles;
 }
 
 QFont documentFont(qreal points, bool bold)
@@ -46,233 +89,329 @@ QFont documentFont(qreal points, bool bold)
 
 } // namespace
 
-namespace {
-
-// Where a line may end: after a blank, an operator or a closing bracket,
-// before an opening one, and between Chinese characters.
-bool breaksAfter(QChar c, QChar next)
-{
-    static const QString after = QStringLiteral(" +-×*/÷=),，、；;");
-    return after.contains(c) || next == QLatin1Char('(') ||
-           (c.unicode() >= 0x2E80 && next.unicode() >= 0x2E80);
-}
-
-} // namespace
-
-QStringList SheetPageLayout::wrap(const QString &text, const QFont &font, qreal width,
-                                  QPaintDevice *device)
-{
-    const QFontMetricsF metrics(font, device);
-    QStringList lines;
-    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-        if (metrics.horizontalAdvance(paragraph) <= width) {
-            lines << paragraph;
-            continue;
-        }
-        int start = 0;
-        while (start < paragraph.size()) {
-            qreal advance = 0;
-            int end = start;
-            int lastBreak = -1;
-            int lastBlank = -1;
-            while (end < paragraph.size()) {
-                advance += metrics.horizontalAdvance(paragraph.at(end));
-                if (advance > width && end > start)
-                    break;
-                if (end + 1 < paragraph.size() &&
-                    breaksAfter(paragraph.at(end), paragraph.at(end + 1)))
-                    lastBreak = end + 1;
-                if (paragraph.at(end) == QLatin1Char(' '))
-                    lastBlank = end + 1;
-                ++end;
-            }
-            // A blank in the second half of the line beats a later break
-            // between two characters: "管道刷油绝热 / 管道外表面积".
-            if (end < paragraph.size() && lastBlank > start + (end - start) / 2)
-                end = lastBlank;
-            else if (end < paragraph.size() && lastBreak > start)
-                end = lastBreak;
-            lines << paragraph.mid(start, end - start);
-            start = end;
-        }
-    }
-    return lines;
-}
-
-SheetPageLayout::SheetPageLayout(const QVector<SheetRow> &rows, QPaintDevice *device)
-    : m_rows(rows), m_device(device), m_totals(sheetTotals(rows)),
+SheetPageLayout::SheetPageLayout(const SheetExportJob &job, QPaintDevice *device)
+    : m_job(job), m_device(device), m_small(documentFont(SmallPoints, false)),
       m_body(documentFont(BodyPoints, false)), m_bold(documentFont(BodyPoints, true)),
       m_title(documentFont(TitlePoints, true))
 {
     m_mm = device->logicalDpiY() / 25.4;
     m_padding = PaddingMm * m_mm;
     m_width = device->width();
-    m_footer = QFontMetricsF(m_body, device).height() + GapMm * m_mm;
+    m_footer = lineHeight(m_body) + GapMm * m_mm;
     m_height = device->height() - m_footer;
-    m_remarks.resize(rows.size());
+    makeLines();
+    fitColumns();
 
     newPage();
-    place(Block::Title, 0, false);
-    place(Block::DetailHeader, 0, false);
-    int first = 0;
-    for (int i = 1; i <= rows.size(); ++i) {
-        if (i == rows.size() || rows.at(i).itemNumber != rows.at(first).itemNumber) {
-            placeItem(first, i - 1);
-            first = i;
+    place(Block{Block::Title});
+    place(Block{Block::DetailHeader});
+    for (int i = 0; i < m_lines.size();) {
+        const SheetRow &line = m_lines.at(i);
+        if (line.isHeader()) {
+            // A 部位's line stays with the first row under it.
+            if (line.isSectionLine() && i + 1 < m_lines.size() && !m_lines.at(i + 1).isHeader()) {
+                const qreal both =
+                    measure(Block{Block::Line, i}) + measure(Block{Block::Line, i + 1});
+                if (!m_fresh && m_y + both > m_height && both <= room(Block::DetailHeader))
+                    newPage(Block::DetailHeader);
+            }
+            place(Block{Block::Line, i}, Block::DetailHeader);
+            ++i;
+            continue;
         }
+        int last = i;
+        while (last + 1 < m_lines.size() && !m_lines.at(last + 1).isHeader() &&
+               m_lines.at(last + 1).itemNumber == line.itemNumber)
+            ++last;
+        placeItem(i, last);
+        i = last + 1;
     }
-    // The 汇总's caption and header stay with its first line at least.
-    qreal needed = 0;
-    for (const Block::Kind kind : {Block::TotalsTitle, Block::TotalsHeader, Block::Total}) {
-        Block start;
-        start.kind = kind;
-        if (kind != Block::Total || !m_totals.isEmpty())
-            needed += measure(start);
-    }
-    // The whole 汇总 with the signature goes on one page where it fits.
-    qreal whole = needed;
-    for (int i = 1; i < m_totals.size(); ++i)
-        whole += measure(Block{Block::Total, i});
-    whole += measure(Block{Block::Signature});
-    if (m_y + (whole <= m_height ? whole : needed) > m_height)
-        newPage();
-    place(Block::TotalsTitle, 0, false);
-    place(Block::TotalsHeader, 0, false);
-    Block signature;
-    signature.kind = Block::Signature;
-    for (int i = 0; i < m_totals.size(); ++i) {
-        // The signature block stays with the last total.
-        Block total;
-        total.kind = Block::Total;
-        total.index = i;
-        if (i == m_totals.size() - 1 && m_y + measure(total) + measure(signature) > m_height) {
-            newPage();
-            place(Block::TotalsHeader, 0, false);
-        }
-        place(Block::Total, i, true);
-    }
-    place(Block::Signature, 0, false);
+    for (int i = 0; i < m_grandTotals.size(); ++i)
+        place(Block{Block::GrandTotal, i}, Block::DetailHeader);
+    placeTotals();
 }
 
-void SheetPageLayout::newPage()
+// The rows with their 部位 lines and 小计 as the window shows them; the 合计
+// per 项目 and 单位 under them, and the 汇总 as the window groups it.
+void SheetPageLayout::makeLines()
+{
+    SheetLineMaker maker;
+    maker.setSections(m_job.sections, m_job.sectionLines);
+    maker.setSubtotals(m_job.sectionLines);
+    maker.restart();
+    const QVector<SheetRow> &rows = m_job.rows;
+    m_lines = maker.linesFor(rows, 0);
+    m_lines += maker.closingLines(rows.isEmpty() ? 0 : rows.constLast().itemNumber);
+    m_grandTotals = sheetTotals(rows);
+    SheetTotalsAdder adder(m_job.summaryBySection);
+    for (const SheetRow &row : rows)
+        adder.add(row);
+    m_totals = adder.totals();
+    for (const SheetSection &section : m_job.sections)
+        m_sectionNames.insert(section.id, section.name);
+    for (SheetTotal &total : m_totals)
+        total.section = m_sectionNames.value(total.sectionId);
+    // Tall enough for the longest name a page's running header may show.
+    qreal lines =
+        SheetLineBreaker::wrap(title(), m_small, (1 - HeaderSectionShare) * m_width, m_device)
+            .size();
+    for (const SheetSection &section : m_job.sections)
+        lines = std::max<qreal>(
+            lines, SheetLineBreaker::wrap(QStringLiteral("部位：") + section.name, m_small,
+                                          HeaderSectionShare * m_width - 2 * m_padding, m_device)
+                       .size());
+    m_runningHeight = lines * lineHeight(m_small) + GapMm * m_mm;
+}
+
+// Each column as wide as its texts need, the 计算式 (the 汇总's 项目) taking
+// the rest; headers are never narrower than their titles.
+void SheetPageLayout::fitColumns()
+{
+    // The widest text of each column over the blocks of these kinds.
+    auto widest = [this](const QVector<PrintColumn> &columns,
+                         const QVector<std::pair<Block::Kind, int>> &kinds) {
+        QVector<qreal> widths(columns.size(), 0);
+        for (const auto &[kind, count] : kinds) {
+            for (int i = 0; i < count; ++i) {
+                const Block block{kind, i};
+                if (kind == Block::Line && m_lines.at(i).isSectionLine())
+                    continue;
+                const QStringList texts = cells(block);
+                for (int c = 0; c < texts.size(); ++c)
+                    widths[c] = std::max(widths.at(c), natural(texts.at(c), font(block)));
+            }
+        }
+        SheetPrintColumns fitted;
+        for (int c = 0; c < columns.size(); ++c)
+            fitted.add(columns.at(c).fit, widths.at(c), natural(columns.at(c).title, m_bold),
+                       columns.at(c).share);
+        return fitted.widths(m_width);
+    };
+    m_detailWidths = widest(detailColumns(), {{Block::Line, int(m_lines.size())},
+                                              {Block::GrandTotal, int(m_grandTotals.size())}});
+    m_totalWidths =
+        widest(totalColumns(m_job.summaryBySection), {{Block::Total, int(m_totals.size())}});
+}
+
+qreal SheetPageLayout::natural(const QString &text, const QFont &font) const
+{
+    return SheetLineBreaker::naturalWidth(text, font, m_device) + 2 * m_padding + 1;
+}
+
+QString SheetPageLayout::title() const
+{
+    return SheetText::cleaned(m_job.projectName) + QStringLiteral(" 工程量计算书");
+}
+
+qreal SheetPageLayout::lineHeight(const QFont &font) const
+{
+    return QFontMetricsF(font, m_device).height();
+}
+
+void SheetPageLayout::newPage(Block::Kind header)
 {
     m_pages.append(Page());
     m_y = 0;
+    append(Block{Block::RunningHeader});
+    if (header != Block::RunningHeader)
+        append(Block{header});
+    m_fresh = true;
 }
 
-void SheetPageLayout::place(Block::Kind kind, int index, bool repeatHeader)
+void SheetPageLayout::append(Block block)
 {
-    Block block;
-    block.kind = kind;
-    block.index = index;
-    block.height = measure(block);
-    if (m_y + block.height > m_height && !m_pages.last().isEmpty()) {
-        newPage();
-        if (repeatHeader)
-            place(kind == Block::Detail ? Block::DetailHeader : Block::TotalsHeader, 0, false);
-    }
     block.top = m_y;
+    if (block.height == 0)
+        block.height = measure(block);
     m_pages.last().append(block);
     m_y += block.height;
 }
 
+// The height a page has for rows under its running header and table header.
+qreal SheetPageLayout::room(Block::Kind header) const
+{
+    return m_height - m_runningHeight -
+           (header == Block::RunningHeader ? 0 : measure(Block{header}));
+}
+
+// On this page if it fits, else on the next under the header given; a row
+// taller than a page goes on over the pages it needs.
+void SheetPageLayout::place(Block block, Block::Kind header)
+{
+    block.height = measure(block);
+    if (block.kind == Block::Line && block.height > room(header)) {
+        placeTall(block, header);
+        return;
+    }
+    if (!m_fresh && m_y + block.height > m_height)
+        newPage(header);
+    append(block);
+    m_fresh = block.kind == Block::DetailHeader || block.kind == Block::TotalsHeader;
+}
+
+void SheetPageLayout::placeTall(Block block, Block::Kind header)
+{
+    const int total = textLines(block);
+    const qreal line = lineHeight(font(block));
+    int first = 0;
+    while (first < total) {
+        int fits = int((m_height - m_y - 2 * m_padding) / line);
+        // Two lines at least, or the next page; a page always takes one.
+        if (fits < std::min(2, total - first) && !m_fresh) {
+            newPage(header);
+            continue;
+        }
+        fits = std::max(fits, 1);
+        Block part = block;
+        part.firstLine = first;
+        part.lineCount = std::min(fits, total - first);
+        part.height = part.lineCount * line + 2 * m_padding;
+        append(part);
+        m_fresh = false;
+        first += part.lineCount;
+        if (first < total)
+            newPage(header);
+    }
+}
+
+// An item's rows on one page where they fit on one.
 void SheetPageLayout::placeItem(int first, int last)
 {
     qreal height = 0;
-    for (int i = first; i <= last; ++i) {
-        fitRemark(i);
-        Block block;
-        block.kind = Block::Detail;
-        block.index = i;
-        height += measure(block);
-    }
-    Block header;
-    header.kind = Block::DetailHeader;
-    // An item that fits on a page is not split; a longer one flows on.
-    if (m_y + height > m_height && measure(header) + height <= m_height) {
-        newPage();
-        place(Block::DetailHeader, 0, false);
-    }
     for (int i = first; i <= last; ++i)
-        place(Block::Detail, i, true);
+        height += measure(Block{Block::Line, i});
+    if (!m_fresh && m_y + height > m_height && height <= room(Block::DetailHeader))
+        newPage(Block::DetailHeader);
+    for (int i = first; i <= last; ++i)
+        place(Block{Block::Line, i}, Block::DetailHeader);
 }
 
-void SheetPageLayout::fitRemark(int index)
+// The 汇总's caption and header stay with its first line, the signature block
+// with its last; in between it flows over the pages it needs.
+void SheetPageLayout::placeTotals()
 {
-    Block block;
-    block.kind = Block::Detail;
-    block.index = index;
-    Block header;
-    header.kind = Block::DetailHeader;
-    const qreal room = m_height - measure(header);
-    const QString &remark = m_rows.at(index).remark;
-    if (measure(block) <= room)
-        return;
-    // A remark longer than a page is cut, and the report says so.
-    int length = remark.size();
-    while (length > 0 && measure(block) > room) {
-        length = length * 3 / 4;
-        m_remarks[index] = SheetText::cut(remark, length) + QStringLiteral("…");
+    qreal start = measure(Block{Block::TotalsTitle}) + measure(Block{Block::TotalsHeader});
+    if (!m_totals.isEmpty())
+        start += measure(Block{Block::Total, 0});
+    if (m_y + start > m_height)
+        newPage();
+    place(Block{Block::TotalsTitle});
+    place(Block{Block::TotalsHeader});
+    const qreal signature = measure(Block{Block::Signature});
+    for (int i = 0; i < m_totals.size(); ++i) {
+        const Block total{Block::Total, i};
+        if (i == m_totals.size() - 1 && i > 0 && m_y + measure(total) + signature > m_height)
+            newPage(Block::TotalsHeader);
+        place(total, Block::TotalsHeader);
     }
-    m_warnings << QStringLiteral("序号 %1 的部位/备注长过一页，PDF 中只印了前 %2 个字符 "
-                                 "(the remark of row %1 is cut to fit a page)")
-                      .arg(m_rows.at(index).number())
-                      .arg(length);
+    place(Block{Block::Signature});
+}
+
+int SheetPageLayout::textLines(const Block &block) const
+{
+    if (block.lineCount > 0)
+        return block.lineCount;
+    const QStringList texts = cells(block);
+    const QVector<qreal> widths = columns(block);
+    const QFont used = font(block);
+    int lines = 1;
+    for (int c = 0; c < texts.size(); ++c)
+        lines = std::max(lines, int(SheetLineBreaker::wrap(texts.at(c), used,
+                                                           widths.at(c) - 2 * m_padding, m_device)
+                                        .size()));
+    return lines;
 }
 
 qreal SheetPageLayout::measure(const Block &block) const
 {
-    const QFontMetricsF body(m_body, m_device);
+    const qreal gap = GapMm * m_mm;
     switch (block.kind) {
+    case Block::RunningHeader:
+        return m_runningHeight;
     case Block::Title:
-        return QFontMetricsF(m_title, m_device).height() + body.height() + 2 * GapMm * m_mm;
+        return SheetLineBreaker::wrap(title(), m_title, m_width, m_device).size() *
+                   lineHeight(m_title) +
+               lineHeight(m_body) + 2 * gap;
     case Block::TotalsTitle:
-        return GapMm * m_mm + QFontMetricsF(m_bold, m_device).height() + m_padding;
-    case Block::Signature:
-        return 3 * GapMm * m_mm + body.height() + 2 * m_padding;
+        return gap + lineHeight(m_bold) + m_padding;
+    case Block::Signature: {
+        const qreal third = m_width / 3 - 2 * m_padding;
+        const SheetSignature &names = m_job.signature;
+        int parts = 1;
+        const QStringList all{QStringLiteral("编制人：") + names.preparer,
+                              QStringLiteral("审核人：") + names.checker,
+                              QStringLiteral("日期：") + names.printedDate()};
+        for (const QString &part : all)
+            parts = std::max(
+                parts, int(SheetLineBreaker::wrap(SheetText::cleaned(part), m_body, third, m_device)
+                               .size()));
+        const int organisation =
+            SheetLineBreaker::wrap(
+                SheetText::cleaned(QStringLiteral("编制单位：") + names.organisation), m_body,
+                m_width, m_device)
+                .size();
+        return 3 * gap + (organisation + parts) * lineHeight(m_body) + 2 * m_padding;
+    }
     case Block::DetailHeader:
-    case Block::Detail:
+    case Block::Line:
+    case Block::GrandTotal:
     case Block::TotalsHeader:
     case Block::Total:
         break;
     }
-    const QStringList texts = cells(block);
-    const QVector<qreal> widths = columns(block);
-    qreal height = 0;
-    for (int c = 0; c < texts.size(); ++c)
-        height = std::max(
-            height, wrap(texts.at(c), font(block), widths.at(c) - 2 * m_padding, m_device).size() *
-                        body.height());
-    return height + 2 * m_padding;
+    return textLines(block) * lineHeight(font(block)) + 2 * m_padding;
 }
 
 QStringList SheetPageLayout::cells(const Block &block) const
 {
     switch (block.kind) {
     case Block::DetailHeader:
-        return detailTitles();
+        return titlesOf(detailColumns());
     case Block::TotalsHeader:
-        return totalTitles();
-    case Block::Detail: {
-        const SheetRow &row = m_rows.at(block.index);
-        const QString remark =
-            m_remarks.at(block.index).isNull() ? row.remark : m_remarks.at(block.index);
+        return titlesOf(totalColumns(m_job.summaryBySection));
+    case Block::Line: {
+        const SheetRow &row = m_lines.at(block.index);
+        if (row.isSectionLine())
+            return {QStringLiteral("部位：") + SheetText::cleaned(row.caption)};
+        if (row.subtotal)
+            return {QStringLiteral("小计"),
+                    SheetText::cleaned(row.caption),
+                    QString(),
+                    QString(),
+                    SheetText::cleaned(row.unit),
+                    row.quantity};
         // The readable 计算式, as the window's tooltip shows it.
         const QString formula = row.formula.isEmpty() ? row.spreadsheetFormula : row.formula;
         // What an older 计算书 may hold and a PDF cannot show is printed as U+FFFD.
         return {row.number(),
                 SheetText::cleaned(row.project()),
-                SheetText::cleaned(remark),
+                SheetText::cleaned(row.remark),
                 SheetText::cleaned(formula),
                 SheetText::cleaned(row.unit),
                 row.quantity};
     }
-    case Block::Total: {
-        const SheetTotal &total = m_totals.at(block.index);
-        return {QString::number(block.index + 1), SheetText::cleaned(total.project),
-                SheetText::cleaned(total.unit), QString::number(total.rowCount),
+    case Block::GrandTotal: {
+        const SheetTotal &total = m_grandTotals.at(block.index);
+        return {QStringLiteral("合计"),
+                SheetText::cleaned(total.project),
+                QString(),
+                QString(),
+                SheetText::cleaned(total.unit),
                 totalText(total.total)};
     }
+    case Block::Total: {
+        const SheetTotal &total = m_totals.at(block.index);
+        QStringList texts{QString::number(block.index + 1)};
+        // A 部位's name on its first line, as the window shows it.
+        if (m_job.summaryBySection)
+            texts << (block.index > 0 && m_totals.at(block.index - 1).sectionId == total.sectionId
+                          ? QString()
+                          : SheetText::cleaned(total.section));
+        return texts + QStringList{SheetText::cleaned(total.project),
+                                   SheetText::cleaned(total.unit), totalText(total.total),
+                                   QString::number(total.rowCount)};
+    }
+    case Block::RunningHeader:
     case Block::Title:
     case Block::TotalsTitle:
     case Block::Signature:
@@ -281,25 +420,53 @@ QStringList SheetPageLayout::cells(const Block &block) const
     return {};
 }
 
+QStringList SheetPageLayout::cellLines(const Block &block, int column) const
+{
+    const QStringList texts = cells(block);
+    const QVector<qreal> widths = columns(block);
+    const QStringList lines = SheetLineBreaker::wrap(texts.at(column), font(block),
+                                                     widths.at(column) - 2 * m_padding, m_device);
+    if (block.lineCount == 0)
+        return lines;
+    // Each part of a row taller than a page says whose it is.
+    if (block.firstLine > 0 && column == SheetRow::Number && texts.size() > 1)
+        return {texts.at(column)};
+    return lines.mid(block.firstLine, block.lineCount);
+}
+
 QVector<qreal> SheetPageLayout::columns(const Block &block) const
 {
-    const bool detail = block.kind == Block::DetailHeader || block.kind == Block::Detail;
-    QVector<qreal> widths;
-    for (const qreal share : detail ? DetailShares : TotalShares)
-        widths << share * m_width;
-    return widths;
+    if (block.kind == Block::Line && m_lines.at(block.index).isSectionLine())
+        return {m_width};
+    if (block.kind == Block::TotalsHeader || block.kind == Block::Total)
+        return m_totalWidths;
+    return m_detailWidths;
+}
+
+// A header's titles stand as the cells under them.
+Qt::Alignment SheetPageLayout::alignment(const Block &block, int column) const
+{
+    if (block.kind == Block::TotalsHeader || block.kind == Block::Total)
+        return totalColumns(m_job.summaryBySection).value(column).alignment;
+    if (block.kind == Block::Line && m_lines.at(block.index).isSectionLine())
+        return Qt::AlignLeft;
+    return detailColumns().value(column).alignment;
 }
 
 QFont SheetPageLayout::font(const Block &block) const
 {
     switch (block.kind) {
+    case Block::RunningHeader:
+        return m_small;
     case Block::Title:
         return m_title;
+    case Block::Line:
+        return m_lines.at(block.index).isHeader() ? m_bold : m_body;
     case Block::DetailHeader:
     case Block::TotalsHeader:
     case Block::TotalsTitle:
+    case Block::GrandTotal:
         return m_bold;
-    case Block::Detail:
     case Block::Total:
     case Block::Signature:
         break;
@@ -307,11 +474,13 @@ QFont SheetPageLayout::font(const Block &block) const
     return m_body;
 }
 
-bool SheetPageLayout::isNumberColumn(const Block &block, int column) const
+QString SheetPageLayout::sectionOf(const Page &page) const
 {
-    if (block.kind == Block::Detail)
-        return column == SheetRow::Quantity;
-    if (block.kind == Block::Total)
-        return column >= 3;
-    return false;
+    if (!m_job.sectionLines)
+        return QString();
+    for (const Block &block : page) {
+        if (block.kind == Block::Line)
+            return m_sectionNames.value(m_lines.at(block.index).sectionId);
+    }
+    return QString();
 }

@@ -1,19 +1,20 @@
 #pragma once
 
-#include "sheetrow.h"
+#include "sheetexport.h"
 #include "sheetsummary.h"
 
 #include <QFont>
-#include <QRectF>
+#include <QHash>
 #include <QStringList>
 #include <QVector>
 
 class QPaintDevice;
-class QPainter;
 
 // Where each part of the printed 计算书 goes, in the device's pixels: one pass
-// measures every row (wrapped texts, never cut) and breaks the pages, so the
-// page count is known before the first page is painted.
+// measures every line (wrapped texts, never cut) and breaks the pages, so the
+// page count is known before the first page is painted. Every page starts
+// with a running header and, where a table goes on, that table's header; a
+// row taller than a page goes on over the next, its 序号 repeated.
 class SheetPageLayout
 {
 public:
@@ -21,55 +22,75 @@ public:
     {
         enum Kind
         {
+            RunningHeader,
             Title,
             DetailHeader,
-            Detail,
+            Line,       // an item's row, a 部位's line or a 小计 (lines())
+            GrandTotal, // 合计 under the 明细, per 项目 and 单位
             TotalsTitle,
             TotalsHeader,
-            Total,
+            Total, // the 汇总's
             Signature
         };
         Kind kind = Title;
-        int index = 0; // the row or total
+        int index = 0; // the line or total
         qreal top = 0;
         qreal height = 0;
+        // The part of a row taller than a page: its cells' text lines from
+        // firstLine on, lineCount of them (0: all).
+        int firstLine = 0;
+        int lineCount = 0;
     };
     using Page = QVector<Block>;
 
-    SheetPageLayout(const QVector<SheetRow> &rows, QPaintDevice *device);
+    SheetPageLayout(const SheetExportJob &job, QPaintDevice *device);
 
     QVector<Page> pages() const { return m_pages; }
-    QStringList warnings() const { return m_warnings; }
 
-    // The texts of a block's cells, left to right, and their columns' widths.
+    // The texts of a block's cells, left to right, their columns' widths
+    // and alignments; a 部位's line is one cell across.
     QStringList cells(const Block &block) const;
     QVector<qreal> columns(const Block &block) const;
+    Qt::Alignment alignment(const Block &block, int column) const;
     QFont font(const Block &block) const;
+    QFont bodyFont() const { return m_body; }
+    // A cell's text as the block shows it: the lines of its part.
+    QStringList cellLines(const Block &block, int column) const;
+    const SheetRow &line(int index) const { return m_lines.at(index); }
+    // The 部位 a page's first row is in, for its running header.
+    QString sectionOf(const Page &page) const;
+
     qreal padding() const { return m_padding; }
     qreal width() const { return m_width; }
     qreal pageHeight() const { return m_height; }
     qreal footerHeight() const { return m_footer; }
-    bool isNumberColumn(const Block &block, int column) const;
-    // A text broken into lines that fit the width, never cut: at a blank, an
-    // operator or between Chinese characters where possible, anywhere else.
-    static QStringList wrap(const QString &text, const QFont &font, qreal width,
-                            QPaintDevice *device);
-    QVector<SheetTotal> totals() const { return m_totals; }
-    const SheetRow &row(int index) const { return m_rows.at(index); }
+    qreal lineHeight(const QFont &font) const;
 
 private:
+    void makeLines();
+    void fitColumns();
+    qreal natural(const QString &text, const QFont &font) const;
     qreal measure(const Block &block) const;
-    void place(Block::Kind kind, int index, bool repeatHeader);
+    int textLines(const Block &block) const;
+    void place(Block block, Block::Kind header = Block::RunningHeader);
+    void placeTall(Block block, Block::Kind header);
     void placeItem(int first, int last);
-    void newPage();
-    void fitRemark(int index);
+    void placeTotals();
+    void newPage(Block::Kind header = Block::RunningHeader);
+    void append(Block block);
+    qreal room(Block::Kind header) const;
+    QString title() const;
 
-    const QVector<SheetRow> &m_rows;
+    const SheetExportJob &m_job;
     QPaintDevice *m_device;
+    QVector<SheetRow> m_lines; // the rows with their 部位 lines and 小计
+    QVector<SheetTotal> m_grandTotals;
     QVector<SheetTotal> m_totals;
+    QHash<qint64, QString> m_sectionNames;
     QVector<Page> m_pages;
-    QStringList m_warnings;
-    QVector<QString> m_remarks; // as printed; a remark longer than a page is cut
+    QVector<qreal> m_detailWidths;
+    QVector<qreal> m_totalWidths;
+    QFont m_small;
     QFont m_body;
     QFont m_bold;
     QFont m_title;
@@ -78,5 +99,7 @@ private:
     qreal m_width = 0;
     qreal m_height = 0; // the page's body, above the page number
     qreal m_footer = 0;
+    qreal m_runningHeight = 0;
     qreal m_y = 0;
+    bool m_fresh = true; // nothing but headers on the page yet
 };

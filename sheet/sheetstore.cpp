@@ -20,8 +20,10 @@
 
 namespace {
 
+// The names an older version kept for every project.
 const char PreparerKey[] = "preparer";
 const char CheckerKey[] = "checker";
+const QString SignatureKey = QStringLiteral("signature:%1");
 const char AutoRecordKey[] = "auto-record";
 
 } // namespace
@@ -408,26 +410,25 @@ bool SheetStore::setAutoRecord(bool on)
     return setSetting(QLatin1String(AutoRecordKey), on ? QByteArray("1") : QByteArray("0"));
 }
 
-QString SheetStore::preparer() const
+SheetSignature SheetStore::signature(qint64 projectId) const
 {
-    return QString::fromUtf8(setting(QLatin1String(PreparerKey)));
+    const QByteArray own = setting(SignatureKey.arg(projectId));
+    if (!own.isEmpty())
+        return SheetSignature::fromBytes(own);
+    SheetSignature signature;
+    signature.preparer = QString::fromUtf8(setting(QLatin1String(PreparerKey)));
+    signature.checker = QString::fromUtf8(setting(QLatin1String(CheckerKey)));
+    return signature;
 }
 
-bool SheetStore::setPreparer(const QString &name)
+bool SheetStore::setSignature(qint64 projectId, const SheetSignature &signature)
 {
-    return SheetText::storable(name, &m_context->error) &&
-           setSetting(QLatin1String(PreparerKey), name.toUtf8());
-}
-
-QString SheetStore::checker() const
-{
-    return QString::fromUtf8(setting(QLatin1String(CheckerKey)));
-}
-
-bool SheetStore::setChecker(const QString &name)
-{
-    return SheetText::storable(name, &m_context->error) &&
-           setSetting(QLatin1String(CheckerKey), name.toUtf8());
+    for (const QString &text :
+         {signature.organisation, signature.preparer, signature.checker, signature.date}) {
+        if (!SheetText::storable(text, &m_context->error))
+            return false;
+    }
+    return setSetting(SignatureKey.arg(projectId), signature.toBytes());
 }
 
 QByteArray SheetStore::setting(const QString &key) const

@@ -3,6 +3,7 @@
 #include "calculation.h"
 #include "sheetitem.h"
 #include "sheetrow.h"
+#include "sheetsignature.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -235,11 +236,10 @@ public:
     bool autoRecord() const;
     bool setAutoRecord(bool on);
 
-    // Names for the printed document's signature block.
-    QString preparer() const; // 编制人
-    bool setPreparer(const QString &name);
-    QString checker() const; // 审核人
-    bool setChecker(const QString &name);
+    // The printed document's signature block, per project. A project without
+    // its own has the 编制人 and 审核人 an older version kept for every one.
+    SheetSignature signature(qint64 projectId) const;
+    bool setSignature(qint64 projectId, const SheetSignature &signature);
 
     QByteArray setting(const QString &key) const;
     bool setSetting(const QString &key, const QByteArray &value);

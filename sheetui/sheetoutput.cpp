@@ -111,8 +111,10 @@ SheetExportJob SheetOutput::job() const
     const SheetTableModel *model = m_model;
     job.readFailure = [model]() { return model->readFailure(); };
     job.projectName = m_store->currentProjectName();
-    job.preparer = m_store->preparer();
-    job.checker = m_store->checker();
+    job.signature = m_store->signature(m_model->project());
+    job.sectionLines = m_model->hasSectionLines();
+    job.sections = m_store->sections(m_model->project());
+    job.summaryBySection = m_bySection && m_bySection();
     return job;
 }
 

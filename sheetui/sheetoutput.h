@@ -33,6 +33,9 @@ public:
     static QString csvFilter();
     static QString pdfFilter();
 
+    // The 汇总 of what leaves the window is grouped as its own 汇总 is.
+    void setSummaryBySection(std::function<bool()> bySection) { m_bySection = bySection; }
+
 Q_SIGNALS:
     void message(const QString &text);
 
@@ -49,4 +52,5 @@ private:
     SheetTableModel *m_model;
     QString m_programTitle;
     QWidget *m_window;
+    std::function<bool()> m_bySection;
 };

@@ -78,6 +78,7 @@ void SheetWindow::createParts()
     m_signatures = new SheetSignatureFields(m_store, this);
     m_summary = new SheetSummaryView(m_model, this);
     m_output = new SheetOutput(m_store, m_model, m_programTitle, this);
+    m_output->setSummaryBySection([this] { return m_summary->bySection(); });
     m_rows = new SheetRowActions(m_store, m_model, m_table, m_history, this);
     m_menu = new SheetItemMenu(m_store, m_model, m_table, m_rows, m_history, this);
     m_filter = new SheetFilter(m_model, m_table, this);
@@ -162,8 +163,6 @@ void SheetWindow::layOut()
 {
     auto *top = new QHBoxLayout;
     top->addWidget(m_projects, 1);
-    top->addSpacing(QFontMetrics(font()).averageCharWidth() * 3);
-    top->addWidget(m_signatures);
     auto *second = new QHBoxLayout;
     second->addWidget(m_sections, 1);
     second->addSpacing(QFontMetrics(font()).averageCharWidth() * 3);
@@ -173,6 +172,7 @@ void SheetWindow::layOut()
     auto *layout = new QVBoxLayout;
     layout->addLayout(top);
     layout->addLayout(second);
+    layout->addWidget(m_signatures);
     layout->addWidget(m_readNotice);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(buildButtons());

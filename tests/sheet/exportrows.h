@@ -11,6 +11,9 @@ inline SheetRow exportRow(int item, int result, const QString &project, const QS
                           const QString &formula, const QString &unit, double value)
 {
     SheetRow row;
+    // Ids as the store's: an item's row is never taken for a line of the window's.
+    row.itemId = item;
+    row.resultId = qint64(item) * 100 + result;
     row.itemNumber = item;
     row.resultNumber = result;
     row.kindTitle = project.section(QLatin1Char(' '), 0, 0);

@@ -346,7 +346,9 @@ void TestSheetCommandLine::projects()
         QVERIFY(store.setCurrentProject(second));
         QVERIFY(store.append(pipeCalculation()));
         QVERIFY(store.append(pipeCalculation(QStringLiteral("50"))));
-        QVERIFY(store.setPreparer(QStringLiteral("张三")));
+        SheetSignature signature;
+        signature.preparer = QStringLiteral("张三");
+        QVERIFY(store.setSignature(second, signature));
     }
     Run result = run({QStringLiteral("--list-projects")});
     QCOMPARE(result.exitCode, 0);

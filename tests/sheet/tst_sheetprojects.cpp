@@ -56,6 +56,24 @@ QStringList names(const QVector<SheetProject> &projects)
 
 } // namespace
 
+namespace {
+
+SheetSignature signatureWith(const QString &field, const QString &text)
+{
+    SheetSignature signature;
+    if (field == QLatin1String("organisation"))
+        signature.organisation = text;
+    else if (field == QLatin1String("preparer"))
+        signature.preparer = text;
+    else if (field == QLatin1String("checker"))
+        signature.checker = text;
+    else
+        signature.date = text;
+    return signature;
+}
+
+} // namespace
+
 class TestSheetProjects : public StoreTestCase
 {
     Q_OBJECT
@@ -69,6 +87,7 @@ private Q_SLOTS:
     void removesAndRestores();
     void removingTheLastProjectLeavesAnEmptyOne();
     void currentProjectSurvivesARestart();
+    void signatureIsKeptPerProject();
     void numbersRowsPerProject();
     void readsInSlices_data();
     void readsInSlices();
@@ -202,6 +221,9 @@ void TestSheetProjects::refusesWhatNoFileCanHold_data()
     QTest::newRow("form feed in 编制人") << "preparer"
                                          << "张\f三";
     QTest::newRow("half a pair in 审核人") << "checker" << QString::fromUtf16(u"李\xD840");
+    QTest::newRow("escape in 编制单位") << "organisation"
+                                        << "某某咨询\x1b公司";
+    QTest::newRow("U+FFFE in 日期") << "date" << QString::fromUtf16(u"2026年\xFFFE");
     QTest::newRow("escape in a remark") << "remark"
                                         << "东侧\x1b[0m";
     QTest::newRow("half a pair at a remark's end") << "remark" << QString::fromUtf16(u"东侧\xD840");
@@ -220,19 +242,16 @@ void TestSheetProjects::refusesWhatNoFileCanHold()
         stored = store.createProject(text) != 0;
     else if (field == QLatin1String("rename"))
         stored = store.renameProject(store.currentProject(), text);
-    else if (field == QLatin1String("preparer"))
-        stored = store.setPreparer(text);
-    else if (field == QLatin1String("checker"))
-        stored = store.setChecker(text);
-    else
+    else if (field == QLatin1String("remark"))
         stored = store.setRemark(result, text);
+    else
+        stored = store.setSignature(store.currentProject(), signatureWith(field, text));
     QVERIFY(!stored);
     QVERIFY2(store.lastError().contains(QStringLiteral("U+")), qPrintable(store.lastError()));
     SheetStore reopened(databasePath());
     reopened.open();
     QCOMPARE(names(reopened.projects()), QStringList{"未命名工程/1"});
-    QCOMPARE(reopened.preparer(), QString());
-    QCOMPARE(reopened.checker(), QString());
+    QVERIFY(reopened.signature(reopened.currentProject()) == SheetSignature());
     QCOMPARE(reopened.rows().first().remark, QString());
 }
 
@@ -294,15 +313,37 @@ void TestSheetProjects::currentProjectSurvivesARestart()
         QVERIFY(store.setCurrentProject(chosen));
         QCOMPARE(current.count(), 1);
         QVERIFY(!store.setCurrentProject(chosen + 100));
-        QVERIFY(store.setPreparer(QStringLiteral("张三")));
-        QVERIFY(store.setChecker(QStringLiteral("李四")));
     }
     SheetStore reopened(databasePath());
     reopened.open();
     QCOMPARE(reopened.currentProject(), chosen);
     QCOMPARE(reopened.currentProjectName(), QStringLiteral("三号楼"));
-    QCOMPARE(reopened.preparer(), QStringLiteral("张三"));
-    QCOMPARE(reopened.checker(), QStringLiteral("李四"));
+}
+
+// Each project is signed for on its own; one an older version kept names
+// for has them until it gets its own.
+void TestSheetProjects::signatureIsKeptPerProject()
+{
+    const SheetSignature own{QStringLiteral("某某工程造价咨询有限公司"), QStringLiteral("张三"),
+                             QStringLiteral("李四"), QStringLiteral("2026年12月1日")};
+    qint64 first = 0;
+    qint64 second = 0;
+    {
+        SheetStore store(databasePath());
+        first = store.currentProject();
+        second = store.createProject(QStringLiteral("二号楼"));
+        QVERIFY(store.setSetting(QStringLiteral("preparer"), QByteArray("王工")));
+        QVERIFY(store.setSetting(QStringLiteral("checker"), QByteArray("赵工")));
+        QVERIFY(store.setSignature(first, own));
+    }
+    SheetStore reopened(databasePath());
+    reopened.open();
+    QVERIFY(reopened.signature(first) == own);
+    const SheetSignature older = reopened.signature(second);
+    QCOMPARE(older.preparer, QStringLiteral("王工"));
+    QCOMPARE(older.checker, QStringLiteral("赵工"));
+    QCOMPARE(older.organisation, QString());
+    QCOMPARE(older.printedDate(QDate(2026, 12, 13)), QStringLiteral("2026年12月13日"));
 }
 
 void TestSheetProjects::numbersRowsPerProject()

@@ -295,6 +295,9 @@ void TestSheetWindow::signatureKeepsOnlyWhatAFileCanHold_data()
     QTest::newRow("line feed and escape in 审核人") << "checkerEdit"
                                                     << "李四\n\x1b"
                                                     << "李四" << true;
+    QTest::newRow("carriage return in 编制单位") << "organisationEdit"
+                                                 << "某某造价\r咨询公司"
+                                                 << "某某造价咨询公司" << true;
     QTest::newRow("a pair across a name's length")
         << "checkerEdit" << QString(39, QLatin1Char('a')) + QString::fromUtf8("𠀀")
         << QString(39, QLatin1Char('a')) << false;
@@ -318,7 +321,10 @@ void TestSheetWindow::signatureKeepsOnlyWhatAFileCanHold()
     QTest::keyClick(edit, Qt::Key_Return);
     SheetStore reopened(databasePath());
     reopened.open();
-    QCOMPARE(field == QLatin1String("preparerEdit") ? reopened.preparer() : reopened.checker(),
+    const SheetSignature signature = reopened.signature(reopened.currentProject());
+    QCOMPARE(field == QLatin1String("preparerEdit")  ? signature.preparer
+             : field == QLatin1String("checkerEdit") ? signature.checker
+                                                     : signature.organisation,
              kept);
 }
 

@@ -421,7 +421,9 @@ void TestSheetWindowStore::damageMetWhileOpenIsShown()
     QCOMPARE(m_window->model()->rowCount(), 9000);
 
     QVERIFY(zeroPagesAt(path, 0.5));
-    QVERIFY(other.setPreparer(QStringLiteral("张工")));
+    QVERIFY(
+        other.setSignature(other.currentProject(), SheetSignature{QString(), QStringLiteral("张工"),
+                                                                  QString(), QString()}));
     const QString target = homePath() + QStringLiteral("/out.csv");
     QStringList boxes;
     if (when == QLatin1String("export") || when == QLatin1String("print")) {
@@ -460,23 +462,44 @@ void TestSheetWindowStore::damageMetWhileOpenIsShown()
 
 void TestSheetWindowStore::signatureNamesAreKept()
 {
+    const qint64 first = m_store->currentProject();
+    const qint64 second = m_store->createProject(QStringLiteral("二号楼"));
+    QVERIFY(second != 0);
     openWindow();
-    auto *preparer = m_window->findChild<QLineEdit *>(QStringLiteral("preparerEdit"));
-    auto *checker = m_window->findChild<QLineEdit *>(QStringLiteral("checkerEdit"));
-    QVERIFY(preparer && checker);
+    auto field = [this](const char *name) {
+        return m_window->findChild<QLineEdit *>(QLatin1String(name));
+    };
     // As an input method hands them over, then Enter or leaving the field.
-    preparer->setFocus();
-    preparer->insert(QStringLiteral("张工"));
-    QTest::keyClick(preparer, Qt::Key_Return);
-    checker->setFocus();
-    checker->insert(QStringLiteral("李工"));
-    preparer->setFocus();
-    QCOMPARE(m_other->preparer(), QStringLiteral("张工"));
-    QCOMPARE(m_other->checker(), QStringLiteral("李工"));
+    const SheetSignature typed{QStringLiteral("某某工程造价咨询有限公司"), QStringLiteral("张工"),
+                               QStringLiteral("李工"), QStringLiteral("2026年12月1日")};
+    const QList<QPair<const char *, QString>> fields{{"organisationEdit", typed.organisation},
+                                                     {"preparerEdit", typed.preparer},
+                                                     {"checkerEdit", typed.checker},
+                                                     {"signatureDateEdit", typed.date}};
+    for (const auto &[name, text] : fields) {
+        QVERIFY(field(name));
+        field(name)->setFocus();
+        field(name)->insert(text);
+    }
+    QTest::keyClick(field("signatureDateEdit"), Qt::Key_Return);
+    QVERIFY(m_other->signature(first) == typed);
+
+    // The other project has its own; what is typed and not yet left is kept
+    // with the project it was typed for.
+    field("preparerEdit")->setFocus();
+    field("preparerEdit")->selectAll();
+    field("preparerEdit")->insert(QStringLiteral("王工"));
+    QVERIFY(m_store->setCurrentProject(second));
+    QCOMPARE(field("organisationEdit")->text(), QString());
+    QCOMPARE(field("preparerEdit")->text(), QString());
+    QCOMPARE(field("signatureDateEdit")->placeholderText(), QStringLiteral("打印当天"));
+    QCOMPARE(m_other->signature(first).preparer, QStringLiteral("王工"));
+    QVERIFY(m_other->signature(second) == SheetSignature());
+    QVERIFY(m_store->setCurrentProject(first));
+    QCOMPARE(field("preparerEdit")->text(), QStringLiteral("王工"));
     m_window.reset();
     openWindow();
-    QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("preparerEdit"))->text(),
-             QStringLiteral("张工"));
+    QCOMPARE(field("organisationEdit")->text(), typed.organisation);
 }
 
 void TestSheetWindowStore::printPreviewShowsTheProject()

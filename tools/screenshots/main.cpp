@@ -9,6 +9,7 @@
 #include "insulcoatmainwindow.h"
 #include "pcxmainwidget.h"
 #include "pilekinds.h"
+#include "sheetoutput.h"
 #include "sheetstore.h"
 #include "sheetsummary.h"
 #include "sheetsummaryview.h"
@@ -18,8 +19,10 @@
 #include "vxclicklabel.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -99,9 +102,48 @@ bool take(const Program &program, const QDir &out, const QString &suffix)
     return true;
 }
 
+// The worked examples split over two 部位 of a building, with the signature
+// block filled and the 小计 shown, as an estimator hands a take-off in.
+void arrangeSheet(SheetWindow *sheet, SheetStore *store)
+{
+    const qint64 project = store->currentProject();
+    store->renameProject(project, QStringLiteral("幸福小区 3#楼"));
+    store->renameSection(store->currentSection(), QStringLiteral("3#楼 承台 CT1"));
+    const qint64 second =
+        store->createSection(project, QStringLiteral("3#楼 承台 CT2"), store->currentSection());
+    QVector<qint64> later;
+    for (const SheetRow &row : store->rows(project)) {
+        if (row.itemNumber > 4 && !later.contains(row.itemId))
+            later << row.itemId;
+    }
+    store->moveItems(later, second);
+    const QList<QPair<const char *, QString>> names{
+        {"organisationEdit", QStringLiteral("某某工程造价咨询有限公司")},
+        {"preparerEdit", QStringLiteral("张工")},
+        {"checkerEdit", QStringLiteral("李工")}};
+    for (const auto &[name, text] : names) {
+        auto *field = sheet->findChild<QLineEdit *>(QLatin1String(name));
+        field->setText(text);
+        field->setModified(true);
+        Q_EMIT field->editingFinished();
+    }
+    sheet->findChild<QCheckBox *>(QStringLiteral("sheetSubtotals"))->setChecked(true);
+    sheet->model()->finishLoading();
+}
+
+// The 计算书 as a PDF, for scripts/screenshots.sh to render its pages.
+bool exportPdf(SheetWindow *sheet, const QString &path)
+{
+    SheetOutput::setSaveFileName([path](QWidget *, const QString &, const QString &,
+                                        const QString &, QString *) { return path; });
+    sheet->exportSheet();
+    SheetOutput::setSaveFileName(nullptr);
+    return QTest::qWaitFor([&path] { return QFileInfo::exists(path); }, 20000);
+}
+
 // The pile calculator's 计算书 after the worked examples above, opened from
-// its title bar at the size it picks for itself, with a project named and
-// the signature names typed; its 明细 and its 汇总.
+// its title bar at the size it picks for itself; its 明细 and its 汇总, and
+// once (without a suffix) its PDF.
 bool takeSheet(const QDir &out, const QString &suffix)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Pilecalc"));
@@ -115,16 +157,16 @@ bool takeSheet(const QDir &out, const QString &suffix)
     SheetWindow *sheet = calcSheet ? calcSheet->window() : nullptr;
     if (!sheet || !QTest::qWaitForWindowExposed(sheet))
         return false;
-    SheetStore *store = calcSheet->store();
-    store->renameProject(store->currentProject(), QStringLiteral("幸福小区 3#楼"));
-    sheet->findChild<QLineEdit *>(QStringLiteral("preparerEdit"))->setText(QStringLiteral("张工"));
-    sheet->findChild<QLineEdit *>(QStringLiteral("checkerEdit"))->setText(QStringLiteral("李工"));
+    arrangeSheet(sheet, calcSheet->store());
     sheet->move(40, 40);
     sheet->table()->selectRow(sheet->model()->rowCount() - 2);
     if (!grab(sheet, out, QStringLiteral("sheet-window") + suffix))
         return false;
     sheet->tabs()->setCurrentWidget(sheet->summary());
-    return grab(sheet, out, QStringLiteral("sheet-window-summary") + suffix);
+    if (!grab(sheet, out, QStringLiteral("sheet-window-summary") + suffix))
+        return false;
+    return !suffix.isEmpty() ||
+           exportPdf(sheet, out.filePath(QStringLiteral("sheet-document.pdf")));
 }
 
 } // namespace

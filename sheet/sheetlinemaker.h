@@ -8,8 +8,9 @@
 
 struct SheetSection;
 
-// The lines of the 明细 around the items' rows: a 部位's line over its items
-// (an empty 部位's line too, in its place), and the 小计 under each 部位.
+// The lines around the items' rows, in the window's 明细 and in print: a
+// 部位's line over its items (an empty 部位's line too, in its place), and
+// the 小计 under each 部位.
 // Rows come in table order, a slice at a time; the lines that close the
 // table (the last 部位's 小计, the empty 部位 after it) are made apart, as
 // they move down whenever more rows come.
