@@ -93,7 +93,7 @@ void drawRunningHeader(QPainter &painter, const SheetPageLayout &layout, const B
 {
     painter.setFont(layout.font(block));
     const qreal width = layout.width();
-    const qreal right = width * 0.4;
+    const qreal right = layout.runningSectionWidth();
     drawLines(painter, QRectF(0, block.top, width - right, block.height),
               wrapped(painter, title, width - right), Qt::AlignLeft);
     if (!section.isEmpty())

@@ -1,8 +1,7 @@
 #include "sheetpagelayout.h"
 
 #include "sheetlinebreaker.h"
-#include "sheetlinemaker.h"
-#include "sheetprintcolumns.h"
+#include "sheetprintcontent.h"
 #include "sheettext.h"
 
 #include <QFontMetricsF>
@@ -11,8 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-using Fit = SheetPrintColumns::Fit;
 
 // The printed page's own look: a CJK face that Windows and Debian both have
 // one of, sizes in points.
@@ -25,58 +22,7 @@ constexpr qreal TitlePoints = 16;
 constexpr qreal PaddingMm = 1.2;
 constexpr qreal GapMm = 4;
 
-// Shares of the page's width: the most a column of words takes, the least
-// the 计算式 (or the 汇总's 项目) keeps, and the running header's 部位.
-constexpr qreal ProjectShare = 0.24;
-constexpr qreal RemarkShare = 0.2;
-constexpr qreal UnitShare = 0.08;
-constexpr qreal FormulaShare = 0.3;
-constexpr qreal TotalSectionShare = 0.25;
-constexpr qreal TotalProjectShare = 0.3;
-constexpr qreal HeaderSectionShare = 0.4;
-
-// A printed table's column: its title, how its width is found, and where
-// its texts and title stand (figures right, 序号 and 单位 centred).
-struct PrintColumn
-{
-    QString title;
-    Fit fit;
-    qreal share;
-    Qt::Alignment alignment;
-};
-
-// As the window's 明细 has them.
-QVector<PrintColumn> detailColumns()
-{
-    const QStringList titles = SheetRow::columnTitles();
-    return {{titles.at(SheetRow::Number), Fit::Content, 0, Qt::AlignHCenter},
-            {titles.at(SheetRow::Project), Fit::Capped, ProjectShare, Qt::AlignLeft},
-            {titles.at(SheetRow::Remark), Fit::Capped, RemarkShare, Qt::AlignLeft},
-            {titles.at(SheetRow::Formula), Fit::Rest, FormulaShare, Qt::AlignLeft},
-            {titles.at(SheetRow::Unit), Fit::Capped, UnitShare, Qt::AlignHCenter},
-            {titles.at(SheetRow::Quantity), Fit::Content, 0, Qt::AlignRight}};
-}
-
-// As the window's 汇总 has them, after a 序号.
-QVector<PrintColumn> totalColumns(bool bySection)
-{
-    QVector<PrintColumn> columns{{QStringLiteral("序号"), Fit::Content, 0, Qt::AlignHCenter}};
-    if (bySection)
-        columns.append({QStringLiteral("部位"), Fit::Capped, TotalSectionShare, Qt::AlignLeft});
-    columns.append({QStringLiteral("项目"), Fit::Rest, TotalProjectShare, Qt::AlignLeft});
-    columns.append({QStringLiteral("单位"), Fit::Capped, UnitShare, Qt::AlignHCenter});
-    columns.append({QStringLiteral("工程量"), Fit::Content, 0, Qt::AlignRight});
-    columns.append({QStringLiteral("行数"), Fit::Content, 0, Qt::AlignRight});
-    return columns;
-}
-
-QStringList titlesOf(const QVector<PrintColumn> &columns)
-{
-    QStringList titles;
-    for (const PrintColumn &column : columns)
-        titles << column.title;
-    return titles;
-}
+constexpr qreal HeaderSectionShare = 0.4; // the running header's 部位
 
 QFont documentFont(qreal points, bool bold)
 {
@@ -90,7 +36,7 @@ QFont documentFont(qreal points, bool bold)
 } // namespace
 
 SheetPageLayout::SheetPageLayout(const SheetExportJob &job, QPaintDevice *device)
-    : m_job(job), m_device(device), m_small(documentFont(SmallPoints, false)),
+    : m_job(job), m_content(job), m_device(device), m_small(documentFont(SmallPoints, false)),
       m_body(documentFont(BodyPoints, false)), m_bold(documentFont(BodyPoints, true)),
       m_title(documentFont(TitlePoints, true))
 {
@@ -99,17 +45,18 @@ SheetPageLayout::SheetPageLayout(const SheetExportJob &job, QPaintDevice *device
     m_width = device->width();
     m_footer = lineHeight(m_body) + GapMm * m_mm;
     m_height = device->height() - m_footer;
-    makeLines();
+    measureRunningHeader();
     fitColumns();
 
     newPage();
     place(Block{Block::Title});
     place(Block{Block::DetailHeader});
-    for (int i = 0; i < m_lines.size();) {
-        const SheetRow &line = m_lines.at(i);
+    for (int i = 0; i < m_content.lines().size();) {
+        const SheetRow &line = m_content.lines().at(i);
         if (line.isHeader()) {
             // A 部位's line stays with the first row under it.
-            if (line.isSectionLine() && i + 1 < m_lines.size() && !m_lines.at(i + 1).isHeader()) {
+            if (line.isSectionLine() && i + 1 < m_content.lines().size() &&
+                !m_content.lines().at(i + 1).isHeader()) {
                 const qreal both =
                     measure(Block{Block::Line, i}) + measure(Block{Block::Line, i + 1});
                 if (!m_fresh && m_y + both > m_height && both <= room(Block::DetailHeader))
@@ -120,41 +67,23 @@ SheetPageLayout::SheetPageLayout(const SheetExportJob &job, QPaintDevice *device
             continue;
         }
         int last = i;
-        while (last + 1 < m_lines.size() && !m_lines.at(last + 1).isHeader() &&
-               m_lines.at(last + 1).itemNumber == line.itemNumber)
+        while (last + 1 < m_content.lines().size() && !m_content.lines().at(last + 1).isHeader() &&
+               m_content.lines().at(last + 1).itemNumber == line.itemNumber)
             ++last;
         placeItem(i, last);
         i = last + 1;
     }
-    for (int i = 0; i < m_grandTotals.size(); ++i)
+    for (int i = 0; i < m_content.grandTotals().size(); ++i)
         place(Block{Block::GrandTotal, i}, Block::DetailHeader);
     placeTotals();
 }
 
-// The rows with their 部位 lines and 小计 as the window shows them; the 合计
-// per 项目 and 单位 under them, and the 汇总 as the window groups it.
-void SheetPageLayout::makeLines()
+// Tall enough for the longest name a page's running header may show.
+void SheetPageLayout::measureRunningHeader()
 {
-    SheetLineMaker maker;
-    maker.setSections(m_job.sections, m_job.sectionLines);
-    maker.setSubtotals(m_job.sectionLines);
-    maker.restart();
-    const QVector<SheetRow> &rows = m_job.rows;
-    m_lines = maker.linesFor(rows, 0);
-    m_lines += maker.closingLines(rows.isEmpty() ? 0 : rows.constLast().itemNumber);
-    m_grandTotals = sheetTotals(rows);
-    SheetTotalsAdder adder(m_job.summaryBySection);
-    for (const SheetRow &row : rows)
-        adder.add(row);
-    m_totals = adder.totals();
-    for (const SheetSection &section : m_job.sections)
-        m_sectionNames.insert(section.id, section.name);
-    for (SheetTotal &total : m_totals)
-        total.section = m_sectionNames.value(total.sectionId);
-    // Tall enough for the longest name a page's running header may show.
-    qreal lines =
-        SheetLineBreaker::wrap(title(), m_small, (1 - HeaderSectionShare) * m_width, m_device)
-            .size();
+    qreal lines = SheetLineBreaker::wrap(m_content.title(), m_small,
+                                         (1 - HeaderSectionShare) * m_width, m_device)
+                      .size();
     for (const SheetSection &section : m_job.sections)
         lines = std::max<qreal>(
             lines, SheetLineBreaker::wrap(QStringLiteral("部位：") + section.name, m_small,
@@ -168,13 +97,13 @@ void SheetPageLayout::makeLines()
 void SheetPageLayout::fitColumns()
 {
     // The widest text of each column over the blocks of these kinds.
-    auto widest = [this](const QVector<PrintColumn> &columns,
+    auto widest = [this](const QVector<SheetPrintContent::Column> &columns,
                          const QVector<std::pair<Block::Kind, int>> &kinds) {
         QVector<qreal> widths(columns.size(), 0);
         for (const auto &[kind, count] : kinds) {
             for (int i = 0; i < count; ++i) {
                 const Block block{kind, i};
-                if (kind == Block::Line && m_lines.at(i).isSectionLine())
+                if (kind == Block::Line && m_content.lines().at(i).isSectionLine())
                     continue;
                 const QStringList texts = cells(block);
                 for (int c = 0; c < texts.size(); ++c)
@@ -187,10 +116,11 @@ void SheetPageLayout::fitColumns()
                        columns.at(c).share);
         return fitted.widths(m_width);
     };
-    m_detailWidths = widest(detailColumns(), {{Block::Line, int(m_lines.size())},
-                                              {Block::GrandTotal, int(m_grandTotals.size())}});
+    m_detailWidths = widest(SheetPrintContent::detailColumns(),
+                            {{Block::Line, int(m_content.lines().size())},
+                             {Block::GrandTotal, int(m_content.grandTotals().size())}});
     m_totalWidths =
-        widest(totalColumns(m_job.summaryBySection), {{Block::Total, int(m_totals.size())}});
+        widest(m_content.totalColumns(), {{Block::Total, int(m_content.totals().size())}});
 }
 
 qreal SheetPageLayout::natural(const QString &text, const QFont &font) const
@@ -198,9 +128,9 @@ qreal SheetPageLayout::natural(const QString &text, const QFont &font) const
     return SheetLineBreaker::naturalWidth(text, font, m_device) + 2 * m_padding + 1;
 }
 
-QString SheetPageLayout::title() const
+qreal SheetPageLayout::runningSectionWidth() const
 {
-    return SheetText::cleaned(m_job.projectName) + QStringLiteral(" 工程量计算书");
+    return HeaderSectionShare * m_width;
 }
 
 qreal SheetPageLayout::lineHeight(const QFont &font) const
@@ -291,16 +221,17 @@ void SheetPageLayout::placeItem(int first, int last)
 void SheetPageLayout::placeTotals()
 {
     qreal start = measure(Block{Block::TotalsTitle}) + measure(Block{Block::TotalsHeader});
-    if (!m_totals.isEmpty())
+    if (!m_content.totals().isEmpty())
         start += measure(Block{Block::Total, 0});
     if (m_y + start > m_height)
         newPage();
     place(Block{Block::TotalsTitle});
     place(Block{Block::TotalsHeader});
     const qreal signature = measure(Block{Block::Signature});
-    for (int i = 0; i < m_totals.size(); ++i) {
+    for (int i = 0; i < m_content.totals().size(); ++i) {
         const Block total{Block::Total, i};
-        if (i == m_totals.size() - 1 && i > 0 && m_y + measure(total) + signature > m_height)
+        if (i == m_content.totals().size() - 1 && i > 0 &&
+            m_y + measure(total) + signature > m_height)
             newPage(Block::TotalsHeader);
         place(total, Block::TotalsHeader);
     }
@@ -329,7 +260,7 @@ qreal SheetPageLayout::measure(const Block &block) const
     case Block::RunningHeader:
         return m_runningHeight;
     case Block::Title:
-        return SheetLineBreaker::wrap(title(), m_title, m_width, m_device).size() *
+        return SheetLineBreaker::wrap(m_content.title(), m_title, m_width, m_device).size() *
                    lineHeight(m_title) +
                lineHeight(m_body) + 2 * gap;
     case Block::TotalsTitle:
@@ -366,51 +297,15 @@ QStringList SheetPageLayout::cells(const Block &block) const
 {
     switch (block.kind) {
     case Block::DetailHeader:
-        return titlesOf(detailColumns());
+        return SheetPrintContent::titles(SheetPrintContent::detailColumns());
     case Block::TotalsHeader:
-        return titlesOf(totalColumns(m_job.summaryBySection));
-    case Block::Line: {
-        const SheetRow &row = m_lines.at(block.index);
-        if (row.isSectionLine())
-            return {QStringLiteral("部位：") + SheetText::cleaned(row.caption)};
-        if (row.subtotal)
-            return {QStringLiteral("小计"),
-                    SheetText::cleaned(row.caption),
-                    QString(),
-                    QString(),
-                    SheetText::cleaned(row.unit),
-                    row.quantity};
-        // The readable 计算式, as the window's tooltip shows it.
-        const QString formula = row.formula.isEmpty() ? row.spreadsheetFormula : row.formula;
-        // What an older 计算书 may hold and a PDF cannot show is printed as U+FFFD.
-        return {row.number(),
-                SheetText::cleaned(row.project()),
-                SheetText::cleaned(row.remark),
-                SheetText::cleaned(formula),
-                SheetText::cleaned(row.unit),
-                row.quantity};
-    }
-    case Block::GrandTotal: {
-        const SheetTotal &total = m_grandTotals.at(block.index);
-        return {QStringLiteral("合计"),
-                SheetText::cleaned(total.project),
-                QString(),
-                QString(),
-                SheetText::cleaned(total.unit),
-                totalText(total.total)};
-    }
-    case Block::Total: {
-        const SheetTotal &total = m_totals.at(block.index);
-        QStringList texts{QString::number(block.index + 1)};
-        // A 部位's name on its first line, as the window shows it.
-        if (m_job.summaryBySection)
-            texts << (block.index > 0 && m_totals.at(block.index - 1).sectionId == total.sectionId
-                          ? QString()
-                          : SheetText::cleaned(total.section));
-        return texts + QStringList{SheetText::cleaned(total.project),
-                                   SheetText::cleaned(total.unit), totalText(total.total),
-                                   QString::number(total.rowCount)};
-    }
+        return SheetPrintContent::titles(m_content.totalColumns());
+    case Block::Line:
+        return m_content.lineCells(block.index);
+    case Block::GrandTotal:
+        return m_content.grandTotalCells(block.index);
+    case Block::Total:
+        return m_content.totalCells(block.index);
     case Block::RunningHeader:
     case Block::Title:
     case Block::TotalsTitle:
@@ -436,7 +331,7 @@ QStringList SheetPageLayout::cellLines(const Block &block, int column) const
 
 QVector<qreal> SheetPageLayout::columns(const Block &block) const
 {
-    if (block.kind == Block::Line && m_lines.at(block.index).isSectionLine())
+    if (block.kind == Block::Line && m_content.lines().at(block.index).isSectionLine())
         return {m_width};
     if (block.kind == Block::TotalsHeader || block.kind == Block::Total)
         return m_totalWidths;
@@ -447,10 +342,10 @@ QVector<qreal> SheetPageLayout::columns(const Block &block) const
 Qt::Alignment SheetPageLayout::alignment(const Block &block, int column) const
 {
     if (block.kind == Block::TotalsHeader || block.kind == Block::Total)
-        return totalColumns(m_job.summaryBySection).value(column).alignment;
-    if (block.kind == Block::Line && m_lines.at(block.index).isSectionLine())
+        return m_content.totalColumns().value(column).alignment;
+    if (block.kind == Block::Line && m_content.lines().at(block.index).isSectionLine())
         return Qt::AlignLeft;
-    return detailColumns().value(column).alignment;
+    return SheetPrintContent::detailColumns().value(column).alignment;
 }
 
 QFont SheetPageLayout::font(const Block &block) const
@@ -461,7 +356,7 @@ QFont SheetPageLayout::font(const Block &block) const
     case Block::Title:
         return m_title;
     case Block::Line:
-        return m_lines.at(block.index).isHeader() ? m_bold : m_body;
+        return m_content.lines().at(block.index).isHeader() ? m_bold : m_body;
     case Block::DetailHeader:
     case Block::TotalsHeader:
     case Block::TotalsTitle:
@@ -480,7 +375,7 @@ QString SheetPageLayout::sectionOf(const Page &page) const
         return QString();
     for (const Block &block : page) {
         if (block.kind == Block::Line)
-            return m_sectionNames.value(m_lines.at(block.index).sectionId);
+            return m_content.sectionName(m_content.lines().at(block.index).sectionId);
     }
     return QString();
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "sheetexport.h"
-#include "sheetsummary.h"
+#include "sheetprintcontent.h"
 
 #include <QFont>
-#include <QHash>
 #include <QStringList>
 #include <QVector>
 
@@ -56,7 +55,7 @@ public:
     QFont bodyFont() const { return m_body; }
     // A cell's text as the block shows it: the lines of its part.
     QStringList cellLines(const Block &block, int column) const;
-    const SheetRow &line(int index) const { return m_lines.at(index); }
+    const SheetRow &line(int index) const { return m_content.lines().at(index); }
     // The 部位 a page's first row is in, for its running header.
     QString sectionOf(const Page &page) const;
 
@@ -64,10 +63,12 @@ public:
     qreal width() const { return m_width; }
     qreal pageHeight() const { return m_height; }
     qreal footerHeight() const { return m_footer; }
+    // The running header's right part, for the 部位.
+    qreal runningSectionWidth() const;
     qreal lineHeight(const QFont &font) const;
 
 private:
-    void makeLines();
+    void measureRunningHeader();
     void fitColumns();
     qreal natural(const QString &text, const QFont &font) const;
     qreal measure(const Block &block) const;
@@ -79,14 +80,10 @@ private:
     void newPage(Block::Kind header = Block::RunningHeader);
     void append(Block block);
     qreal room(Block::Kind header) const;
-    QString title() const;
 
     const SheetExportJob &m_job;
+    SheetPrintContent m_content;
     QPaintDevice *m_device;
-    QVector<SheetRow> m_lines; // the rows with their 部位 lines and 小计
-    QVector<SheetTotal> m_grandTotals;
-    QVector<SheetTotal> m_totals;
-    QHash<qint64, QString> m_sectionNames;
     QVector<Page> m_pages;
     QVector<qreal> m_detailWidths;
     QVector<qreal> m_totalWidths;

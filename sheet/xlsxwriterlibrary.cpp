@@ -37,10 +37,23 @@ bool XlsxWriterLibrary::load()
            resolve(library, "workbook_close", workbookClose) &&
            resolve(library, "format_set_bold", formatSetBold) &&
            resolve(library, "format_set_num_format", formatSetNumFormat) &&
+           resolve(library, "format_set_font_size", formatSetFontSize) &&
+           resolve(library, "format_set_border", formatSetBorder) &&
+           resolve(library, "format_set_text_wrap", formatSetTextWrap) &&
+           resolve(library, "format_set_align", formatSetAlign) &&
+           resolve(library, "format_set_bg_color", formatSetBgColor) &&
            resolve(library, "worksheet_write_string", worksheetWriteString) &&
            resolve(library, "worksheet_write_number", worksheetWriteNumber) &&
            resolve(library, "worksheet_write_formula_num", worksheetWriteFormulaNum) &&
+           resolve(library, "worksheet_write_blank", worksheetWriteBlank) &&
+           resolve(library, "worksheet_set_landscape", worksheetSetLandscape) &&
+           resolve(library, "worksheet_set_paper", worksheetSetPaper) &&
+           resolve(library, "worksheet_set_margins", worksheetSetMargins) &&
+           resolve(library, "worksheet_set_footer", worksheetSetFooter) &&
+           resolve(library, "worksheet_repeat_rows", worksheetRepeatRows) &&
+           resolve(library, "worksheet_fit_to_pages", worksheetFitToPages) &&
            resolve(library, "worksheet_freeze_panes", worksheetFreezePanes) &&
            resolve(library, "worksheet_set_column", worksheetSetColumn) &&
+           resolve(library, "worksheet_set_row", worksheetSetRow) &&
            resolve(library, "lxw_strerror", strerror);
 }

@@ -19,11 +19,24 @@ public:
     decltype(&::workbook_close) workbookClose = nullptr;
     decltype(&::format_set_bold) formatSetBold = nullptr;
     decltype(&::format_set_num_format) formatSetNumFormat = nullptr;
+    decltype(&::format_set_font_size) formatSetFontSize = nullptr;
+    decltype(&::format_set_border) formatSetBorder = nullptr;
+    decltype(&::format_set_text_wrap) formatSetTextWrap = nullptr;
+    decltype(&::format_set_align) formatSetAlign = nullptr;
+    decltype(&::format_set_bg_color) formatSetBgColor = nullptr;
     decltype(&::worksheet_write_string) worksheetWriteString = nullptr;
     decltype(&::worksheet_write_number) worksheetWriteNumber = nullptr;
     decltype(&::worksheet_write_formula_num) worksheetWriteFormulaNum = nullptr;
+    decltype(&::worksheet_write_blank) worksheetWriteBlank = nullptr;
+    decltype(&::worksheet_set_landscape) worksheetSetLandscape = nullptr;
+    decltype(&::worksheet_set_paper) worksheetSetPaper = nullptr;
+    decltype(&::worksheet_set_margins) worksheetSetMargins = nullptr;
+    decltype(&::worksheet_set_footer) worksheetSetFooter = nullptr;
+    decltype(&::worksheet_repeat_rows) worksheetRepeatRows = nullptr;
+    decltype(&::worksheet_fit_to_pages) worksheetFitToPages = nullptr;
     decltype(&::worksheet_freeze_panes) worksheetFreezePanes = nullptr;
     decltype(&::worksheet_set_column) worksheetSetColumn = nullptr;
+    decltype(&::worksheet_set_row) worksheetSetRow = nullptr;
     decltype(&::lxw_strerror) strerror = nullptr;
 
 private:

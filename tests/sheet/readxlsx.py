@@ -14,11 +14,23 @@ for sheet in book.worksheets:
     for row in sheet.iter_rows():
         cells.append([{"value": c.value, "type": c.data_type, "format": c.number_format,
                        "cached": values[c.coordinate].value,
-                       "bold": bool(c.font and c.font.b)} for c in row])
+                       "bold": bool(c.font and c.font.b),
+                       "border": c.border.left.style if c.border and c.border.left else None,
+                       "wrap": bool(c.alignment and c.alignment.wrap_text)} for c in row])
     widths = {letter: dim.width for letter, dim in sheet.column_dimensions.items()
               if dim.customWidth}
-    sheets[sheet.title] = {"freeze": sheet.freeze_panes, "cells": cells, "widths": widths}
+    setup = sheet.page_setup
+    page = {"orientation": setup.orientation, "paper": setup.paperSize,
+            # Left out of the file where it is OOXML's default, 1.
+            "fitToWidth": 1 if setup.fitToWidth is None else setup.fitToWidth,
+            "fitToHeight": 1 if setup.fitToHeight is None else setup.fitToHeight,
+            "fitToPage": bool(sheet.sheet_properties.pageSetUpPr
+                              and sheet.sheet_properties.pageSetUpPr.fitToPage),
+            "titleRows": sheet.print_title_rows, "footer": sheet.oddFooter.center.text}
+    sheets[sheet.title] = {"freeze": sheet.freeze_panes, "cells": cells, "widths": widths,
+                           "page": page}
 first = book.worksheets[0]
 json.dump({"sheets": book.sheetnames, "freeze": first.freeze_panes,
            "cells": sheets[first.title]["cells"], "widths": sheets[first.title]["widths"],
+           "page": sheets[first.title]["page"],
            "book": sheets, "title": book.properties.title}, sys.stdout, ensure_ascii=False)

@@ -60,22 +60,34 @@ def cell(c):
     return {"v": value, "t": c.data_type}
 
 
+def header_row(sheet):
+    """The 1-based row of the table's header: the workbook's title and
+    signature names stand above it."""
+    for row in range(1, sheet.max_row + 1):
+        if sheet.cell(row=row, column=1).value == "序号":
+            return row
+    return 1
+
+
 def sheet_cells(path, index=0):
+    """A sheet's cells from its table's header on."""
     book = openpyxl.load_workbook(path, data_only=True)
     sheet = book.worksheets[index]
-    return [[cell(c) for c in row] for row in sheet.iter_rows()]
+    first = header_row(sheet)
+    return [[cell(c) for c in row] for row in sheet.iter_rows(min_row=first)]
 
 
 def live_copy(source, target):
-    """The workbook with =计算式 in column G of every row and F2 raised by 1000."""
+    """The workbook with its first figure's formula raised by 1000."""
     book = openpyxl.load_workbook(source)
     sheet = book.worksheets[0]
-    for row in range(2, sheet.max_row + 1):
-        formula = sheet.cell(row=row, column=4).value
-        if formula:
-            sheet.cell(row=row, column=7).value = "=" + formula
-    if sheet.max_row >= 2:
-        sheet.cell(row=2, column=6).value = sheet.cell(row=2, column=6).value + 1000
+    first = header_row(sheet) + 1
+    if sheet.max_row >= first:
+        figure = sheet.cell(row=first, column=6)
+        if isinstance(figure.value, str) and figure.value.startswith("="):
+            figure.value = "=(" + figure.value[1:] + ")+1000"
+        else:
+            figure.value = figure.value + 1000
     book.save(target)
 
 

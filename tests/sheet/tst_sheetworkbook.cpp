@@ -4,6 +4,7 @@
 #include "sheetexport.h"
 #include "sheetfixtures.h"
 #include "sheetsummary.h"
+#include "sheetworkbook.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,6 +31,8 @@ SheetExportReport exportTo(const QString &path, const QVector<SheetRow> &rows)
     SheetExportJob job;
     job.rows = rows;
     job.projectName = QStringLiteral("一号楼");
+    job.signature = {QStringLiteral("某某工程造价咨询有限公司"), QStringLiteral("张三"),
+                     QStringLiteral("李四"), QStringLiteral("2026年12月1日")};
     job.path = path;
     job.format = SheetExport::Format::Xlsx;
     return SheetExport::write(job);
@@ -43,6 +46,7 @@ class TestSheetWorkbook : public QObject
 
 private Q_SLOTS:
     void detailSheet();
+    void sectionsWithSubtotals();
     void totalsSheet_data();
     void totalsSheet();
     void longRemarkIsCutWithAWarning_data();
@@ -66,37 +70,120 @@ void TestSheetWorkbook::detailSheet()
 
     QCOMPARE(book.value("sheets").toArray(), (QJsonArray{"计算书", "汇总"}));
     QCOMPARE(book.value("title").toString(), QStringLiteral("一号楼 工程量计算书"));
-    QCOMPARE(book.value("freeze").toString(), QStringLiteral("A2"));
+    const int header = SheetWorkbook::HeaderRow;
+    QCOMPARE(book.value("freeze").toString(), QStringLiteral("A%1").arg(header + 2));
     const QJsonArray cells = book.value("cells").toArray();
-    QCOMPARE(cells.size(), rows.size() + 1);
+    QCOMPARE(cells.size(), header + 1 + rows.size());
+    // The project and the signature block above the table.
+    QCOMPARE(cells.at(0).toArray().at(0)["value"].toString(),
+             QStringLiteral("一号楼 工程量计算书"));
+    QCOMPARE(cells.at(1).toArray().at(0)["value"].toString(),
+             QStringLiteral("编制单位：某某工程造价咨询有限公司"));
+    QCOMPARE(cells.at(1).toArray().at(SheetRow::Formula)["value"].toString(),
+             QStringLiteral("日期：2026年12月1日"));
+    QCOMPARE(cells.at(2).toArray().at(0)["value"].toString(), QStringLiteral("编制人：张三"));
+    QCOMPARE(cells.at(2).toArray().at(SheetRow::Formula)["value"].toString(),
+             QStringLiteral("审核人：李四"));
     const QStringList titles = SheetRow::columnTitles();
-    const QJsonArray header = cells.at(0).toArray();
-    QCOMPARE(header.size(), titles.size());
+    const QJsonArray heading = cells.at(header).toArray();
+    QCOMPARE(heading.size(), titles.size());
     for (int c = 0; c < titles.size(); ++c) {
-        QCOMPARE(header.at(c)["value"].toString(), titles.at(c));
-        QVERIFY(header.at(c)["bold"].toBool());
+        QCOMPARE(heading.at(c)["value"].toString(), titles.at(c));
+        QVERIFY(heading.at(c)["bold"].toBool());
+        QCOMPARE(heading.at(c)["border"].toString(), QStringLiteral("thin"));
     }
     for (int r = 0; r < rows.size(); ++r) {
-        const QJsonArray line = cells.at(r + 1).toArray();
-        QCOMPARE(line.at(0)["value"].toString(), rows.at(r).number());
-        QCOMPARE(line.at(1)["value"].toString(), rows.at(r).project());
-        QCOMPARE(line.at(2)["value"].toVariant().toString(), rows.at(r).remark);
-        // Text, never a formula: "=2*0.5" and "=1+1" stay as typed.
+        const SheetRow &row = rows.at(r);
+        const QJsonArray line = cells.at(header + 1 + r).toArray();
+        QCOMPARE(line.at(0)["value"].toString(), row.number());
+        QCOMPARE(line.at(1)["value"].toString(), row.project());
+        QCOMPARE(line.at(2)["value"].toVariant().toString(), row.remark);
+        // The readable 计算式, as text and wrapped; "=1+1" stays as typed.
         QCOMPARE(line.at(3)["type"].toString(), QStringLiteral("s"));
-        QCOMPARE(line.at(3)["value"].toString(), rows.at(r).spreadsheetFormula);
-        if (!rows.at(r).remark.isEmpty())
+        QCOMPARE(line.at(3)["value"].toString(), row.formula);
+        QVERIFY(line.at(3)["wrap"].toBool());
+        if (!row.remark.isEmpty())
             QCOMPARE(line.at(2)["type"].toString(), QStringLiteral("s"));
-        QCOMPARE(line.at(4)["value"].toString(), rows.at(r).unit);
-        // The full value, shown with two decimals.
-        QCOMPARE(line.at(5)["type"].toString(), QStringLiteral("n"));
-        QCOMPARE(line.at(5)["value"].toDouble(), rows.at(r).value);
-        QCOMPARE(line.at(5)["format"].toString(), QStringLiteral("0.00"));
-        QVERIFY(!line.at(5)["bold"].toBool());
+        QCOMPARE(line.at(4)["value"].toString(), row.unit);
+        // The spreadsheet form as the cell's formula, the full value cached
+        // and shown with two decimals; a form that is not plain arithmetic
+        // ("=2*0.5") is never made a formula: its figure stands alone.
+        const QJsonObject figure = line.at(5).toObject();
+        if (r == 1) {
+            QCOMPARE(figure["type"].toString(), QStringLiteral("n"));
+            QCOMPARE(figure["value"].toDouble(), row.value);
+        } else {
+            QCOMPARE(figure["type"].toString(), QStringLiteral("f"));
+            QCOMPARE(figure["value"].toString(), "=" + row.spreadsheetFormula);
+            QCOMPARE(figure["cached"].toDouble(), row.value);
+        }
+        QCOMPARE(figure["format"].toString(), QStringLiteral("0.00"));
+        QVERIFY(!figure["bold"].toBool());
+        for (const QJsonValue &cell : line)
+            QCOMPARE(cell["border"].toString(), QStringLiteral("thin"));
     }
     const QJsonObject widths = book.value("widths").toObject();
     for (const char *column : {"A", "B", "C", "D", "E", "F"})
-        QVERIFY2(widths.value(QLatin1String(column)).toDouble() >= 8, column);
+        QVERIFY2(widths.value(QLatin1String(column)).toDouble() >= 6, column);
     QVERIFY(widths.value("D").toDouble() > widths.value("A").toDouble());
+    // Printed as handed in: A4 landscape, one page wide, the header repeated
+    // and the page numbers in the footer.
+    const QJsonObject page = book.value("page").toObject();
+    QCOMPARE(page["orientation"].toString(), QStringLiteral("landscape"));
+    QCOMPARE(page["paper"].toVariant().toInt(), 9);
+    QVERIFY(page["fitToPage"].toBool());
+    QCOMPARE(page["fitToWidth"].toInt(), 1);
+    QCOMPARE(page["fitToHeight"].toInt(), 0);
+    QCOMPARE(page["titleRows"].toString(), QStringLiteral("$%1:$%1").arg(header + 1));
+    QCOMPARE(page["footer"].toString(), QStringLiteral("第 &P 页 共 &N 页"));
+}
+
+// 部位 lines over their items and a 小计 under each, whose formula adds up
+// the 部位's rows of its 项目 and 单位; the 汇总 passes the 小计 over.
+void TestSheetWorkbook::sectionsWithSubtotals()
+{
+    const QString path = m_dir.path() + QStringLiteral("/部位.xlsx");
+    SheetExportJob job;
+    job.rows = sampleRows();
+    job.rows << exportRow(3, 1, "矩形桩 桩体积", "", "2*0.5*0.6*10", "m³", 6);
+    job.rows[0].sectionId = 1;
+    job.rows[1].sectionId = 1;
+    job.rows[2].sectionId = 2;
+    job.rows[3].sectionId = 2;
+    job.sections = {SheetSection{1, 1, QStringLiteral("基础")},
+                    SheetSection{2, 1, QStringLiteral("主体")}};
+    job.sectionLines = true;
+    job.path = path;
+    const SheetExportReport report = SheetExport::write(job);
+    QVERIFY2(report.ok, qPrintable(report.error));
+    const QJsonObject book = readWorkbook(path);
+    const QJsonArray cells = book.value("cells").toArray();
+    QStringList outline;
+    for (int r = SheetWorkbook::HeaderRow + 1; r < cells.size(); ++r) {
+        const QJsonArray line = cells.at(r).toArray();
+        outline << line.at(0)["value"].toString() + QLatin1Char(' ') +
+                       line.at(1)["value"].toVariant().toString();
+    }
+    QCOMPARE(outline,
+             (QStringList{"部位：基础 ", "1(1) 管道刷油绝热 管道外表面积",
+                          "1(2) 管道刷油绝热 绝热层体积", "小计 管道刷油绝热 管道外表面积",
+                          "小计 管道刷油绝热 绝热层体积", "部位：主体 ", "2(1) 矩形桩 桩体积",
+                          "3(1) 矩形桩 桩体积", "小计 矩形桩 桩体积"}));
+    const int first = SheetWorkbook::HeaderRow + 1;
+    const QJsonObject last = cells.last().toArray().at(5).toObject();
+    const QString n = QString::number(cells.size());
+    const QString from = QString::number(first + 7);
+    const QString to = QString::number(first + 8);
+    QCOMPARE(last["value"].toString(), "=SUMPRODUCT(EXACT($B$" + from + ":$B$" + to + ",$B" + n +
+                                           ")*EXACT($E$" + from + ":$E$" + to + ",$E" + n +
+                                           "),$F$" + from + ":$F$" + to + ")");
+    QCOMPARE(last["cached"].toDouble(), 1234.504 + 6);
+    QVERIFY(last["bold"].toBool());
+    const QJsonArray totals = book["book"]["汇总"]["cells"].toArray();
+    QCOMPARE(totals.last().toArray().at(3)["cached"].toDouble(), 1234.504 + 6);
+    QVERIFY2(
+        totals.last().toArray().at(3)["value"].toString().contains(QStringLiteral("<>\"小计\"")),
+        qPrintable(totals.last().toArray().at(3)["value"].toString()));
 }
 
 void TestSheetWorkbook::totalsSheet_data()
@@ -141,13 +228,21 @@ void TestSheetWorkbook::totalsSheet()
         const QString n = QString::number(i + 2);
         QCOMPARE(line.at(0)["value"].toString(), totals.at(i).project);
         QCOMPARE(line.at(1)["value"].toString(), totals.at(i).unit);
-        // Exact matches over the rows written: no wildcard, comparison or case
-        // folding of a criterion (LibreOffice checks what they compute).
-        const QString match =
-            "EXACT('计算书'!$B$2:$B$6,$A" + n + ")*EXACT('计算书'!$E$2:$E$6,$B" + n + ")";
+        // Exact matches over the table's rows, its 小计 passed over: no
+        // wildcard, comparison or case folding of a criterion (LibreOffice
+        // checks what they compute).
+        const QString from = QString::number(SheetWorkbook::HeaderRow + 2);
+        const QString to = QString::number(SheetWorkbook::HeaderRow + 6);
+        auto range = [&from, &to](const QString &column) -> QString {
+            return "'计算书'!$" + column + "$" + from + ":$" + column + "$" + to;
+        };
+        const QString match = "EXACT(" + range(QStringLiteral("B")) + ",$A" + n + ")*EXACT(" +
+                              range(QStringLiteral("E")) + ",$B" + n + ")*(" +
+                              range(QStringLiteral("A")) + "<>\"小计\")";
         QCOMPARE(line.at(2)["value"].toString(), "=SUMPRODUCT(" + match + ")");
         QCOMPARE(line.at(2)["cached"].toInt(), totals.at(i).rowCount);
-        QCOMPARE(line.at(3)["value"].toString(), "=SUMPRODUCT(" + match + ",'计算书'!$F$2:$F$6)");
+        QCOMPARE(line.at(3)["value"].toString(),
+                 "=SUMPRODUCT(" + match + "," + range(QStringLiteral("F")) + ")");
         QVERIFY(qAbs(line.at(3)["cached"].toDouble() - totals.at(i).total) < 1e-9);
         QCOMPARE(line.at(3)["format"].toString(), QStringLiteral("0.00"));
     }
@@ -183,8 +278,12 @@ void TestSheetWorkbook::longRemarkIsCutWithAWarning()
         QVERIFY2(report.warnings.first().contains(QStringLiteral("2(1)")),
                  qPrintable(report.warnings.first()));
     }
-    const QString cell =
-        readWorkbook(path)["cells"].toArray().at(3).toArray().at(2)["value"].toString();
+    const QString cell = readWorkbook(path)["cells"]
+                             .toArray()
+                             .at(SheetWorkbook::HeaderRow + 3)
+                             .toArray()
+                             .at(2)["value"]
+                             .toString();
     QCOMPARE(cell, remark.left(kept));
     QCOMPARE(SheetExport::csv(rows).count(remark.toUtf8()), 1); // CSV keeps it whole
 }
@@ -247,7 +346,7 @@ void TestSheetWorkbook::textsAFileCannotHoldAreReplaced()
     const QJsonObject book = readWorkbook(path);
     QVERIFY(!book.isEmpty());
     QCOMPARE(book["title"].toString(), shownName + QStringLiteral(" 工程量计算书"));
-    const QJsonArray line = book["cells"].toArray().at(4).toArray();
+    const QJsonArray line = book["cells"].toArray().at(SheetWorkbook::HeaderRow + 4).toArray();
     QCOMPARE(line.at(1)["value"].toString(), shownProject);
     QCOMPARE(line.at(2)["value"].toVariant().toString(), shownRemark);
     QCOMPARE(line.at(4)["value"].toString(), shownUnit);

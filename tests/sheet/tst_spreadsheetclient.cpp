@@ -8,6 +8,7 @@
 #include "sheetfixtures.h"
 #include "sheetstore.h"
 #include "sheetsummary.h"
+#include "sheetworkbook.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void totalsAreLiveFormulas();
     void totalsMatchTheirProjectExactly();
     void figuresAsTheSpreadsheetShowsThem();
+    void workbookPrintsOnePageWide();
 
 private:
     QTemporaryDir m_dir;
@@ -247,8 +249,12 @@ void TestSpreadsheetClient::landsCellForCell()
     for (int r = 0; r < rows.size(); ++r) {
         const SheetRow &row = rows.at(r);
         const QJsonArray line = cells.at(r + 1).toArray();
-        const QStringList texts{row.number(), row.project(), row.remark, row.spreadsheetFormula,
-                                row.unit};
+        // The workbook shows the readable 计算式 (its figure's formula computes it);
+        // the text forms carry the spreadsheet form.
+        const bool workbook = reading == QLatin1String("xlsx");
+        const QString formula =
+            workbook && !row.formula.isEmpty() ? row.formula : row.spreadsheetFormula;
+        const QStringList texts{row.number(), row.project(), row.remark, formula, row.unit};
         for (int c = 0; c < texts.size(); ++c) {
             QString expected =
                 kind == int(Reading::Guarded) ? SheetExport::guarded(texts.at(c)) : texts.at(c);
@@ -270,20 +276,30 @@ void TestSpreadsheetClient::landsCellForCell()
         }
         const QJsonObject figure = line.at(SheetRow::Quantity).toObject();
         QCOMPARE(figure.value("t").toString(), QStringLiteral("n"));
-        const double expected = reading == "xlsx" ? row.value : row.quantity.toDouble();
-        QCOMPARE(figure.value("v").toDouble(), expected);
+        // The workbook's figure as LibreOffice computes its formula: the full
+        // value, to the last bits an order of operations may move.
+        const double got = figure.value("v").toDouble();
+        if (workbook)
+            QVERIFY2(std::fabs(got - row.value) <= 1e-12 * std::max(1.0, std::fabs(row.value)),
+                     qPrintable(QStringLiteral("%1 = %2, kept %3")
+                                    .arg(row.spreadsheetFormula)
+                                    .arg(got, 0, 'g', 17)
+                                    .arg(row.value, 0, 'g', 17)));
+        else
+            QCOMPARE(got, row.quantity.toDouble());
     }
 }
 
 void TestSpreadsheetClient::formulasGiveTheShownFigures()
 {
-    const QJsonArray cells = g_cells.value("live").toArray();
+    // Each 工程量 recalculated from its formula on loading.
+    const QJsonArray cells = g_cells.value("xlsx").toArray();
     QCOMPARE(cells.size(), m_rows.size() + 1);
     for (int r = 0; r < m_rows.size(); ++r) {
         const SheetRow &row = m_rows.at(r);
         if (std::fabs(row.value) >= 1e12)
             continue;
-        const QJsonObject computed = cells.at(r + 1).toArray().at(6).toObject();
+        const QJsonObject computed = cells.at(r + 1).toArray().at(SheetRow::Quantity).toObject();
         QCOMPARE(computed.value("t").toString(), QStringLiteral("n"));
         const double figure = row.quantity.toDouble();
         QVERIFY2(std::fabs(computed.value("v").toDouble() - figure) <= 0.005,
@@ -348,6 +364,73 @@ void TestSpreadsheetClient::totalsMatchTheirProjectExactly()
     }
 }
 
+// LibreOffice prints the detail sheet as it is set up: every page holds the
+// whole width of the table under its repeated header, the page numbers in
+// its footer, and long 计算式 wrapped in their column.
+void TestSpreadsheetClient::workbookPrintsOnePageWide()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("poppler-utils (pdftotext) is not installed");
+    SheetExportJob job;
+    for (int item = 1; item <= 120; ++item) {
+        QString formula = QStringLiteral("3.1415926*(0.%1+2.1*0.05)").arg(item);
+        for (int more = 0; more < item % 9; ++more)
+            formula += QStringLiteral("+0.%1*(1.5+%2)").arg(more + 1).arg(item);
+        job.rows << exportRow(item, 1, "管道刷油绝热 绝热层外表面积",
+                              QStringLiteral("第%1层").arg(item), formula, "m²", item + 0.5);
+    }
+    job.projectName = QStringLiteral("一号楼");
+    job.signature.preparer = QStringLiteral("张三");
+    job.format = SheetExport::Format::Xlsx;
+    const QString folder = m_dir.path() + QStringLiteral("/print");
+    QVERIFY(QDir().mkpath(folder));
+    job.path = folder + QStringLiteral("/print.xlsx");
+    QVERIFY(SheetExport::write(job).ok);
+    QProcess office;
+    office.setProcessChannelMode(QProcess::MergedChannels);
+    office.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + folder +
+                               QStringLiteral("/profile"),
+                           QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                           QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                           QStringLiteral("--outdir"), folder, job.path});
+    QVERIFY(office.waitForFinished(240 * 1000));
+    QProcess text;
+    text.start(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-layout"), folder + QStringLiteral("/print.pdf"), QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    // The 汇总 sheet prints after the detail's pages, numbered on with them.
+    const int printed = pages.size();
+    while (!pages.isEmpty() && pages.last().contains(QStringLiteral("工程量合计")))
+        pages.removeLast();
+    QVERIFY2(pages.size() >= 2, office.readAll().constData());
+    const QRegularExpression header(
+        QStringLiteral("序号\\s+项目\\s+部位/备注\\s+计算式\\s+单位\\s+工程量"));
+    for (int p = 0; p < pages.size(); ++p) {
+        const QString page = pages.at(p);
+        QVERIFY2(header.match(page).hasMatch(), qPrintable(page));
+        QVERIFY2(QString(page)
+                     .remove(QLatin1Char(' '))
+                     .contains(QStringLiteral("第%1页共%2页").arg(p + 1).arg(printed)),
+                 qPrintable(page.right(200)));
+    }
+    QVERIFY(pages.first().contains(QStringLiteral("一号楼 工程量计算书")));
+    QVERIFY(pages.first().contains(QStringLiteral("编制人：张三")));
+    // Every figure is on a page, beside its 序号.
+    const QString all = pages.join(QString());
+    for (const SheetRow &row : job.rows)
+        QVERIFY2(QRegularExpression(QStringLiteral("\\n\\s*%1\\s[^\\n]*\\s%2\\s*\\n")
+                                        .arg(QRegularExpression::escape(row.number()),
+                                             QRegularExpression::escape(row.quantity)))
+                     .match(all)
+                     .hasMatch(),
+                 qPrintable(row.number()));
+}
+
 QTEST_GUILESS_MAIN(TestSpreadsheetClient)
 // The section areas N × A × B of rectangular piles, N 1–100 and the sides
 // 0.25–0.6 m, and the half-cents a checker names: the workbook's cells as
@@ -400,7 +483,9 @@ void TestSpreadsheetClient::figuresAsTheSpreadsheetShowsThem()
     int halves = 0;
     for (int r = 0; r < rows.size(); ++r) {
         const SheetRow &row = rows.at(r);
-        const QString shown = QString::fromUtf8(lines.at(r + 1)).trimmed().section(',', -1);
+        const QString shown = QString::fromUtf8(lines.at(r + 1 + SheetWorkbook::HeaderRow))
+                                  .trimmed()
+                                  .section(',', -1);
         const QString own = QString::number(row.value, 'f', 2);
         if (row.quantity != own)
             ++halves;
