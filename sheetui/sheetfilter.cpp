@@ -1,5 +1,6 @@
 #include "sheetfilter.h"
 
+#include "sheetrow.h"
 #include "sheettablemodel.h"
 
 #include <QHeaderView>
@@ -10,8 +11,9 @@
 
 namespace {
 
-// Typing goes on undisturbed; the table follows once a key has rested.
-constexpr int DelayMs = 120;
+// Typing goes on undisturbed; the table follows once a key has rested. An
+// input method hands over whole words, so a short rest is enough.
+constexpr int DelayMs = 80;
 
 } // namespace
 
@@ -46,16 +48,30 @@ void SheetFilter::rewind(int first, int last)
             --m_shown;
     }
     m_section.clear();
+    m_sectionMatches = false;
     m_header = -1;
     m_headerShown = false;
     for (int r = first - 1; r >= 0; --r) {
         if (rows.at(r).isSectionLine()) {
             m_section = rows.at(r).caption;
+            m_sectionMatches = !m_text.isEmpty() && m_section.contains(m_text, Qt::CaseInsensitive);
             m_header = r;
             m_headerShown = !m_table->isRowHidden(r);
             return;
         }
     }
+}
+
+// Without making each row's 项目 text: a large project has 300 000 rows.
+bool SheetFilter::matches(const SheetRow &row) const
+{
+    const bool project = m_text.contains(QLatin1Char(' '))
+                             ? row.project().contains(m_text, Qt::CaseInsensitive)
+                             : row.kindTitle.contains(m_text, Qt::CaseInsensitive) ||
+                                   row.caption.contains(m_text, Qt::CaseInsensitive);
+    return project || row.remark.contains(m_text, Qt::CaseInsensitive) ||
+           row.formula.contains(m_text, Qt::CaseInsensitive) ||
+           row.symbolic.contains(m_text, Qt::CaseInsensitive);
 }
 
 void SheetFilter::apply()
@@ -89,6 +105,7 @@ void SheetFilter::applyFrom(int first)
     }
     if (first == 0) {
         m_section.clear();
+        m_sectionMatches = false;
         m_header = -1;
         m_headerShown = false;
     }
@@ -101,16 +118,13 @@ void SheetFilter::applyFrom(int first)
         }
         if (row.isHeader()) {
             m_section = row.caption;
+            m_sectionMatches = m_section.contains(m_text, Qt::CaseInsensitive);
             m_header = r;
             m_headerShown = false;
             m_table->setRowHidden(r, true);
             continue;
         }
-        const bool match = row.project().contains(m_text, Qt::CaseInsensitive) ||
-                           m_section.contains(m_text, Qt::CaseInsensitive) ||
-                           row.remark.contains(m_text, Qt::CaseInsensitive) ||
-                           row.formula.contains(m_text, Qt::CaseInsensitive) ||
-                           row.symbolic.contains(m_text, Qt::CaseInsensitive);
+        const bool match = m_sectionMatches || matches(row);
         m_table->setRowHidden(r, !match);
         if (!match)
             continue;

@@ -7,6 +7,7 @@ class QLineEdit;
 class QTableView;
 class QTimer;
 class SheetTableModel;
+struct SheetRow;
 
 // The 明细's filter box: only the items whose 项目, 部位, 备注 or 计算式
 // contain its text stay in view (with their 部位's line); empty shows all.
@@ -31,6 +32,7 @@ public Q_SLOTS:
 private:
     void applyFrom(int first);
     void rewind(int first, int last);
+    bool matches(const SheetRow &row) const;
 
     SheetTableModel *m_model;
     QTableView *m_table;
@@ -40,6 +42,7 @@ private:
     int m_shown = 0;
     // The 部位 the last row looked at is in, and its line.
     QString m_section;
+    bool m_sectionMatches = false;
     int m_header = -1;
     bool m_headerShown = false;
 };

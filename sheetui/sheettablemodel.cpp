@@ -21,8 +21,10 @@ namespace {
 constexpr int FirstSliceItems = 100;
 constexpr int SliceItems = 400;
 constexpr qint64 TurnMs = 60;
-// Rows read again are shown first; those they replace are freed after.
+// Rows read again are shown first; those they replace are freed after, a
+// slice a turn: freeing 200 000 rows at once stood the window still 100 ms.
 constexpr int ReleaseDelayMs = 250;
+constexpr int ReleaseSlice = 10000;
 
 const QString ItemsMime = QStringLiteral("application/x-calcsheet-items");
 
@@ -35,8 +37,7 @@ SheetTableModel::SheetTableModel(SheetStore *store, QObject *parent)
     m_turns->setSingleShot(true);
     connect(m_turns, &QTimer::timeout, this, &SheetTableModel::readTurn);
     m_release->setSingleShot(true);
-    m_release->setInterval(ReleaseDelayMs);
-    connect(m_release, &QTimer::timeout, this, [this] { m_released = QVector<SheetRow>(); });
+    connect(m_release, &QTimer::timeout, this, &SheetTableModel::releaseSome);
     connect(m_store, &SheetStore::itemAdded, this, &SheetTableModel::addItem);
     connect(m_store, &SheetStore::itemsChanged, this, &SheetTableModel::reloadFrom);
     connect(m_store, &SheetStore::itemRemarkChanged, this, &SheetTableModel::updateRemark);
@@ -190,15 +191,35 @@ void SheetTableModel::reloadFrom(qint64 projectId, qint64 fromOrder)
         beginRemoveRows(QModelIndex(), cut, m_rows.size() - 1);
         // Freed once the rows read again are shown: freeing a large project's
         // tail took longer than reading its first slice again.
-        m_released.reserve(m_released.size() + m_rows.size() - cut);
-        std::move(m_rows.begin() + cut, m_rows.end(), std::back_inserter(m_released));
+        QVector<SheetRow> tail;
+        tail.reserve(m_rows.size() - cut);
+        std::move(m_rows.begin() + cut, m_rows.end(), std::back_inserter(tail));
+        m_released.push_back(std::move(tail));
         m_rows.resize(cut);
         m_closingLines = 0;
         endRemoveRows();
-        m_release->start();
+        m_release->start(ReleaseDelayMs);
     }
     resumeAfterKeptRows();
     readFirstSlice();
+}
+
+// Reading comes first: the rows are freed once it rests.
+void SheetTableModel::releaseSome()
+{
+    if (m_loading) {
+        m_release->start(ReleaseDelayMs);
+        return;
+    }
+    if (m_released.empty())
+        return;
+    QVector<SheetRow> &last = m_released.back();
+    if (last.size() > ReleaseSlice)
+        last.resize(last.size() - ReleaseSlice);
+    else
+        m_released.pop_back();
+    if (!m_released.empty())
+        m_release->start(0);
 }
 
 // Reading goes on after the last item kept, its 部位's items added up again

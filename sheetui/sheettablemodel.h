@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <functional>
+#include <vector>
 
 class QMimeData;
 class QTimer;
@@ -107,6 +108,7 @@ private:
     void resumeAfterKeptRows();
     void readFirstSlice();
     void makeRoom();
+    void releaseSome();
     void continueLoading();
     void readTurn();
     void append(const QVector<SheetRow> &rows);
@@ -129,6 +131,6 @@ private:
     bool m_held = false;
     bool m_roomMade = false;
     QTimer *m_turns;
-    QVector<SheetRow> m_released; // rows read again, to be freed
+    std::vector<QVector<SheetRow>> m_released; // rows read again, to be freed
     QTimer *m_release;
 };

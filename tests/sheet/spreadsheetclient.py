@@ -4,7 +4,7 @@ landed in each cell, as JSON.
     spreadsheetclient.py SOFFICE FOLDER
 
 FOLDER holds sheet.csv, sheet.xlsx, clip.txt and clip.html (the clipboard's
-text/plain and text/html). The 汇总's values cached in sheet.xlsx are given too, as
+text/plain and text/html), and may hold sections.xlsx (the rows in 部位, with 小计). The 汇总's values cached in sheet.xlsx are given too, as
 "xlsx-cached-totals", to be set beside LibreOffice's own. Each text form is imported in the Chinese (2052) and the
 English (1033) locale with number, date and scientific-notation detection on, as the
 import dialog offers; the workbook is recalculated on load, once as written and once
@@ -122,6 +122,13 @@ def main():
     out["xlsx-cached-totals"] = sheet_cells(os.path.join(FOLDER, "sheet.xlsx"), 1)
     out["xlsx"] = sheet_cells(recalculated)
     out["xlsx-totals"] = sheet_cells(recalculated, 1)
+    sections = os.path.join(FOLDER, "sections.xlsx")
+    if os.path.exists(sections):
+        shutil.copy(sections, os.path.join(FOLDER, "live", "sections.xlsx"))
+        recalculated = convert(os.path.join(FOLDER, "live", "sections.xlsx"), None,
+                               os.path.join(FOLDER, "xlsx"))
+        out["sections"] = sheet_cells(recalculated)
+        out["sections-totals"] = sheet_cells(recalculated, 1)
     live_out = convert(live, None, os.path.join(FOLDER, "xlsx-live"))
     out["live"] = sheet_cells(live_out)
     out["live-totals"] = sheet_cells(live_out, 1)

@@ -52,18 +52,27 @@ public:
         connect(&m_timer, &QTimer::timeout, this, [this]() {
             const qint64 now = m_clock.nsecsElapsed();
             m_longest = qMax(m_longest, now - m_last);
+            m_stepLongest = qMax(m_stepLongest, now - m_last);
             m_last = now;
         });
         m_last = m_clock.nsecsElapsed();
         m_timer.start();
     }
     double longestMs() const { return m_longest / 1e6; }
+    // The longest since the last call.
+    double stepMs()
+    {
+        const double step = m_stepLongest / 1e6;
+        m_stepLongest = 0;
+        return step;
+    }
 
 private:
     QElapsedTimer m_clock;
     QTimer m_timer;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    qint64 m_stepLongest = 0;
 };
 
 // When a widget first painted itself, on the clock given.
@@ -374,11 +383,17 @@ void TestSheetBench::workingBySection()
     timer.start();
     QTest::keyClick(table, Qt::Key_Down, Qt::ControlModifier);
     const double moved = untilInView(window, middle, timer);
+    QStringList stalls;
+    auto step = [&stalls, &meter](const char *name) {
+        stalls << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(meter.stepMs(), 0, 'f', 0);
+    };
+    step("Ctrl+Down");
 
     QVERIFY(waitLoaded(window));
     timer.restart();
     QVERIFY(store.replaceItem(middle, pipeCalculation(QStringLiteral("7"))));
     const double edited = untilInView(window, middle, timer);
+    step("recalculated");
 
     QVERIFY(waitLoaded(window));
     timer.restart();
@@ -386,6 +401,7 @@ void TestSheetBench::workingBySection()
                                        store.item(middle).sectionId, QStringLiteral("扣减"));
     QVERIFY(typed != 0);
     const double added = untilInView(window, typed, timer, true);
+    step("line added");
 
     const QVector<qint64> thousand = ids.mid(LargeSheet / 4, qMin(1000, LargeSheet / 2));
     const QVector<SheetPlace> places = store.places(thousand);
@@ -394,10 +410,12 @@ void TestSheetBench::workingBySection()
     QVERIFY(store.moveItems(thousand, sections.at(900)));
     const double movedMany = untilInView(window, middle, timer);
     QVERIFY(waitLoaded(window));
+    step("1000 moved");
     timer.restart();
     QVERIFY(store.restorePlaces(places));
     const double undone = untilInView(window, middle, timer);
     QVERIFY(waitLoaded(window));
+    step("undone");
 
     // A keystroke in the filter box to its matches shown.
     auto *field = window.findChild<QLineEdit *>(QStringLiteral("sheetFilter"));
@@ -409,9 +427,11 @@ void TestSheetBench::workingBySection()
     while (!filtered && timer.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     const double filterMs = timer.nsecsElapsed() / 1e6;
+    step("filter");
     QCOMPARE(filter->shownRows(), 3);
     // The box's clear button fades in: done before the window goes.
     QTest::qWait(400);
+    step("after the filter");
 
     qInfo("working by 部位 on %d items in 1000 部位, the middle in view (each until the item is "
           "in view again; target 50 ms): Ctrl+Down %.0f ms, recalculated in place %.0f ms, a line "
@@ -419,8 +439,10 @@ void TestSheetBench::workingBySection()
           LargeSheet, moved, edited, added);
     qInfo("moving 1000 items to another 部位 shown after %.0f ms, undoing it %.0f ms (target: "
           "1000 ms each); the filter's matches %.0f ms after a keystroke (target 200 ms, of which "
-          "the filter waits 120 ms for the next key); longest stand-still %.0f ms (target 200 ms)",
+          "the filter waits 80 ms for the next key); longest stand-still %.0f ms (target 200 ms)",
           movedMany, undone, filterMs, meter.longestMs());
+    qInfo("longest stand-still of each step, ms: %s",
+          qPrintable(stalls.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestSheetBench)

@@ -120,6 +120,7 @@ private Q_SLOTS:
     void totalsMatchTheirProjectExactly();
     void figuresAsTheSpreadsheetShowsThem();
     void workbookPrintsOnePageWide();
+    void subtotalsAreLiveFormulas();
 
 private:
     QTemporaryDir m_dir;
@@ -131,9 +132,29 @@ private:
 
 namespace {
 
-// The four forms of rows in folder, read back by LibreOffice.
+// The rows in two 部位, the first half of the items in one.
+SheetExportJob bySections(const QVector<SheetRow> &rows)
+{
+    SheetExportJob job;
+    job.rows = rows;
+    const int half = rows.isEmpty() ? 0 : rows.constLast().itemNumber / 2;
+    for (SheetRow &row : job.rows)
+        row.sectionId = row.itemNumber <= half ? 1 : 2;
+    job.sections = {SheetSection{1, 1, QStringLiteral("基础")},
+                    SheetSection{2, 1, QStringLiteral("主体")}};
+    job.sectionLines = true;
+    return job;
+}
+
+// The four forms of rows in folder, read back by LibreOffice, and the
+// workbook of the rows in two 部位.
 QJsonObject landed(const QString &soffice, const QString &folder, const QVector<SheetRow> &rows)
 {
+    SheetExportJob sections = bySections(rows);
+    sections.projectName = QStringLiteral("未命名工程");
+    sections.path = folder + "/sections.xlsx";
+    if (!SheetExport::write(sections).ok)
+        qFatal("cannot write the workbook by 部位");
     for (const SheetExport::Format format : {SheetExport::Format::Csv, SheetExport::Format::Xlsx}) {
         SheetExportJob job;
         job.rows = rows;
@@ -429,6 +450,49 @@ void TestSpreadsheetClient::workbookPrintsOnePageWide()
                      .match(all)
                      .hasMatch(),
                  qPrintable(row.number()));
+}
+
+// Recalculated by LibreOffice, each 小计 adds up its 部位's rows of its 项目
+// and 单位, and the 汇总 passes the 小计 over.
+void TestSpreadsheetClient::subtotalsAreLiveFormulas()
+{
+    const SheetExportJob job = bySections(m_rows);
+    QHash<QString, double> sums;
+    for (const SheetRow &row : job.rows) {
+        if (row.totalled)
+            sums[QString::number(row.sectionId) + row.project() + '|' + row.unit] += row.value;
+    }
+    const QJsonArray cells = g_cells.value("sections").toArray();
+    QVERIFY(cells.size() > job.rows.size());
+    QString section;
+    int subtotals = 0;
+    for (const QJsonValue &value : cells) {
+        const QJsonArray line = value.toArray();
+        const QString first = cellText(line.at(0));
+        if (first.startsWith(QStringLiteral("部位：")))
+            section =
+                first == QStringLiteral("部位：基础") ? QStringLiteral("1") : QStringLiteral("2");
+        if (first != QStringLiteral("小计"))
+            continue;
+        ++subtotals;
+        const QString key = section + cellText(line.at(1)) + '|' + cellText(line.at(4));
+        QVERIFY2(sums.contains(key), qPrintable(key));
+        const double got = line.at(SheetRow::Quantity)["v"].toDouble();
+        QVERIFY2(std::fabs(got - sums.value(key)) <= 1e-9 * std::max(1.0, std::fabs(got)),
+                 qPrintable(QStringLiteral("%1: %2, rows add up to %3")
+                                .arg(key)
+                                .arg(got, 0, 'g', 17)
+                                .arg(sums.value(key), 0, 'g', 17)));
+    }
+    QCOMPARE(subtotals, sums.size());
+    const QVector<SheetTotal> totals = sheetTotals(m_rows);
+    const QJsonArray lines = g_cells.value("sections-totals").toArray();
+    QCOMPARE(lines.size(), totals.size() + 1);
+    for (int i = 0; i < totals.size(); ++i) {
+        QCOMPARE(lines.at(i + 1).toArray().at(2)["v"].toInt(), totals.at(i).rowCount);
+        QVERIFY(std::fabs(lines.at(i + 1).toArray().at(3)["v"].toDouble() - totals.at(i).total) <
+                1e-6);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSpreadsheetClient)
