@@ -4,6 +4,7 @@
 #include "sheetexportprogress.h"
 #include "sheetlinebreaker.h"
 #include "sheetpagelayout.h"
+#include "sheetprintstyle.h"
 #include "sheettext.h"
 
 #include <QDate>
@@ -24,11 +25,11 @@ constexpr qreal MarginMm = 15;
 constexpr qreal LinePoints = 0.5;
 
 // Light fills: every other item, 部位 lines, 小计 and 合计, headers.
-const QColor HeaderFill(235, 242, 250);
-const QColor BandFill(246, 248, 251);
-const QColor SectionFill(226, 234, 244);
-const QColor SumFill(250, 244, 226);
-const QColor RuleColour(110, 110, 110);
+const QColor HeaderFill(QRgb(SheetPrintStyle::HeaderFill));
+const QColor BandFill(QRgb(SheetPrintStyle::BandFill));
+const QColor SectionFill(QRgb(SheetPrintStyle::SectionFill));
+const QColor SumFill(QRgb(SheetPrintStyle::SumFill));
+const QColor RuleColour(QRgb(SheetPrintStyle::RuleColour));
 
 void drawLines(QPainter &painter, const QRectF &box, const QStringList &lines,
                Qt::Alignment alignment)

@@ -1,13 +1,11 @@
 #include "sheetworkbooklook.h"
 
+#include "sheetprintstyle.h"
 #include "xlsxwriterlibrary.h"
 
 namespace {
 
-// The PDF's colours: headers, 部位 lines, 小计.
-constexpr lxw_color_t HeaderFill = 0xEBF2FA;
-constexpr lxw_color_t SectionFill = 0xE2EAF4;
-constexpr lxw_color_t SumFill = 0xFAF4E2;
+using namespace SheetPrintStyle;
 constexpr double TitlePoints = 14;
 const char FigureFormat[] = "0.00";
 

@@ -101,6 +101,25 @@ QString cellText(const SheetExportJob &job, int row, int column)
     return text;
 }
 
+// The job with one of its texts set: the project's name, a signature name,
+// or the 项目 or remark of its second row.
+SheetExportJob withText(SheetExportJob job, const QString &field, const QString &text)
+{
+    if (field == QLatin1String("name"))
+        job.projectName = text;
+    else if (field == QLatin1String("preparer"))
+        job.signature.preparer = text;
+    else if (field == QLatin1String("organisation"))
+        job.signature.organisation = text;
+    else if (field == QLatin1String("date"))
+        job.signature.date = text;
+    else if (field == QLatin1String("project"))
+        job.rows[1].caption = text.section(QLatin1Char(' '), 1);
+    else
+        job.rows[1].remark = text;
+    return job;
+}
+
 // Items in two 部位 and an empty third, as the window shows them.
 SheetExportJob sectionJob(SheetExportJob job)
 {
@@ -407,20 +426,9 @@ void TestSheetDocument::namesAreNeverCut()
 {
     QFETCH(QString, field);
     QFETCH(QString, text);
-    SheetExportJob job = m_job;
-    job.rows = documentRows(3);
-    if (field == QLatin1String("name"))
-        job.projectName = text;
-    else if (field == QLatin1String("preparer"))
-        job.signature.preparer = text;
-    else if (field == QLatin1String("organisation"))
-        job.signature.organisation = text;
-    else if (field == QLatin1String("date"))
-        job.signature.date = text;
-    else if (field == QLatin1String("project"))
-        job.rows[1].caption = text.section(QLatin1Char(' '), 1);
-    else
-        job.rows[1].remark = text;
+    SheetExportJob base = m_job;
+    base.rows = documentRows(3);
+    SheetExportJob job = withText(base, field, text);
     job.path = m_dir.path() + QStringLiteral("/名.pdf");
     const SheetExportReport report = SheetExport::write(job);
     QVERIFY2(report.ok, qPrintable(report.error));
@@ -522,16 +530,9 @@ void TestSheetDocument::textsAPdfCannotHoldAreReplaced()
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(QString, printed);
-    SheetExportJob job = m_job;
-    job.rows = documentRows(3);
-    if (field == QLatin1String("name"))
-        job.projectName = text;
-    else if (field == QLatin1String("preparer"))
-        job.signature.preparer = text;
-    else if (field == QLatin1String("project"))
-        job.rows[1].caption = text.section(QLatin1Char(' '), 1);
-    else
-        job.rows[1].remark = text;
+    SheetExportJob base = m_job;
+    base.rows = documentRows(3);
+    SheetExportJob job = withText(base, field, text);
     job.path = m_dir.path() + QStringLiteral("/旧.pdf");
     const SheetExportReport report = SheetExport::write(job);
     QVERIFY2(report.ok, qPrintable(report.error));

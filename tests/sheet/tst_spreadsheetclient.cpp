@@ -132,6 +132,26 @@ private:
 
 namespace {
 
+// LibreOffice, headless with a profile of its own in folder, turning a file
+// into another format there.
+bool convert(const QString &soffice, const QString &folder, const QString &format,
+             const QString &path)
+{
+    QProcess office;
+    office.setProcessChannelMode(QProcess::MergedChannels);
+    office.start(
+        soffice,
+        {QStringLiteral("-env:UserInstallation=file://") + folder + QStringLiteral("/profile"),
+         QStringLiteral("--headless"), QStringLiteral("--norestore"),
+         QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), folder, path});
+    if (!office.waitForFinished(240 * 1000)) {
+        office.kill();
+        office.waitForFinished();
+        return false;
+    }
+    return true;
+}
+
 // The rows in two 部位, the first half of the items in one.
 SheetExportJob bySections(const QVector<SheetRow> &rows)
 {
@@ -408,14 +428,7 @@ void TestSpreadsheetClient::workbookPrintsOnePageWide()
     QVERIFY(QDir().mkpath(folder));
     job.path = folder + QStringLiteral("/print.xlsx");
     QVERIFY(SheetExport::write(job).ok);
-    QProcess office;
-    office.setProcessChannelMode(QProcess::MergedChannels);
-    office.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + folder +
-                               QStringLiteral("/profile"),
-                           QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                           QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                           QStringLiteral("--outdir"), folder, job.path});
-    QVERIFY(office.waitForFinished(240 * 1000));
+    QVERIFY(convert(soffice, folder, QStringLiteral("pdf"), job.path));
     QProcess text;
     text.start(
         QStringLiteral("pdftotext"),
@@ -428,7 +441,7 @@ void TestSpreadsheetClient::workbookPrintsOnePageWide()
     const int printed = pages.size();
     while (!pages.isEmpty() && pages.last().contains(QStringLiteral("工程量合计")))
         pages.removeLast();
-    QVERIFY2(pages.size() >= 2, office.readAll().constData());
+    QVERIFY2(pages.size() >= 2, "LibreOffice printed too few pages");
     const QRegularExpression header(
         QStringLiteral("序号\\s+项目\\s+部位/备注\\s+计算式\\s+单位\\s+工程量"));
     for (int p = 0; p < pages.size(); ++p) {
@@ -530,17 +543,10 @@ void TestSpreadsheetClient::figuresAsTheSpreadsheetShowsThem()
     job.path = folder + QStringLiteral("/sweep.xlsx");
     QVERIFY(SheetExport::write(job).ok);
     // The detail sheet as LibreOffice shows it, saved as text.
-    QProcess office;
-    office.setProcessChannelMode(QProcess::MergedChannels);
-    office.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + folder +
-                               QStringLiteral("/profile"),
-                           QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                           QStringLiteral("--convert-to"),
-                           QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
-                           QStringLiteral("--outdir"), folder, job.path});
-    QVERIFY(office.waitForFinished(240 * 1000));
+    QVERIFY(convert(soffice, folder, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
+                    job.path));
     QFile csv(folder + QStringLiteral("/sweep.csv"));
-    QVERIFY2(csv.open(QIODevice::ReadOnly), office.readAll().constData());
+    QVERIFY(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = csv.readAll().split('\n');
     QVERIFY(lines.size() > rows.size());
     QStringList differ;
