@@ -116,7 +116,7 @@ void drawSignature(QPainter &painter, const SheetPageLayout &layout, const Block
     const qreal width = layout.width();
     const qreal pad = layout.padding();
     const qreal line = QFontMetricsF(painter.font(), painter.device()).height();
-    const qreal gap = (block.height - 2 * pad) / 3;
+    const qreal gap = layout.gap();
     const QStringList organisation = wrapped(
         painter, SheetText::cleaned(QStringLiteral("编制单位：") + names.organisation), width);
     qreal y = block.top + gap;
@@ -127,16 +127,22 @@ void drawSignature(QPainter &painter, const SheetPageLayout &layout, const Block
                             QStringLiteral("审核人：") + SheetText::cleaned(names.checker),
                             QStringLiteral("日期：") + SheetText::cleaned(names.printedDate())};
     const qreal third = width / parts.size();
-    const qreal bottom = block.top + block.height - pad;
+    QVector<QStringList> lines;
+    int tallest = 1;
+    for (const QString &part : parts) {
+        lines << wrapped(painter, part, third - 2 * pad);
+        tallest = std::max(tallest, int(lines.constLast().size()));
+    }
+    // A line to sign on under each name, all at the height of the tallest.
+    const qreal rule = y + tallest * line + pad / 2;
     const QFontMetricsF metrics(painter.font(), painter.device());
     for (int i = 0; i < parts.size(); ++i) {
         const QString &part = parts.at(i);
-        drawLines(painter, QRectF(i * third, y, third - 2 * pad, bottom - y),
-                  wrapped(painter, part, third - 2 * pad), Qt::AlignLeft);
-        // A line to sign on, under the name.
+        drawLines(painter, QRectF(i * third, y, third - 2 * pad, tallest * line), lines.at(i),
+                  Qt::AlignLeft);
         const qreal start =
             i * third + metrics.horizontalAdvance(part.left(part.indexOf(QChar(0xFF1A)) + 1));
-        painter.drawLine(QPointF(start, bottom), QPointF((i + 1) * third - 2 * pad, bottom));
+        painter.drawLine(QPointF(start, rule), QPointF((i + 1) * third - 2 * pad, rule));
     }
 }
 

@@ -128,6 +128,11 @@ qreal SheetPageLayout::natural(const QString &text, const QFont &font) const
     return SheetLineBreaker::naturalWidth(text, font, m_device) + 2 * m_padding + 1;
 }
 
+qreal SheetPageLayout::gap() const
+{
+    return GapMm * m_mm;
+}
+
 qreal SheetPageLayout::runningSectionWidth() const
 {
     return HeaderSectionShare * m_width;

@@ -60,6 +60,8 @@ public:
     QString sectionOf(const Page &page) const;
 
     qreal padding() const { return m_padding; }
+    // Between the parts of the title and of the signature block.
+    qreal gap() const;
     qreal width() const { return m_width; }
     qreal pageHeight() const { return m_height; }
     qreal footerHeight() const { return m_footer; }
