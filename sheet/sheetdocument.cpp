@@ -117,15 +117,12 @@ void drawSignature(QPainter &painter, const SheetPageLayout &layout, const Block
     const qreal pad = layout.padding();
     const qreal line = QFontMetricsF(painter.font(), painter.device()).height();
     const qreal gap = layout.gap();
-    const QStringList organisation = wrapped(
-        painter, SheetText::cleaned(QStringLiteral("编制单位：") + names.organisation), width);
+    const QStringList organisation = wrapped(painter, names.organisationLine(), width);
     qreal y = block.top + gap;
     drawLines(painter, QRectF(0, y, width, organisation.size() * line), organisation,
               Qt::AlignLeft);
     y += organisation.size() * line + gap;
-    const QStringList parts{QStringLiteral("编制人：") + SheetText::cleaned(names.preparer),
-                            QStringLiteral("审核人：") + SheetText::cleaned(names.checker),
-                            QStringLiteral("日期：") + SheetText::cleaned(names.printedDate())};
+    const QStringList parts = names.nameLines();
     const qreal third = width / parts.size();
     QVector<QStringList> lines;
     int tallest = 1;
@@ -149,7 +146,7 @@ void drawSignature(QPainter &painter, const SheetPageLayout &layout, const Block
 void drawBlock(QPainter &painter, const SheetPageLayout &layout, const Block &block,
                const SheetExportJob &job, const QString &section)
 {
-    const QString title = SheetText::cleaned(job.projectName) + QStringLiteral(" 工程量计算书");
+    const QString title = layout.title();
     const qreal width = layout.width();
     switch (block.kind) {
     case Block::RunningHeader:
@@ -252,7 +249,7 @@ bool SheetDocument::writePdf(const QString &path, QString *error)
         return false;
     {
         QPdfWriter writer(&file.file());
-        writer.setTitle(SheetText::cleaned(m_job.projectName) + QStringLiteral(" 工程量计算书"));
+        writer.setTitle(SheetPrintContent::titleOf(m_job.projectName));
         writer.setCreator(QStringLiteral("计算书"));
         writer.setResolution(600);
         if (!print(&writer)) {

@@ -12,10 +12,10 @@
 namespace {
 
 // The printed page's own look: a CJK face that Windows and Debian both have
-// one of, sizes in points.
-const QStringList DocumentFamilies{QStringLiteral("Microsoft YaHei"),
-                                   QStringLiteral("WenQuanYi Micro Hei"),
-                                   QStringLiteral("Noto Sans CJK SC"), QStringLiteral("SimSun")};
+// one of (and Windows' face for the rarer characters), sizes in points.
+const QStringList DocumentFamilies{
+    QStringLiteral("Microsoft YaHei"), QStringLiteral("WenQuanYi Micro Hei"),
+    QStringLiteral("Noto Sans CJK SC"), QStringLiteral("SimSun"), QStringLiteral("SimSun-ExtB")};
 constexpr qreal SmallPoints = 7.5;
 constexpr qreal BodyPoints = 9;
 constexpr qreal TitlePoints = 16;
@@ -43,7 +43,7 @@ SheetPageLayout::SheetPageLayout(const SheetExportJob &job, QPaintDevice *device
     m_mm = device->logicalDpiY() / 25.4;
     m_padding = PaddingMm * m_mm;
     m_width = device->width();
-    m_footer = lineHeight(m_body) + GapMm * m_mm;
+    m_footer = lineHeight(m_body) + gap();
     m_height = device->height() - m_footer;
     measureRunningHeader();
     fitColumns();
@@ -51,12 +51,12 @@ SheetPageLayout::SheetPageLayout(const SheetExportJob &job, QPaintDevice *device
     newPage();
     place(Block{Block::Title});
     place(Block{Block::DetailHeader});
-    for (int i = 0; i < m_content.lines().size();) {
-        const SheetRow &line = m_content.lines().at(i);
+    const QVector<SheetRow> &lines = m_content.lines();
+    for (int i = 0; i < lines.size();) {
+        const SheetRow &line = lines.at(i);
         if (line.isHeader()) {
             // A 部位's line stays with the first row under it.
-            if (line.isSectionLine() && i + 1 < m_content.lines().size() &&
-                !m_content.lines().at(i + 1).isHeader()) {
+            if (line.isSectionLine() && i + 1 < lines.size() && !lines.at(i + 1).isHeader()) {
                 const qreal both =
                     measure(Block{Block::Line, i}) + measure(Block{Block::Line, i + 1});
                 if (!m_fresh && m_y + both > m_height && both <= room(Block::DetailHeader))
@@ -67,8 +67,8 @@ SheetPageLayout::SheetPageLayout(const SheetExportJob &job, QPaintDevice *device
             continue;
         }
         int last = i;
-        while (last + 1 < m_content.lines().size() && !m_content.lines().at(last + 1).isHeader() &&
-               m_content.lines().at(last + 1).itemNumber == line.itemNumber)
+        while (last + 1 < lines.size() && !lines.at(last + 1).isHeader() &&
+               lines.at(last + 1).itemNumber == line.itemNumber)
             ++last;
         placeItem(i, last);
         i = last + 1;
@@ -89,7 +89,7 @@ void SheetPageLayout::measureRunningHeader()
             lines, SheetLineBreaker::wrap(QStringLiteral("部位：") + section.name, m_small,
                                           HeaderSectionShare * m_width - 2 * m_padding, m_device)
                        .size());
-    m_runningHeight = lines * lineHeight(m_small) + GapMm * m_mm;
+    m_runningHeight = lines * lineHeight(m_small) + gap();
 }
 
 // Each column as wide as its texts need, the 计算式 (the 汇总's 项目) taking
@@ -260,7 +260,7 @@ int SheetPageLayout::textLines(const Block &block) const
 
 qreal SheetPageLayout::measure(const Block &block) const
 {
-    const qreal gap = GapMm * m_mm;
+    const qreal gap = this->gap();
     switch (block.kind) {
     case Block::RunningHeader:
         return m_runningHeight;
@@ -272,19 +272,12 @@ qreal SheetPageLayout::measure(const Block &block) const
         return gap + lineHeight(m_bold) + m_padding;
     case Block::Signature: {
         const qreal third = m_width / 3 - 2 * m_padding;
-        const SheetSignature &names = m_job.signature;
         int parts = 1;
-        const QStringList all{QStringLiteral("编制人：") + names.preparer,
-                              QStringLiteral("审核人：") + names.checker,
-                              QStringLiteral("日期：") + names.printedDate()};
-        for (const QString &part : all)
-            parts = std::max(
-                parts, int(SheetLineBreaker::wrap(SheetText::cleaned(part), m_body, third, m_device)
-                               .size()));
+        for (const QString &part : m_job.signature.nameLines())
+            parts =
+                std::max(parts, int(SheetLineBreaker::wrap(part, m_body, third, m_device).size()));
         const int organisation =
-            SheetLineBreaker::wrap(
-                SheetText::cleaned(QStringLiteral("编制单位：") + names.organisation), m_body,
-                m_width, m_device)
+            SheetLineBreaker::wrap(m_job.signature.organisationLine(), m_body, m_width, m_device)
                 .size();
         return 3 * gap + (organisation + parts) * lineHeight(m_body) + 2 * m_padding;
     }

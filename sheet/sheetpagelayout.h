@@ -56,6 +56,7 @@ public:
     // A cell's text as the block shows it: the lines of its part.
     QStringList cellLines(const Block &block, int column) const;
     const SheetRow &line(int index) const { return m_content.lines().at(index); }
+    QString title() const { return m_content.title(); }
     // The 部位 a page's first row is in, for its running header.
     QString sectionOf(const Page &page) const;
 

@@ -40,9 +40,9 @@ SheetPrintContent::SheetPrintContent(const SheetExportJob &job) : m_job(job)
         total.section = m_sectionNames.value(total.sectionId);
 }
 
-QString SheetPrintContent::title() const
+QString SheetPrintContent::titleOf(const QString &projectName)
 {
-    return SheetText::cleaned(m_job.projectName) + QStringLiteral(" 工程量计算书");
+    return SheetText::cleaned(projectName) + QStringLiteral(" 工程量计算书");
 }
 
 QVector<SheetPrintContent::Column> SheetPrintContent::detailColumns()

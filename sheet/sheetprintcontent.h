@@ -32,7 +32,8 @@ public:
     const QVector<SheetTotal> &totals() const { return m_totals; }
     QString sectionName(qint64 sectionId) const { return m_sectionNames.value(sectionId); }
     // "<工程名称> 工程量计算书"
-    QString title() const;
+    QString title() const { return titleOf(m_job.projectName); }
+    static QString titleOf(const QString &projectName);
 
     // As the window's 明细 has them; as its 汇总 has them, after a 序号.
     static QVector<Column> detailColumns();

@@ -1,5 +1,7 @@
 #include "sheetsignature.h"
 
+#include "sheettext.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -13,6 +15,18 @@ const QString DateKey = QStringLiteral("date");
 QString SheetSignature::printedDate(const QDate &today) const
 {
     return date.isEmpty() ? dateText(today) : date;
+}
+
+QString SheetSignature::organisationLine() const
+{
+    return SheetText::cleaned(QStringLiteral("编制单位：") + organisation);
+}
+
+QStringList SheetSignature::nameLines(const QDate &today) const
+{
+    return {SheetText::cleaned(QStringLiteral("编制人：") + preparer),
+            SheetText::cleaned(QStringLiteral("审核人：") + checker),
+            SheetText::cleaned(QStringLiteral("日期：") + printedDate(today))};
 }
 
 QString SheetSignature::dateText(const QDate &date)

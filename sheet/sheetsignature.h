@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // The printed 计算书's signature block, kept per project: whoever signs one
 // project's take-off need not sign the next.
@@ -15,6 +16,10 @@ struct SheetSignature
 
     // The 日期 to print.
     QString printedDate(const QDate &today = QDate::currentDate()) const;
+    // As the signature block prints them, cleaned of what a document cannot
+    // show: "编制单位：…", and "编制人：…", "审核人：…", "日期：…".
+    QString organisationLine() const;
+    QStringList nameLines(const QDate &today = QDate::currentDate()) const;
     static QString dateText(const QDate &date);
 
     QByteArray toBytes() const;

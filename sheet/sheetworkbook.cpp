@@ -3,6 +3,7 @@
 #include "sheetexportfile.h"
 #include "sheetexportprogress.h"
 #include "sheetlinemaker.h"
+#include "sheetprintcontent.h"
 #include "sheetrowfeed.h"
 #include "sheetsummary.h"
 #include "sheettext.h"
@@ -141,17 +142,17 @@ void SheetWorkbook::setUpPage(lxw_worksheet *sheet)
 // The project and the signature block above the table.
 void SheetWorkbook::writeHeading(lxw_worksheet *sheet)
 {
-    const SheetSignature &names = m_job.signature;
+    const QStringList names = m_job.signature.nameLines();
     const auto write = [this, sheet](lxw_row_t r, lxw_col_t c, const QString &text,
                                      lxw_format *format) {
         check(m_lxw->worksheetWriteString(sheet, r, c,
                                           SheetText::cleaned(text).toUtf8().constData(), format));
     };
-    write(0, 0, m_job.projectName + QStringLiteral(" 工程量计算书"), m_look->title);
-    write(1, 0, QStringLiteral("编制单位：") + names.organisation, nullptr);
-    write(1, SheetRow::Formula, QStringLiteral("日期：") + names.printedDate(), nullptr);
-    write(2, 0, QStringLiteral("编制人：") + names.preparer, nullptr);
-    write(2, SheetRow::Formula, QStringLiteral("审核人：") + names.checker, nullptr);
+    write(0, 0, SheetPrintContent::titleOf(m_job.projectName), m_look->title);
+    write(1, 0, m_job.signature.organisationLine(), nullptr);
+    write(1, SheetRow::Formula, names.at(2), nullptr);
+    write(2, 0, names.at(0), nullptr);
+    write(2, SheetRow::Formula, names.at(1), nullptr);
 }
 
 // Widths from the texts of the first slice, the columns of words no wider
@@ -347,8 +348,7 @@ SheetExportReport SheetWorkbook::write()
         m_report.error = withCause(QStringLiteral("cannot start the workbook"), errno);
         return m_report;
     }
-    const QByteArray title =
-        SheetText::cleaned(m_job.projectName + QStringLiteral(" 工程量计算书")).toUtf8();
+    const QByteArray title = SheetPrintContent::titleOf(m_job.projectName).toUtf8();
     lxw_doc_properties properties = {};
     properties.title = const_cast<char *>(title.constData());
     check(m_lxw->workbookSetProperties(m_workbook, &properties));
