@@ -32,6 +32,9 @@ python3-openpyxl
 libreoffice-calc-nogui
 poppler-utils
 sqlite3
+postgresql
+libpq-dev
+libqt5sql5-psql
 "
 
 missing=""

@@ -3,12 +3,16 @@
 #include "sheetcommandlineoptions.h"
 #include "sheetexport.h"
 #include "sheetrow.h"
+#include "sheetserverchoice.h"
+#include "sheetserverschema.h"
 #include "sheetstore.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
 
 #include <cstdio>
 #include <memory>
@@ -69,6 +73,22 @@ QString usage(const SheetProgram &program)
                "                        名称中的 \\ 与控制字符写作 \\\\ \\t \\n \\r \\xHH \\uHHHH\n"
                "                        a backslash or control character in a name is written\n"
                "                        \\\\ \\t \\n \\r \\xHH or \\uHHHH\n"
+               "  --sheet-server SERVICE  用 PostgreSQL 服务器上的计算书：libpq 服务名或连接串\n"
+               "                        （不含密码）；可与 --list-projects、--export-sheet、\n"
+               "                        --init-server 同用，单独给出时窗口本次使用它\n"
+               "                        use the calculation sheet on a PostgreSQL server: a libpq\n"
+               "                        service name or connection string (no password); with\n"
+               "                        the options above, or alone for the window this run\n"
+               "  --init-server         与 --sheet-server 同用：在空数据库中建立计算书的表\n"
+               "                        with --sheet-server: make the tables in an empty database\n"
+               "  --copy-project NAME --to-server SERVICE\n"
+               "                        把本机计算书的工程 NAME 整个复制到服务器\n"
+               "                        copy project NAME, whole, from this computer's sheet to\n"
+               "                        the server\n"
+               "  --copy-project NAME --from-server SERVICE\n"
+               "                        把服务器上的工程 NAME 整个复制到本机计算书\n"
+               "                        copy project NAME, whole, from the server to this\n"
+               "                        computer's sheet\n"
                "  --                    其后的参数都不是选项（如文件名 -v.csv）\n"
                "                        ends the options (for a file named -v.csv)\n"
                "\n"
@@ -87,6 +107,20 @@ QString usage(const SheetProgram &program)
 
 // The offscreen platform asks for a runtime folder it never uses; a user of
 // the command line has nothing to do about that.
+// The store the options name: the server of --sheet-server, else the file.
+std::unique_ptr<SheetStore> storeFor(const Options &options, const SheetProgram &program)
+{
+    if (!options.serverWanted)
+        return std::make_unique<SheetStore>();
+    QString error;
+    const SheetServer server = SheetServer::parse(options.server, &error);
+    if (!server.isValid()) {
+        complain(program, error);
+        return nullptr;
+    }
+    return std::make_unique<SheetStore>(server);
+}
+
 void quietAboutRuntimeFolder(QtMsgType type, const QMessageLogContext &context,
                              const QString &message)
 {
@@ -139,13 +173,14 @@ int statusAfterReading(const SheetStore &store, const SheetProgram &program, con
     return Failure;
 }
 
-int listProjects(int argc, char *argv[], const SheetProgram &program)
+int listProjects(int argc, char *argv[], const SheetProgram &program, const Options &options)
 {
     const std::unique_ptr<QCoreApplication> app = application(argc, argv, false);
     QCoreApplication::setApplicationName(program.applicationName);
-    SheetStore store;
-    if (!openStore(store, program))
+    const std::unique_ptr<SheetStore> opened = storeFor(options, program);
+    if (!opened || !openStore(*opened, program))
         return Failure;
+    SheetStore &store = *opened;
     const qint64 current = store.currentProject();
     QString text;
     for (const SheetProject &project : store.projects())
@@ -162,9 +197,10 @@ int listProjects(int argc, char *argv[], const SheetProgram &program)
 std::optional<int> exportWith(SheetStore::ReadCheck check, const SheetProgram &program,
                               const Options &options, SheetExport::Format format)
 {
-    SheetStore store;
-    if (!openStore(store, program, check))
+    const std::unique_ptr<SheetStore> opened = storeFor(options, program);
+    if (!opened || !openStore(*opened, program, check))
         return Failure;
+    SheetStore &store = *opened;
     SheetExportJob job;
     qint64 project = store.currentProject();
     job.projectName = store.currentProjectName();
@@ -234,6 +270,75 @@ int exportSheet(int argc, char *argv[], const SheetProgram &program, const Optio
     return status ? *status : *exportWith(SheetStore::ReadCheck::Whole, program, options, *format);
 }
 
+int initServer(int argc, char *argv[], const SheetProgram &program, const Options &options)
+{
+    const std::unique_ptr<QCoreApplication> app = application(argc, argv, false);
+    QString error;
+    const SheetServer server = SheetServer::parse(options.server, &error);
+    if (!server.isValid()) {
+        complain(program, error);
+        return UsageError;
+    }
+    const QString name = QStringLiteral("calcsheet-init");
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        server.configure(db);
+        if (!db.open()) {
+            complain(program, QStringLiteral("无法连接服务器 %1 (cannot connect: %2)")
+                                  .arg(server.text(), db.lastError().text().trimmed()));
+        } else {
+            QString report;
+            done = SheetServerSchema::initialize(db, &report);
+            if (done)
+                print(stdout, report + QLatin1Char('\n'));
+            else
+                complain(program, report);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return done ? Success : Failure;
+}
+
+int copyProject(int argc, char *argv[], const SheetProgram &program, const Options &options)
+{
+    const std::unique_ptr<QCoreApplication> app = application(argc, argv, false);
+    QCoreApplication::setApplicationName(program.applicationName);
+    QString error;
+    const QString serverText = options.toServerWanted ? options.toServer : options.fromServer;
+    const SheetServer server = SheetServer::parse(serverText, &error);
+    if (!server.isValid()) {
+        complain(program, error);
+        return UsageError;
+    }
+    SheetStore file;
+    SheetStore onServer(server);
+    SheetStore &source = options.toServerWanted ? file : onServer;
+    SheetStore &target = options.toServerWanted ? onServer : file;
+    if (!openStore(source, program))
+        return Failure;
+    target.open();
+    if (target.state() != SheetStore::State::OnDisk) {
+        complain(program, QStringLiteral("无法写入 %1 (cannot write there: %2)")
+                              .arg(target.path(), target.lastError()));
+        return Failure;
+    }
+    const SheetStore::CopyReport report = target.copyProjectFrom(source, options.copyProject);
+    if (!report.ok) {
+        complain(program, QStringLiteral("没有复制工程“%1” (project not copied: %2)")
+                              .arg(Options::oneLine(options.copyProject), target.lastError()));
+        return Failure;
+    }
+    print(stdout, QStringLiteral("已把工程“%1”复制到 %2：%3 个部位，%4 项，%5 行 "
+                                 "(copied: %3 sections, %4 items, %5 rows)\n")
+                      .arg(Options::oneLine(options.copyProject),
+                           options.toServerWanted ? server.text() : target.path())
+                      .arg(report.sections)
+                      .arg(report.items)
+                      .arg(report.rows));
+    return Success;
+}
+
 } // namespace
 
 std::optional<int> runSheetCommandLine(int argc, char *argv[], const SheetProgram &program)
@@ -244,8 +349,11 @@ std::optional<int> runSheetCommandLine(int argc, char *argv[], const SheetProgra
         complain(program, options.error);
         return UsageError;
     }
-    if (options.opensWindow())
+    if (options.opensWindow()) {
+        if (options.serverWanted)
+            SheetServerChoice::chooseForThisRun(options.server);
         return std::nullopt;
+    }
     if (options.help) {
         print(stdout, usage(program));
         return Success;
@@ -254,8 +362,32 @@ std::optional<int> runSheetCommandLine(int argc, char *argv[], const SheetProgra
         print(stdout, program.applicationName + QStringLiteral(" " CALCSHEET_VERSION "\n"));
         return Success;
     }
+    if (options.serverWanted && options.server.isEmpty()) {
+        complain(program, QStringLiteral("--sheet-server 后面缺少服务器 (missing SERVICE after "
+                                         "--sheet-server)"));
+        return UsageError;
+    }
     if (options.listProjects)
-        return listProjects(argc, argv, program);
+        return listProjects(argc, argv, program, options);
+    if (options.initServer) {
+        if (!options.serverWanted) {
+            complain(program, QStringLiteral("--init-server 需要 --sheet-server SERVICE "
+                                             "(--init-server needs --sheet-server SERVICE)"));
+            return UsageError;
+        }
+        return initServer(argc, argv, program, options);
+    }
+    if (options.copyWanted || options.toServerWanted || options.fromServerWanted) {
+        if (!options.copyWanted || options.copyProject.isEmpty() ||
+            (!options.toServerWanted && !options.fromServerWanted)) {
+            complain(program,
+                     QStringLiteral("--copy-project NAME 要与 --to-server SERVICE 或 "
+                                    "--from-server SERVICE 同用 (--copy-project NAME needs "
+                                    "--to-server SERVICE or --from-server SERVICE)"));
+            return UsageError;
+        }
+        return copyProject(argc, argv, program, options);
+    }
     if (!options.exportWanted) {
         complain(program, QStringLiteral("--project 只能与 --export-sheet 同用 "
                                          "(--project needs --export-sheet FILE)"));

@@ -8,6 +8,11 @@ namespace {
 
 const char ExportOption[] = "--export-sheet";
 const char ProjectOption[] = "--project";
+const char ServerOption[] = "--sheet-server";
+const char InitServerOption[] = "--init-server";
+const char CopyOption[] = "--copy-project";
+const char ToServerOption[] = "--to-server";
+const char FromServerOption[] = "--from-server";
 
 // The options QApplication takes from the arguments when the window opens
 // (those of the X11 platform among them), with one dash or two.
@@ -106,9 +111,26 @@ private:
             // A name is whatever follows ("-1号楼"), unless the options end.
             value(arg, ProjectOption, &m_options.project,
                   [](const QByteArray &next) { return next != "--"; });
+        } else if (arg == InitServerOption) {
+            flag(arg, &m_options.initServer);
+        } else if (isOption(arg, ServerOption)) {
+            named(arg, ServerOption, &m_options.serverWanted, &m_options.server);
+        } else if (isOption(arg, CopyOption)) {
+            named(arg, CopyOption, &m_options.copyWanted, &m_options.copyProject);
+        } else if (isOption(arg, ToServerOption)) {
+            named(arg, ToServerOption, &m_options.toServerWanted, &m_options.toServer);
+        } else if (isOption(arg, FromServerOption)) {
+            named(arg, FromServerOption, &m_options.fromServerWanted, &m_options.fromServer);
         } else {
             qtArgument(arg);
         }
+    }
+
+    // An option whose value is whatever follows, unless the options end.
+    void named(const QByteArray &arg, const char *option, bool *given, QString *text)
+    {
+        flag(option, given);
+        value(arg, option, text, [](const QByteArray &next) { return next != "--"; });
     }
 
     static bool isOption(const QByteArray &arg, const char *option)
@@ -184,7 +206,9 @@ private:
             name.remove(0, 1);
         if (name.size() < 4)
             return false;
-        for (const char *ours : {"export-sheet", "list-projects", "project", "help", "version"}) {
+        for (const char *ours :
+             {"export-sheet", "list-projects", "project", "help", "version", "sheet-server",
+              "init-server", "copy-project", "to-server", "from-server"}) {
             if (editDistance(name, QByteArray(ours)) <= 2)
                 return true;
         }
@@ -215,6 +239,16 @@ private:
         QStringList given = m_given;
         if (m_options.exportWanted)
             given.removeAll(QString::fromLatin1(ProjectOption));
+        // The server is where the others read, or, alone, the window's.
+        if (m_options.exportWanted || m_options.listProjects || m_options.initServer ||
+            given.size() == 1)
+            given.removeAll(QString::fromLatin1(ServerOption));
+        if (m_options.copyWanted) {
+            given.removeAll(QString::fromLatin1(ToServerOption));
+            given.removeAll(QString::fromLatin1(FromServerOption));
+            if (m_options.toServerWanted && m_options.fromServerWanted)
+                given << QString::fromLatin1(ToServerOption);
+        }
         if (given.size() > 1)
             fail(QStringLiteral("%1 与 %2 不能同用 (%1 and %2 cannot be used together)")
                      .arg(given.at(0), given.at(1)));
@@ -247,7 +281,8 @@ SheetCommandLineOptions SheetCommandLineOptions::parse(int argc, char *argv[])
 
 bool SheetCommandLineOptions::opensWindow() const
 {
-    return error.isEmpty() && !help && !version && !listProjects && !exportWanted && !projectWanted;
+    return error.isEmpty() && !help && !version && !listProjects && !exportWanted &&
+           !projectWanted && !initServer && !copyWanted && !toServerWanted && !fromServerWanted;
 }
 
 QString SheetCommandLineOptions::oneLine(const QString &text)

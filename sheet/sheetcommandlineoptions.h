@@ -19,6 +19,19 @@ struct SheetCommandLineOptions
     bool projectWanted = false;
     QString target;
     QString project;
+    // The server (a libpq service or connection string) the other options
+    // read, or the window uses this run: --sheet-server.
+    bool serverWanted = false;
+    QString server;
+    bool initServer = false; // --init-server: make the tables there
+    // --copy-project NAME with --to-server SERVICE (from this program's
+    // SQLite file) or --from-server SERVICE (into it).
+    bool copyWanted = false;
+    QString copyProject;
+    bool toServerWanted = false;
+    QString toServer;
+    bool fromServerWanted = false;
+    QString fromServer;
     // The first usage error, told in Chinese and English; empty when none.
     QString error;
 

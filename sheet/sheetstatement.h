@@ -1,34 +1,42 @@
 #pragma once
 
-// One SQL statement on a QSQLITE connection's own SQLite handle, for the
-// store's large reads. QSqlQuery turns every text into UTF-16 inside SQLite
-// and wraps each value in a QVariant: for a sheet of 300 000 rows that was
-// most of the time of an export.
+// One SQL statement on a connection's own handle, for the store's large
+// reads. QSqlQuery turns every text into UTF-16 inside SQLite and wraps each
+// value in a QVariant: for a sheet of 300 000 rows that was most of the time
+// of an export. On SQLite the statement steps as it is read; on the server
+// its whole result is fetched by the first step (or execute()), so a read
+// there is bounded by its statement.
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 
 class QSqlDatabase;
+struct pg_conn;
+struct pg_result;
 struct sqlite3;
 struct sqlite3_stmt;
 
 class SheetStatement
 {
 public:
-    // Not valid (and every step ends at once) when the connection is not
-    // SQLite or the statement does not compile.
+    // Not valid (and every step ends at once) when the connection is
+    // neither SQLite nor PostgreSQL, or the statement does not compile.
     SheetStatement(const QSqlDatabase &db, const QString &sql);
     ~SheetStatement();
     SheetStatement(const SheetStatement &) = delete;
     SheetStatement &operator=(const SheetStatement &) = delete;
 
-    bool isValid() const { return m_stmt != nullptr; }
+    bool isValid() const { return m_stmt != nullptr || m_server != nullptr; }
     // A named parameter (":project"); one the statement does not have is ignored.
     void bind(const char *name, qint64 value);
+    // Runs the statement now on the server (nothing on SQLite): two reads
+    // meant to see the same data run inside one snapshot.
+    bool execute();
     // False at the end and on an error, which failed() then tells.
     bool next();
     bool failed() const { return m_code != 0; }
-    int errorCode() const { return m_code; } // SQLite's primary result code
+    int errorCode() const { return m_code; } // SQLite's primary result code; -1 on the server
     QString errorText() const { return m_error; }
     qint64 integer(int column) const;
     double real(int column) const; // 0 for NULL
@@ -37,6 +45,15 @@ public:
     QByteArray rawText(int column) const;
 
 private:
+    const char *value(int column) const;
+
+    pg_conn *m_server = nullptr;
+    pg_result *m_result = nullptr;
+    QByteArray m_serverSql;
+    QVector<QByteArray> m_names; // the parameters in the order of their $n
+    QVector<QByteArray> m_values;
+    int m_row = -1;
+    bool m_executed = false;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
     int m_code = 0;

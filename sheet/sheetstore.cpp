@@ -9,11 +9,14 @@
 #include "sheetstorerecovery.h"
 #include "sheetstoreschema.h"
 #include "sheetstoresections.h"
+#include "sheetstoretransfer.h"
 #include "sheetstorewriter.h"
 #include "sheetsummary.h"
 #include "sheettext.h"
 
+#include "sheetstoresql.h"
 #include <QSqlDatabase>
+
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
@@ -38,7 +41,8 @@ SheetStore::SheetStore(const QString &path, QObject *parent)
       m_writer(std::make_unique<SheetStoreWriter>(*m_context)),
       m_projects(std::make_unique<SheetStoreProjects>(*m_context)),
       m_sections(std::make_unique<SheetStoreSections>(*m_context)),
-      m_items(std::make_unique<SheetStoreItems>(*m_context))
+      m_items(std::make_unique<SheetStoreItems>(*m_context)),
+      m_transfer(std::make_unique<SheetStoreTransfer>(*m_context))
 {
     m_context->schema = m_schema.get();
     m_context->recovery = m_recovery.get();
@@ -51,6 +55,12 @@ SheetStore::SheetStore(const QString &path, QObject *parent)
     m_context->items = m_items.get();
     qRegisterMetaType<SheetItem>();
     qRegisterMetaType<SheetStore::Notice>();
+}
+
+SheetStore::SheetStore(const SheetServer &server, QObject *parent)
+    : SheetStore(server.text(), parent)
+{
+    m_context->server = server;
 }
 
 SheetStore::~SheetStore()
@@ -100,6 +110,27 @@ void SheetStore::setCarryOverStepForTesting(std::function<void(const QString &)>
 QString SheetStore::path() const
 {
     return m_context->path;
+}
+
+bool SheetStore::isServer() const
+{
+    return m_context->isServer();
+}
+
+SheetServer SheetStore::server() const
+{
+    return m_context->server;
+}
+
+bool SheetStore::serverNeedsPassword() const
+{
+    return m_context->needsPassword;
+}
+
+void SheetStore::setServerPassword(const QString &password)
+{
+    m_context->password = password;
+    m_opening->tryServerNow();
 }
 
 SheetStore::State SheetStore::state() const
@@ -436,7 +467,7 @@ QByteArray SheetStore::setting(const QString &key) const
     if (!QSqlDatabase::contains(m_context->connection))
         return QByteArray();
     QSqlQuery query(QSqlDatabase::database(m_context->connection, false));
-    query.prepare(QStringLiteral("SELECT value FROM meta WHERE key = ?"));
+    SheetSql::prepare(query, QStringLiteral("SELECT value FROM meta WHERE key = ?"));
     query.addBindValue(key);
     if (!query.exec() || !query.next())
         return QByteArray();
@@ -446,9 +477,15 @@ QByteArray SheetStore::setting(const QString &key) const
 bool SheetStore::setSetting(const QString &key, const QByteArray &value)
 {
     return m_context->change([&](QSqlQuery &query) {
-        query.prepare(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"));
+        SheetSql::prepare(query,
+                          QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"));
         query.addBindValue(key);
         query.addBindValue(value);
         return query.exec();
     });
+}
+
+SheetStore::CopyReport SheetStore::copyProjectFrom(SheetStore &source, const QString &name)
+{
+    return m_transfer->copyProjectFrom(source, name);
 }

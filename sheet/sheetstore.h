@@ -3,6 +3,7 @@
 #include "calculation.h"
 #include "sheetitem.h"
 #include "sheetrow.h"
+#include "sheetserver.h"
 #include "sheetsignature.h"
 
 #include <QByteArray>
@@ -22,6 +23,7 @@ class SheetStoreItems;
 class SheetStoreRecovery;
 class SheetStoreSchema;
 class SheetStoreSections;
+class SheetStoreTransfer;
 class SheetStoreWriter;
 struct SheetStoreContext;
 struct SheetTotal;
@@ -56,11 +58,14 @@ public:
     };
     enum class Notice
     {
-        MovedAside,   // the file was damaged; path: where it was moved to
-        NewerVersion, // a newer program's file, left alone; path: the file
-        Unavailable,  // no file could be opened or created; path: the file
-        WriteFailed,  // a calculation could not be kept yet; path: the file
-        ReadOnly      // the folder cannot be written: new items wait in memory
+        MovedAside,       // the file was damaged; path: where it was moved to
+        NewerVersion,     // a newer program's file, left alone; path: the file
+        Unavailable,      // no file could be opened or created; path: the file
+        WriteFailed,      // a calculation could not be kept yet; path: the file
+        ReadOnly,         // the folder cannot be written (on a server: the role may
+                          // only read): new items wait in memory
+        ServerUnreachable // the server cannot be reached or refused the
+                          // connection: new items wait in memory; path: the server
     };
     Q_ENUM(Notice)
 
@@ -68,6 +73,12 @@ public:
 
     // An empty path stands for defaultPath(), looked up when first opened.
     explicit SheetStore(const QString &path = QString(), QObject *parent = nullptr);
+    // The 计算书 on a PostgreSQL server instead of the SQLite file. It works
+    // the same; what differs is told by the states and notices: a server
+    // that cannot be reached leaves the store Closed (reads are empty, new
+    // calculations wait in memory) and each use tries it again, at most once
+    // a second; a role that may only read opens it as ReadOnlyFolder.
+    explicit SheetStore(const SheetServer &server, QObject *parent = nullptr);
     ~SheetStore() override;
 
     // calcsheet.sqlite in the program's data folder; needs the application name set.
@@ -79,7 +90,14 @@ public:
     // permissions do not say). Null restores the real check.
     static void setFolderCheckForTesting(std::function<bool(const QString &folder)> check);
 
+    // The file, or the server as the user named it.
     QString path() const;
+    bool isServer() const;
+    SheetServer server() const;
+    // The server asked for a password (ServerUnreachable): the next open()
+    // gives this one. Kept in memory only, never written or logged.
+    bool serverNeedsPassword() const;
+    void setServerPassword(const QString &password);
     State state() const;
     bool isMemoryOnly() const { return state() == State::MemoryOnly; }
     QString movedAsidePath() const;
@@ -244,6 +262,19 @@ public:
     QByteArray setting(const QString &key) const;
     bool setSetting(const QString &key, const QByteArray &value);
 
+    // Copies a project of another store (SQLite or a server) into this one,
+    // whole and in one transaction: its 部位 in order, its items with their
+    // rows shown, 备注 and signature block. A project of that name here
+    // already is refused. The counts, or lastError(), tell what was done.
+    struct CopyReport
+    {
+        bool ok = false;
+        int sections = 0;
+        int items = 0;
+        int rows = 0;
+    };
+    CopyReport copyProjectFrom(SheetStore &source, const QString &name);
+
 Q_SIGNALS:
     void itemAdded(const SheetItem &item); // items of the current project only
     // A calculation was written to the file (now or after waiting), into
@@ -261,6 +292,9 @@ Q_SIGNALS:
     void pendingChanged(int count);
     void carryOverStarted();
     void carryOverFinished();
+    // A server told of a commit, this copy's own or another's:
+    // changedElsewhere() says which.
+    void changedOnServer();
 
 private:
     // The carry-over builds its fresh file through a store of its own.
@@ -276,4 +310,5 @@ private:
     const std::unique_ptr<SheetStoreProjects> m_projects;
     const std::unique_ptr<SheetStoreSections> m_sections;
     const std::unique_ptr<SheetStoreItems> m_items;
+    const std::unique_ptr<SheetStoreTransfer> m_transfer;
 };

@@ -1,9 +1,14 @@
 #include "sheetstorecontext.h"
 
+#include "pqlibrary.h"
+#include "sheetstoresql.h"
+
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <atomic>
 
@@ -25,16 +30,24 @@ SheetStoreContext::SheetStoreContext(SheetStore *owner, const QString &file)
 bool SheetStoreContext::change(const Work &work)
 {
     store->open();
-    QSqlDatabase db = QSqlDatabase::database(connection, false);
-    if (!begin(db))
-        return false;
-    QSqlQuery query(db);
-    if (!work(query)) {
-        fail(db, query.lastError().text());
-        return false;
+    if (isServer() && state == SheetStore::State::Closed)
+        return false; // the server could not be reached: error says why
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        if (begin(db)) {
+            QSqlQuery query(db);
+            if (work(query)) {
+                query.finish();
+                done = commit(db);
+            } else {
+                fail(db, query.lastError().text());
+            }
+        }
     }
-    query.finish();
-    return commit(db);
+    if (!done)
+        dropIfLost();
+    return done;
 }
 
 bool SheetStoreContext::begin(QSqlDatabase &db)
@@ -42,6 +55,8 @@ bool SheetStoreContext::begin(QSqlDatabase &db)
     // IMMEDIATE takes the write lock up front, waiting out another writer,
     // instead of failing half-way when a read turns into a write.
     QSqlQuery query(db);
+    if (isServer())
+        return beginOnServer(query);
     if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return true;
     error = query.lastError().text();
@@ -50,13 +65,46 @@ bool SheetStoreContext::begin(QSqlDatabase &db)
     return false;
 }
 
+// The server's IMMEDIATE: the revision's one row, locked up to the commit,
+// lets one writer at a time in, and its number tells the other copies that
+// something changed (as SQLite's data_version does), the notification at
+// once. A read-only role is refused here, before anything is touched.
+bool SheetStoreContext::beginOnServer(QSqlQuery &query)
+{
+    if (query.exec(QStringLiteral("BEGIN"))) {
+        inTransaction = true;
+        if (query.exec(QStringLiteral("UPDATE revision SET n = n + 1 RETURNING n")) &&
+            query.next()) {
+            changeRevision = query.value(0).toLongLong();
+            query.finish();
+            if (query.exec(QStringLiteral("NOTIFY calcsheet")))
+                return true;
+        }
+    }
+    error = query.lastError().text().trimmed();
+    if (error.isEmpty())
+        error = QStringLiteral("the 计算书 is not open");
+    // A connection that broke says so by being closed: nothing to roll back.
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (inTransaction && db.isOpen())
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    inTransaction = false;
+    return false;
+}
+
 bool SheetStoreContext::commit(QSqlDatabase &db)
 {
     QSqlQuery query(db);
-    if (query.exec(QStringLiteral("COMMIT")))
+    if (query.exec(QStringLiteral("COMMIT"))) {
+        inTransaction = false;
+        // Only this copy's own change since the last look is passed over.
+        if (isServer() && changeRevision == dataVersion + 1)
+            dataVersion = changeRevision;
         return true;
+    }
     error = query.lastError().text();
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    inTransaction = false;
     return false;
 }
 
@@ -66,6 +114,26 @@ void SheetStoreContext::fail(QSqlDatabase &db, const QString &why)
         error = why;
     // SQLite aborts the caller's unfinished reads along with the transaction.
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    inTransaction = false;
+}
+
+bool SheetStoreContext::dropIfLost()
+{
+    if (!isServer() || !QSqlDatabase::contains(connection))
+        return false;
+    bool lost = true;
+    {
+        const QSqlDatabase db = QSqlDatabase::database(connection, false);
+        const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+        const PqLibrary *pq = PqLibrary::instance();
+        if (db.isOpen() && handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0 && pq)
+            lost = pq->status(*static_cast<PGconn *const *>(handle.constData())) != CONNECTION_OK;
+    }
+    if (!lost)
+        return false;
+    closeConnection();
+    state = SheetStore::State::Closed;
+    return true;
 }
 
 void SheetStoreContext::closeConnection()

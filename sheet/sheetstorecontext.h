@@ -1,9 +1,11 @@
 #pragma once
 
 #include "calculation.h"
+#include "sheetserver.h"
 #include "sheetstore.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -42,6 +44,9 @@ struct SheetStoreContext
         QDateTime created;
         qint64 projectId = 0;
         qint64 sectionId = 0; // 0: the project's current 部位 when written
+        // Names the item on a server, so that one whose commit was cut off
+        // with the connection is not written twice.
+        QString token;
     };
     using Work = std::function<bool(QSqlQuery &)>;
 
@@ -51,9 +56,14 @@ struct SheetStoreContext
     // in error.
     bool change(const Work &work);
     bool begin(QSqlDatabase &db);
+    bool beginOnServer(QSqlQuery &query);
     bool commit(QSqlDatabase &db);
     void fail(QSqlDatabase &db, const QString &why);
     void closeConnection();
+    bool isServer() const { return server.isValid(); }
+    // A server connection found broken is closed, so that the next use opens
+    // it again; true when it was.
+    bool dropIfLost();
     // Each kind of notice is told once until forgotten.
     void report(SheetStore::Notice kind, const QString &file);
     void forgetReport(SheetStore::Notice kind);
@@ -71,6 +81,17 @@ struct SheetStoreContext
     SheetStoreItems *items = nullptr;
 
     QString path;
+    // Valid: the store is this server's, not the SQLite file at path.
+    SheetServer server;
+    // Typed when the server asked for one; never written anywhere.
+    QString password;
+    bool needsPassword = false; // the server asked for one that was not given
+    // The revision this change's transaction took; see begin().
+    qint64 changeRevision = 0;
+    bool inTransaction = false;
+    // The version of each item as this copy last read it from a server: a
+    // change to an item someone else changed since is refused.
+    QHash<qint64, qint64> seenVersions;
     const QString connection;
     QString movedAside;
     QString migrationCopy;

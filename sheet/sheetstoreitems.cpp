@@ -32,14 +32,25 @@ QVariant storedValue(double value)
 
 } // namespace
 
-bool SheetStoreItems::insertItem(QSqlQuery &query, SheetItem *item, const Calculation &calculation)
+bool SheetStoreItems::insertItem(QSqlQuery &query, SheetItem *item, const Calculation &calculation,
+                                 const QString &token)
 {
     item->order = SheetStoreSections::slot(query, item->sectionId);
     if (item->order == 0)
         return false;
-    query.prepare(QStringLiteral("INSERT INTO item (created, kind_id, kind_title, input_symbols,"
-                                 " input_texts, project_id, section_id, ord, remark)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    // On a server an item waiting in memory carries a token: if its first
+    // commit went through though the connection broke before the answer,
+    // the second finds it there and adds nothing.
+    const bool tokened = !token.isEmpty() && SheetSql::onServer(query);
+    SheetSql::prepareInsert(
+        query, tokened
+                   ? QStringLiteral(
+                         "INSERT INTO item (created, kind_id, kind_title, input_symbols,"
+                         " input_texts, project_id, section_id, ord, remark, token)"
+                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (token) DO NOTHING")
+                   : QStringLiteral("INSERT INTO item (created, kind_id, kind_title, input_symbols,"
+                                    " input_texts, project_id, section_id, ord, remark)"
+                                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     query.addBindValue(item->created.toMSecsSinceEpoch());
     query.addBindValue(text(calculation.kindId));
     query.addBindValue(text(calculation.kindTitle));
@@ -49,16 +60,21 @@ bool SheetStoreItems::insertItem(QSqlQuery &query, SheetItem *item, const Calcul
     query.addBindValue(item->sectionId);
     query.addBindValue(item->order);
     query.addBindValue(text(item->remark));
+    if (tokened)
+        query.addBindValue(token);
     if (!query.exec())
         return false;
-    item->id = query.lastInsertId().toLongLong();
+    item->id = SheetSql::insertedId(query);
+    if (tokened && item->id == 0)
+        return writtenBefore(query, item, calculation, token);
     item->kindId = calculation.kindId;
     item->kindTitle = calculation.kindTitle;
     item->inputSymbols = calculation.inputSymbols;
     item->inputTexts = calculation.inputTexts;
-    query.prepare(QStringLiteral(
-        "INSERT INTO result (item_id, position, caption, unit, value, text, symbolic,"
-        " substituted, spreadsheet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    SheetSql::prepareInsert(
+        query, QStringLiteral(
+                   "INSERT INTO result (item_id, position, caption, unit, value, text, symbolic,"
+                   " substituted, spreadsheet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     item->results.clear();
     for (const ResultLine &line : calculation.results) {
         SheetResult result;
@@ -82,9 +98,54 @@ bool SheetStoreItems::insertItem(QSqlQuery &query, SheetItem *item, const Calcul
         query.addBindValue(text(result.spreadsheet));
         if (!query.exec())
             return false;
-        result.id = query.lastInsertId().toLongLong();
+        result.id = SheetSql::insertedId(query);
         item->results << result;
     }
+    return true;
+}
+
+// The item a token names, committed by an earlier try whose answer was
+// lost with the connection: the item is filled in as written then.
+bool SheetStoreItems::writtenBefore(QSqlQuery &query, SheetItem *item,
+                                    const Calculation &calculation, const QString &token)
+{
+    SheetSql::prepare(query, QStringLiteral("SELECT id, project_id, section_id, ord, remark"
+                                            " FROM item WHERE token = ?"));
+    query.addBindValue(token);
+    if (!query.exec() || !query.next())
+        return false;
+    item->id = query.value(0).toLongLong();
+    item->projectId = query.value(1).toLongLong();
+    item->sectionId = query.value(2).toLongLong();
+    item->order = query.value(3).toLongLong();
+    item->remark = query.value(4).toString();
+    item->kindId = calculation.kindId;
+    item->kindTitle = calculation.kindTitle;
+    item->inputSymbols = calculation.inputSymbols;
+    item->inputTexts = calculation.inputTexts;
+    item->results.clear();
+    SheetSql::prepare(query,
+                      QStringLiteral("SELECT id FROM result WHERE item_id = ? ORDER BY position"));
+    query.addBindValue(item->id);
+    if (!query.exec())
+        return false;
+    for (const ResultLine &line : calculation.results) {
+        if (!query.next())
+            break;
+        SheetResult result;
+        result.id = query.value(0).toLongLong();
+        result.position = item->results.size();
+        result.caption = line.caption;
+        result.unit = line.unit;
+        result.value = line.value;
+        result.text = line.text;
+        result.symbolic = line.symbolic;
+        result.substituted = line.substituted;
+        result.spreadsheet = line.spreadsheet;
+        result.remark = item->remark;
+        item->results << result;
+    }
+    query.finish();
     return true;
 }
 
@@ -93,8 +154,11 @@ bool SheetStoreItems::setItemRemark(qint64 itemId, const QString &remark)
     if (!SheetText::storable(remark, &m_context.error, SheetText::Lines::Many))
         return false;
     bool found = false;
+    bool conflict = false;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        query.prepare(QStringLiteral("UPDATE item SET remark = ? WHERE id = ?"));
+        if (!claimVersion(query, itemId, &conflict))
+            return false;
+        SheetSql::prepare(query, QStringLiteral("UPDATE item SET remark = ? WHERE id = ?"));
         query.addBindValue(remark);
         query.addBindValue(itemId);
         if (!query.exec())
@@ -102,6 +166,9 @@ bool SheetStoreItems::setItemRemark(qint64 itemId, const QString &remark)
         found = query.numRowsAffected() > 0;
         return true;
     });
+    keepClaimed(done);
+    if (conflict)
+        Q_EMIT m_context.store->itemsChanged();
     if (!done || !found)
         return false;
     Q_EMIT m_context.store->itemRemarkChanged(itemId, remark);
@@ -113,7 +180,7 @@ QString SheetStoreItems::itemRemark(qint64 itemId) const
     if (!QSqlDatabase::contains(m_context.connection) || m_context.schemaVersion < 4)
         return QString();
     QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
-    query.prepare(QStringLiteral("SELECT remark FROM item WHERE id = ?"));
+    SheetSql::prepare(query, QStringLiteral("SELECT remark FROM item WHERE id = ?"));
     query.addBindValue(itemId);
     return query.exec() && query.next() ? query.value(0).toString() : QString();
 }
@@ -124,12 +191,16 @@ SheetItem SheetStoreItems::item(qint64 itemId) const
     if (!QSqlDatabase::contains(m_context.connection) || m_context.schemaVersion < 4)
         return found;
     QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
-    query.prepare(QStringLiteral("SELECT id, project_id, section_id, ord, remark, created,"
-                                 " kind_id, kind_title, input_symbols, input_texts"
-                                 " FROM item WHERE id = ?"));
+    SheetSql::prepare(query,
+                      QStringLiteral("SELECT id, project_id, section_id, ord, remark, created,"
+                                     " kind_id, kind_title, input_symbols, input_texts%1"
+                                     " FROM item WHERE id = ?")
+                          .arg(m_context.isServer() ? QStringLiteral(", version") : QString()));
     query.addBindValue(itemId);
     if (!query.exec() || !query.next())
         return found;
+    if (m_context.isServer())
+        m_context.seenVersions.insert(itemId, query.value(10).toLongLong());
     found.id = query.value(0).toLongLong();
     found.projectId = query.value(1).toLongLong();
     found.sectionId = query.value(2).toLongLong();
@@ -140,10 +211,11 @@ SheetItem SheetStoreItems::item(qint64 itemId) const
     found.kindTitle = query.value(7).toString();
     found.inputSymbols = SheetSql::splitInputs(query.value(8).toString());
     found.inputTexts = SheetSql::splitInputs(query.value(9).toString());
-    query.prepare(QStringLiteral("SELECT r.id, r.position, r.caption, r.unit, r.value, r.text,"
-                                 " r.symbolic, r.substituted, r.spreadsheet FROM result r"
-                                 " WHERE r.item_id = ? AND %1 ORDER BY r.position")
-                      .arg(m_context.reader->shownResult()));
+    SheetSql::prepare(query,
+                      QStringLiteral("SELECT r.id, r.position, r.caption, r.unit, r.value, r.text,"
+                                     " r.symbolic, r.substituted, r.spreadsheet FROM result r"
+                                     " WHERE r.item_id = ? AND %1 ORDER BY r.position")
+                          .arg(m_context.reader->shownResult()));
     query.addBindValue(itemId);
     if (!query.exec())
         return found;
@@ -168,12 +240,14 @@ bool SheetStoreItems::replaceItem(qint64 itemId, const Calculation &calculation)
 {
     m_context.opening->open();
     SheetChangedFrom from;
+    bool conflict = false;
     const bool done = m_context.change([&](QSqlQuery &query) {
         from = SheetChangedFrom();
-        if (!from.noteItems(query, {itemId}))
+        if (!claimVersion(query, itemId, &conflict) || !from.noteItems(query, {itemId}))
             return false;
-        query.prepare(QStringLiteral("UPDATE item SET kind_id = ?, kind_title = ?,"
-                                     " input_symbols = ?, input_texts = ? WHERE id = ?"));
+        SheetSql::prepare(query,
+                          QStringLiteral("UPDATE item SET kind_id = ?, kind_title = ?,"
+                                         " input_symbols = ?, input_texts = ? WHERE id = ?"));
         query.addBindValue(text(calculation.kindId));
         query.addBindValue(text(calculation.kindTitle));
         query.addBindValue(text(SheetSql::joinInputs(calculation.inputSymbols)));
@@ -187,9 +261,10 @@ bool SheetStoreItems::replaceItem(qint64 itemId, const Calculation &calculation)
         }
         for (int position = 0; position < int(calculation.results.size()); ++position) {
             const ResultLine &line = calculation.results.at(size_t(position));
-            query.prepare(QStringLiteral("UPDATE result SET caption = ?, unit = ?, value = ?,"
-                                         " text = ?, symbolic = ?, substituted = ?,"
-                                         " spreadsheet = ? WHERE item_id = ? AND position = ?"));
+            SheetSql::prepare(
+                query, QStringLiteral("UPDATE result SET caption = ?, unit = ?, value = ?,"
+                                      " text = ?, symbolic = ?, substituted = ?,"
+                                      " spreadsheet = ? WHERE item_id = ? AND position = ?"));
             for (const QVariant &value :
                  {QVariant(text(line.caption)), QVariant(text(line.unit)), storedValue(line.value),
                   QVariant(text(line.text)), QVariant(text(line.symbolic)),
@@ -201,9 +276,11 @@ bool SheetStoreItems::replaceItem(qint64 itemId, const Calculation &calculation)
             if (query.numRowsAffected() > 0)
                 continue;
             // A result the item did not have (a typed line is one result).
-            query.prepare(QStringLiteral(
-                "INSERT INTO result (item_id, position, caption, unit, value, text, symbolic,"
-                " substituted, spreadsheet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            SheetSql::prepare(
+                query,
+                QStringLiteral(
+                    "INSERT INTO result (item_id, position, caption, unit, value, text, symbolic,"
+                    " substituted, spreadsheet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
             for (const QVariant &value :
                  {QVariant(itemId), QVariant(position), QVariant(text(line.caption)),
                   QVariant(text(line.unit)), storedValue(line.value), QVariant(text(line.text)),
@@ -215,6 +292,9 @@ bool SheetStoreItems::replaceItem(qint64 itemId, const Calculation &calculation)
         }
         return true;
     });
+    keepClaimed(done);
+    if (conflict)
+        Q_EMIT m_context.store->itemsChanged();
     if (!done)
         return false;
     // The same inputs pressed again after an edit are a new item.
@@ -223,13 +303,53 @@ bool SheetStoreItems::replaceItem(qint64 itemId, const Calculation &calculation)
     return true;
 }
 
+// On a server, within a change to an item: the item must be as this copy
+// last read it. Someone else's change since is never overwritten: the
+// change fails, *conflict is set, and the window reads the item anew. An
+// item this copy never read (the command line) is taken as it is.
+bool SheetStoreItems::claimVersion(QSqlQuery &query, qint64 itemId, bool *conflict)
+{
+    if (!m_context.isServer())
+        return true;
+    const auto seen = m_context.seenVersions.constFind(itemId);
+    const bool known = seen != m_context.seenVersions.cend();
+    SheetSql::prepare(query, QStringLiteral("UPDATE item SET version = version + 1 WHERE id = ?%1"
+                                            " RETURNING version")
+                                 .arg(known ? QStringLiteral(" AND version = ?") : QString()));
+    query.addBindValue(itemId);
+    if (known)
+        query.addBindValue(*seen);
+    if (!query.exec())
+        return false;
+    if (query.next()) {
+        const qint64 version = query.value(0).toLongLong();
+        query.finish();
+        // Taken as seen once the change is committed (keepClaimed()).
+        m_claimed = {itemId, version};
+        return true;
+    }
+    if (!known)
+        return true; // gone: the change itself says so
+    *conflict = true;
+    m_context.error = QStringLiteral("这一项刚被别人改过，计算书中显示的已是现在的内容；"
+                                     "你的修改没有写入，请看过后再改");
+    return false;
+}
+
+void SheetStoreItems::keepClaimed(bool committed)
+{
+    if (committed && m_claimed.first != 0)
+        m_context.seenVersions.insert(m_claimed.first, m_claimed.second);
+    m_claimed = {0, 0};
+}
+
 QVector<SheetPlace> SheetStoreItems::places(const QVector<qint64> &itemIds) const
 {
     QVector<SheetPlace> list;
     if (!QSqlDatabase::contains(m_context.connection) || m_context.schemaVersion < 4)
         return list;
     QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
-    query.prepare(QStringLiteral("SELECT section_id, ord FROM item WHERE id = ?"));
+    SheetSql::prepare(query, QStringLiteral("SELECT section_id, ord FROM item WHERE id = ?"));
     for (qint64 id : itemIds) {
         query.addBindValue(id);
         if (query.exec() && query.next())
@@ -255,8 +375,8 @@ bool SheetStoreItems::moveItems(const QVector<qint64> &itemIds, qint64 sectionId
         if (!from.noteItems(query, itemIds))
             return false;
         // Moved out of the way first, so an item is never put before itself.
-        query.prepare(QStringLiteral("UPDATE item SET section_id = ?, ord = -id"
-                                     " WHERE id = ? AND id <> ?"));
+        SheetSql::prepare(query, QStringLiteral("UPDATE item SET section_id = ?, ord = -id"
+                                                " WHERE id = ? AND id <> ?"));
         for (qint64 id : itemIds) {
             query.addBindValue(sectionId);
             query.addBindValue(id);
@@ -273,7 +393,8 @@ bool SheetStoreItems::moveItems(const QVector<qint64> &itemIds, qint64 sectionId
             SheetStoreSections::keysFor(query, sectionId, beforeItemId, moved.size());
         if (keys.size() != moved.size())
             return false;
-        query.prepare(QStringLiteral("UPDATE item SET ord = ?, project_id = ? WHERE id = ?"));
+        SheetSql::prepare(query,
+                          QStringLiteral("UPDATE item SET ord = ?, project_id = ? WHERE id = ?"));
         for (int i = 0; i < moved.size(); ++i) {
             from.note(project, keys.at(i));
             query.addBindValue(keys.at(i));
@@ -304,9 +425,10 @@ bool SheetStoreItems::restorePlaces(const QVector<SheetPlace> &places)
         }
         if (!from.noteItems(query, ids))
             return false;
-        query.prepare(QStringLiteral(
-            "UPDATE item SET section_id = ?, ord = ?,"
-            " project_id = (SELECT project_id FROM section WHERE id = ?) WHERE id = ?"));
+        SheetSql::prepare(
+            query, QStringLiteral(
+                       "UPDATE item SET section_id = ?, ord = ?,"
+                       " project_id = (SELECT project_id FROM section WHERE id = ?) WHERE id = ?"));
         for (const SheetPlace &place : places) {
             query.addBindValue(place.sectionId);
             query.addBindValue(place.order);
@@ -396,9 +518,9 @@ QVector<qint64> SheetStoreItems::resultIds(const QVector<qint64> &itemIds) const
     if (!QSqlDatabase::contains(m_context.connection))
         return ids;
     QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
-    query.prepare(QStringLiteral("SELECT r.id FROM result r WHERE r.item_id = ? AND %1"
-                                 " ORDER BY r.position")
-                      .arg(m_context.reader->shownResult()));
+    SheetSql::prepare(query, QStringLiteral("SELECT r.id FROM result r WHERE r.item_id = ? AND %1"
+                                            " ORDER BY r.position")
+                                 .arg(m_context.reader->shownResult()));
     for (qint64 id : itemIds) {
         query.addBindValue(id);
         if (!query.exec())

@@ -4,6 +4,8 @@
 
 class QSqlQuery;
 
+#include <utility>
+
 // Changing kept items: an item's 备注, its calculation done again, its place
 // (moved within or between 部位, and put back), copies of it. Each change is
 // one transaction; the window's undo calls these with what it kept.
@@ -35,9 +37,17 @@ public:
     QVector<qint64> resultIds(const QVector<qint64> &itemIds) const;
 
     // Within a transaction: writes an item and its rows at key order of the
-    // 部位; fills item's ids.
-    static bool insertItem(QSqlQuery &query, SheetItem *item, const Calculation &calculation);
+    // 部位; fills item's ids. A token (server only) makes a second try of the
+    // same item find the first.
+    static bool insertItem(QSqlQuery &query, SheetItem *item, const Calculation &calculation,
+                           const QString &token = QString());
 
 private:
+    static bool writtenBefore(QSqlQuery &query, SheetItem *item, const Calculation &calculation,
+                              const QString &token);
+    bool claimVersion(QSqlQuery &query, qint64 itemId, bool *conflict);
+    void keepClaimed(bool committed);
+
     SheetStoreContext &m_context;
+    std::pair<qint64, qint64> m_claimed{0, 0}; // item id, version
 };

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QSqlDatabase;
+class QSqlError;
 
 // Opening the store: under the lock, after a look at the file through a
 // read-only connection; a damaged file is carried over (SheetStoreCarryOver),
@@ -32,10 +33,15 @@ public:
     Outcome openConnection(const QString &path, bool readOnly);
     void openMemory(Notice why);
     QString asideName(const QString &path) const;
+    // The next open() tries the server at once (a password was typed).
+    void tryServerNow() { m_lastServerTry = 0; }
 
 private:
+    void openServer(bool forReading);
+    QString serverError(const QSqlError &error);
     void openInReadOnlyFolder();
     Outcome inspect(const QString &path, ReadCheck check = ReadCheck::Whole);
 
     SheetStoreContext &m_context;
+    qint64 m_lastServerTry = 0; // ms since 1970; 0: try at once
 };

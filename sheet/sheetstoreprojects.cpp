@@ -37,9 +37,9 @@ QVector<SheetProject> SheetStoreProjects::projects(bool withCounts) const
         projects << SheetProject{1, SheetSql::defaultProjectName(), query.value(0).toInt()};
         return projects;
     }
-    if (!query.exec(QStringLiteral("SELECT p.id, p.name, (%1) FROM project p"
-                                   " WHERE p.deleted = 0 ORDER BY p.id")
-                        .arg(count(QStringLiteral("i.project_id = p.id")))))
+    if (!SheetSql::exec(query, QStringLiteral("SELECT p.id, p.name, (%1) FROM project p"
+                                              " WHERE p.deleted = 0 ORDER BY p.id")
+                                   .arg(count(QStringLiteral("i.project_id = p.id")))))
         return projects;
     while (query.next())
         projects << SheetProject{query.value(0).toLongLong(), query.value(1).toString(),
@@ -56,10 +56,11 @@ qint64 SheetStoreProjects::keptCurrentProject() const
     if (m_context.schemaVersion < 2)
         return 1;
     QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
-    query.prepare(QStringLiteral("SELECT id FROM project WHERE deleted = 0 ORDER BY id = ? DESC,"
-                                 " id = (SELECT CAST(value AS INTEGER) FROM meta WHERE key = '%1')"
-                                 " DESC, id LIMIT 1")
-                      .arg(QLatin1String(SheetSql::CurrentProjectKey)));
+    SheetSql::prepare(
+        query, QStringLiteral("SELECT id FROM project WHERE deleted = 0 ORDER BY id = ? DESC,"
+                              " id = (SELECT CAST(value AS INTEGER) FROM meta WHERE key = %1)"
+                              " DESC, id LIMIT 1")
+                   .arg(SheetSql::currentProjectKey(query)));
     query.addBindValue(m_context.current);
     if (!query.exec() || !query.next())
         return 0;
@@ -114,6 +115,18 @@ QString SheetStoreProjects::currentProjectName() const
 bool SheetStoreProjects::setCurrentProject(qint64 id)
 {
     m_context.opening->open();
+    // A role that may only read still looks at every project: the choice
+    // is this copy's alone, and nothing is written.
+    if (m_context.isServer() && m_context.state == SheetStore::State::ReadOnlyFolder) {
+        for (const SheetProject &project : projects(false)) {
+            if (project.id == id) {
+                takeCurrentProject(id);
+                return true;
+            }
+        }
+        m_context.error = QStringLiteral("there is no project %1").arg(id);
+        return false;
+    }
     const bool done = m_context.change([&](QSqlQuery &query) {
         if (liveProject(query, id) != id) {
             m_context.error = QStringLiteral("there is no project %1").arg(id);
@@ -136,7 +149,8 @@ qint64 SheetStoreProjects::projectId(const QString &name) const
     if (m_context.schemaVersion < 2)
         return name == SheetSql::defaultProjectName() ? 1 : 0;
     QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
-    query.prepare(QStringLiteral("SELECT id FROM project WHERE name = ? AND deleted = 0"));
+    SheetSql::prepare(query,
+                      QStringLiteral("SELECT id FROM project WHERE name = ? AND deleted = 0"));
     query.addBindValue(name);
     return query.exec() && query.next() ? query.value(0).toLongLong() : 0;
 }
@@ -150,12 +164,13 @@ qint64 SheetStoreProjects::createProject(const QString &name)
     qint64 id = 0;
     m_context.hasLast = false;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        query.prepare(QStringLiteral("INSERT INTO project (name, created) VALUES (?, ?)"));
+        SheetSql::prepareInsert(
+            query, QStringLiteral("INSERT INTO project (name, created) VALUES (?, ?)"));
         query.addBindValue(trimmed);
         query.addBindValue(QDateTime::currentMSecsSinceEpoch());
         if (!query.exec())
             return false;
-        id = query.lastInsertId().toLongLong();
+        id = SheetSql::insertedId(query);
         return true;
     });
     if (!done)
@@ -172,7 +187,8 @@ bool SheetStoreProjects::renameProject(qint64 id, const QString &name)
         return false;
     bool found = false;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        query.prepare(QStringLiteral("UPDATE project SET name = ? WHERE id = ? AND deleted = 0"));
+        SheetSql::prepare(
+            query, QStringLiteral("UPDATE project SET name = ? WHERE id = ? AND deleted = 0"));
         query.addBindValue(trimmed);
         query.addBindValue(id);
         if (!query.exec())
@@ -200,8 +216,8 @@ qint64 SheetStoreProjects::removeProject(qint64 id)
     int rows = 0;
     const bool done = m_context.change([&](QSqlQuery &query) {
         batch = SheetStoreWriter::nextBatch(query);
-        query.prepare(
-            QStringLiteral("UPDATE project SET deleted = ? WHERE id = ? AND deleted = 0"));
+        SheetSql::prepare(
+            query, QStringLiteral("UPDATE project SET deleted = ? WHERE id = ? AND deleted = 0"));
         query.addBindValue(batch);
         query.addBindValue(id);
         if (batch == 0 || !query.exec())
@@ -248,8 +264,9 @@ bool SheetStoreProjects::nameUsable(const QString &name, qint64 self)
 // else a new one with the default name. 0 on failure.
 qint64 SheetStoreProjects::liveProject(QSqlQuery &query, qint64 wanted)
 {
-    query.prepare(QStringLiteral(
-        "SELECT id FROM project WHERE deleted = 0 ORDER BY id = ? DESC, id LIMIT 1"));
+    SheetSql::prepare(
+        query, QStringLiteral(
+                   "SELECT id FROM project WHERE deleted = 0 ORDER BY id = ? DESC, id LIMIT 1"));
     query.addBindValue(wanted);
     if (!query.exec())
         return 0;
@@ -258,18 +275,20 @@ qint64 SheetStoreProjects::liveProject(QSqlQuery &query, qint64 wanted)
         query.finish();
         return id;
     }
-    query.prepare(QStringLiteral("INSERT INTO project (name, created) VALUES (?, ?)"));
+    SheetSql::prepareInsert(query,
+                            QStringLiteral("INSERT INTO project (name, created) VALUES (?, ?)"));
     query.addBindValue(SheetSql::defaultProjectName());
     query.addBindValue(QDateTime::currentMSecsSinceEpoch());
-    return query.exec() ? query.lastInsertId().toLongLong() : 0;
+    return query.exec() ? SheetSql::insertedId(query) : 0;
 }
 
 bool SheetStoreProjects::writeCurrent(QSqlQuery &query, qint64 id)
 {
     if (id == 0)
         return false;
-    query.prepare(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"));
-    query.addBindValue(QLatin1String(SheetSql::CurrentProjectKey));
+    SheetSql::prepare(query,
+                      QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (%1, ?)")
+                          .arg(SheetSql::currentProjectKey(query)));
     query.addBindValue(QByteArray::number(id));
     return query.exec();
 }
@@ -278,7 +297,7 @@ bool SheetStoreProjects::writeCurrent(QSqlQuery &query, qint64 id)
 // taken since gets a number, so the restored project is never hidden.
 bool SheetStoreProjects::restoreProjects(QSqlQuery &query, qint64 batch, int *restored)
 {
-    query.prepare(QStringLiteral("SELECT id, name FROM project WHERE deleted = ?"));
+    SheetSql::prepare(query, QStringLiteral("SELECT id, name FROM project WHERE deleted = ?"));
     query.addBindValue(batch);
     if (!query.exec())
         return false;
@@ -288,7 +307,8 @@ bool SheetStoreProjects::restoreProjects(QSqlQuery &query, qint64 batch, int *re
     for (const auto &project : found) {
         QString name = project.second;
         for (int n = 2;; ++n) {
-            query.prepare(QStringLiteral("SELECT 1 FROM project WHERE name = ? AND deleted = 0"));
+            SheetSql::prepare(
+                query, QStringLiteral("SELECT 1 FROM project WHERE name = ? AND deleted = 0"));
             query.addBindValue(name);
             if (!query.exec())
                 return false;
@@ -296,7 +316,8 @@ bool SheetStoreProjects::restoreProjects(QSqlQuery &query, qint64 batch, int *re
                 break;
             name = QStringLiteral("%1 (%2)").arg(project.second).arg(n);
         }
-        query.prepare(QStringLiteral("UPDATE project SET deleted = 0, name = ? WHERE id = ?"));
+        SheetSql::prepare(query,
+                          QStringLiteral("UPDATE project SET deleted = 0, name = ? WHERE id = ?"));
         query.addBindValue(name);
         query.addBindValue(project.first);
         if (!query.exec())
@@ -360,9 +381,10 @@ int SheetStoreProjects::itemCount(qint64 projectId) const
     if (!QSqlDatabase::contains(m_context.connection))
         return 0;
     QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
-    query.prepare(m_context.schemaVersion < 2
-                      ? QStringLiteral("SELECT count(*) FROM item WHERE 1 = ?")
-                      : QStringLiteral("SELECT count(*) FROM item WHERE project_id = ?"));
+    SheetSql::prepare(query,
+                      m_context.schemaVersion < 2
+                          ? QStringLiteral("SELECT count(*) FROM item WHERE 1 = ?")
+                          : QStringLiteral("SELECT count(*) FROM item WHERE project_id = ?"));
     query.addBindValue(projectId);
     return query.exec() && query.next() ? query.value(0).toInt() : 0;
 }

@@ -124,8 +124,9 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
                          " WHERE %1 AND r.item_id > :after ORDER BY r.item_id, r.position"))
             .arg(shownResult())
             .replace(QStringLiteral("i.ORDER"), QLatin1String("i.") + order);
-    SheetStatement items(db, itemSql);
-    SheetStatement results(db, resultSql);
+    const bool server = m_context.isServer();
+    SheetStatement items(db, server ? serverItemSql(scope, byProject, order) : itemSql);
+    SheetStatement results(db, server ? serverResultSql(scope, byProject, order) : resultSql);
     // A read that stops on an error is told, never taken for the end; the
     // first failure stays for the command line, each is counted for a window.
     const auto noteFailure = qScopeGuard([&]() {
@@ -147,6 +148,17 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
         query->bind(":after", scope.afterOrder);
         if (byProject)
             query->bind(":project", scope.projectId);
+    }
+    if (server) {
+        // Both reads in one snapshot, as SQLite's one read transaction gives
+        // them: a commit between the two would stop the merge early.
+        const bool snapshot = !m_context.inTransaction;
+        QSqlQuery query(db);
+        if (snapshot)
+            query.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+        items.execute() && results.execute();
+        if (snapshot)
+            query.exec(QStringLiteral("COMMIT"));
     }
     const bool full = scope.detail == RowDetail::Full;
     LocalTimes times;
@@ -173,6 +185,8 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
             head.sectionId = items.integer(7);
             head.order = items.integer(8);
             head.remark = items.text(9);
+            if (server)
+                m_context.seenVersions.insert(head.id, items.integer(10));
             if (full) {
                 const qint64 created = items.integer(1);
                 head.created =
@@ -197,6 +211,37 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
         shown.remark = m_context.schemaVersion >= 4 ? head.remark : results.text(10);
         result(shown);
     }
+}
+
+// On the server a read is bounded by its statements, which fetch their whole
+// result: a slice reads only its items, and items with every row deleted
+// are passed over there, so that they count for nothing in the limit.
+QString SheetStoreReader::serverShownItems(const ReadScope &scope, bool byProject,
+                                           const QString &order) const
+{
+    return QStringLiteral("SELECT i.* FROM item i WHERE i.%1 > :after%2 AND EXISTS"
+                          " (SELECT 1 FROM result r WHERE r.item_id = i.id AND %3)"
+                          " ORDER BY i.%1 LIMIT %4")
+        .arg(order, byProject ? QStringLiteral(" AND i.project_id = :project") : QString(),
+             shownResult(),
+             scope.itemLimit < 0 ? QStringLiteral("ALL") : QString::number(scope.itemLimit));
+}
+
+QString SheetStoreReader::serverItemSql(const ReadScope &scope, bool byProject,
+                                        const QString &order) const
+{
+    return QStringLiteral("SELECT id, created, kind_id, kind_title, input_symbols, input_texts,"
+                          " project_id, section_id, ord, remark, version FROM (%1) i ORDER BY %2")
+        .arg(serverShownItems(scope, byProject, order), order);
+}
+
+QString SheetStoreReader::serverResultSql(const ReadScope &scope, bool byProject,
+                                          const QString &order) const
+{
+    return QStringLiteral("SELECT r.item_id, r.id, r.position, r.caption, r.unit, r.value, r.text,"
+                          " r.symbolic, r.substituted, r.spreadsheet, r.remark FROM (%1) i"
+                          " JOIN result r ON r.item_id = i.id AND %2 ORDER BY i.%3, r.position")
+        .arg(serverShownItems(scope, byProject, order), shownResult(), order);
 }
 
 QVector<SheetItem> SheetStoreReader::items() const
@@ -232,8 +277,13 @@ bool SheetStoreReader::changedElsewhere()
     if (!QSqlDatabase::contains(m_context.connection))
         return false;
     QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
-    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
+    const QString sql = m_context.isServer() ? QStringLiteral("SELECT n FROM revision")
+                                             : QStringLiteral("PRAGMA data_version");
+    if (!query.exec(sql) || !query.next()) {
+        query.clear();
+        m_context.dropIfLost();
         return false;
+    }
     const qint64 version = query.value(0).toLongLong();
     const bool changed = m_context.dataVersion >= 0 && version != m_context.dataVersion;
     m_context.dataVersion = version;

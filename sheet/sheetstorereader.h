@@ -34,6 +34,9 @@ private:
     using ResultVisit = std::function<void(const SheetResult &)>;
 
     void readShown(const ReadScope &scope, const ItemVisit &item, const ResultVisit &result) const;
+    QString serverShownItems(const ReadScope &scope, bool byProject, const QString &order) const;
+    QString serverItemSql(const ReadScope &scope, bool byProject, const QString &order) const;
+    QString serverResultSql(const ReadScope &scope, bool byProject, const QString &order) const;
 
     SheetStoreContext &m_context;
 };

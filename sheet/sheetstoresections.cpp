@@ -6,8 +6,10 @@
 #include "sheetstorewriter.h"
 #include "sheettext.h"
 
+#include "sheetstoresql.h"
 #include <QDateTime>
 #include <QSqlDatabase>
+
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -27,8 +29,8 @@ QVector<SheetSection> SheetStoreSections::sections(qint64 projectId) const
         return list;
     }
     QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
-    query.prepare(QStringLiteral("SELECT id, name FROM section WHERE project_id = ?"
-                                 " AND deleted = 0 ORDER BY position, id"));
+    SheetSql::prepare(query, QStringLiteral("SELECT id, name FROM section WHERE project_id = ?"
+                                            " AND deleted = 0 ORDER BY position, id"));
     query.addBindValue(projectId);
     if (!query.exec())
         return list;
@@ -100,15 +102,16 @@ qint64 SheetStoreSections::createSection(qint64 projectId, const QString &name, 
         order << section.id;
     qint64 id = 0;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        query.prepare(QStringLiteral("INSERT INTO section (project_id, name, position, created)"
-                                     " VALUES (?, ?, ?, ?)"));
+        SheetSql::prepareInsert(
+            query, QStringLiteral("INSERT INTO section (project_id, name, position, created)"
+                                  " VALUES (?, ?, ?, ?)"));
         query.addBindValue(projectId);
         query.addBindValue(trimmed);
         query.addBindValue(order.size() + 1);
         query.addBindValue(QDateTime::currentMSecsSinceEpoch());
         if (!query.exec())
             return false;
-        id = query.lastInsertId().toLongLong();
+        id = SheetSql::insertedId(query);
         const int at = afterId == 0 ? -1 : order.indexOf(afterId);
         if (at < 0 || at == order.size() - 1)
             return true; // last: its items, when it has some, come last too
@@ -137,7 +140,8 @@ bool SheetStoreSections::renameSection(qint64 id, const QString &name)
     if (!nameUsable(project, trimmed, id))
         return false;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        query.prepare(QStringLiteral("UPDATE section SET name = ? WHERE id = ? AND deleted = 0"));
+        SheetSql::prepare(
+            query, QStringLiteral("UPDATE section SET name = ? WHERE id = ? AND deleted = 0"));
         query.addBindValue(trimmed);
         query.addBindValue(id);
         return query.exec() && query.numRowsAffected() > 0;
@@ -186,14 +190,14 @@ qint64 SheetStoreSections::removeSection(qint64 id)
         batch = SheetStoreWriter::nextBatch(query);
         if (project == 0 || batch == 0)
             return false;
-        query.prepare(QStringLiteral("UPDATE section SET deleted = ? WHERE id = ?"));
+        SheetSql::prepare(query, QStringLiteral("UPDATE section SET deleted = ? WHERE id = ?"));
         query.addBindValue(batch);
         query.addBindValue(id);
         if (!query.exec())
             return false;
-        query.prepare(QStringLiteral("INSERT OR IGNORE INTO hidden (result_id, batch)"
-                                     " SELECT r.id, ? FROM item i CROSS JOIN result r"
-                                     " ON r.item_id = +i.id WHERE i.section_id = ?"));
+        SheetSql::prepare(query, QStringLiteral("INSERT OR IGNORE INTO hidden (result_id, batch)"
+                                                " SELECT r.id, ? FROM item i CROSS JOIN result r"
+                                                " ON r.item_id = +i.id WHERE i.section_id = ?"));
         query.addBindValue(batch);
         query.addBindValue(id);
         if (!query.exec())
@@ -212,8 +216,9 @@ qint64 SheetStoreSections::removeSection(qint64 id)
 
 qint64 SheetStoreSections::liveSection(QSqlQuery &query, qint64 projectId, qint64 wanted)
 {
-    query.prepare(QStringLiteral("SELECT id FROM section WHERE project_id = ? AND deleted = 0"
-                                 " ORDER BY id = ? DESC, position DESC, id DESC LIMIT 1"));
+    SheetSql::prepare(query,
+                      QStringLiteral("SELECT id FROM section WHERE project_id = ? AND deleted = 0"
+                                     " ORDER BY id = ? DESC, position DESC, id DESC LIMIT 1"));
     query.addBindValue(projectId);
     query.addBindValue(wanted);
     if (!query.exec())
@@ -223,17 +228,19 @@ qint64 SheetStoreSections::liveSection(QSqlQuery &query, qint64 projectId, qint6
         query.finish();
         return id;
     }
-    query.prepare(QStringLiteral("INSERT INTO section (project_id, name, position, created)"
-                                 " VALUES (?, ?, 1, ?)"));
+    SheetSql::prepareInsert(
+        query, QStringLiteral("INSERT INTO section (project_id, name, position, created)"
+                              " VALUES (?, ?, 1, ?)"));
     query.addBindValue(projectId);
     query.addBindValue(defaultName());
     query.addBindValue(QDateTime::currentMSecsSinceEpoch());
-    return query.exec() ? query.lastInsertId().toLongLong() : 0;
+    return query.exec() ? SheetSql::insertedId(query) : 0;
 }
 
 qint64 SheetStoreSections::projectOf(QSqlQuery &query, qint64 sectionId)
 {
-    query.prepare(QStringLiteral("SELECT project_id FROM section WHERE id = ? AND deleted = 0"));
+    SheetSql::prepare(
+        query, QStringLiteral("SELECT project_id FROM section WHERE id = ? AND deleted = 0"));
     query.addBindValue(sectionId);
     if (!query.exec() || !query.next())
         return 0;
@@ -248,7 +255,7 @@ namespace {
 // the statement failed.
 qint64 keyOf(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
-    query.prepare(sql);
+    SheetSql::prepare(query, sql);
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec() || !query.next())
@@ -347,19 +354,19 @@ bool SheetStoreSections::layOut(QSqlQuery &query, qint64 projectId)
     laidOut = true;
     // Deleted 部位 keep their place, so taking one back puts its items
     // where they were.
-    query.prepare(
-        QStringLiteral("UPDATE item SET ord = n.k FROM (SELECT i.id AS id, row_number() OVER"
-                       " (ORDER BY s.position, s.id, i.ord, i.id) * %1 AS k"
-                       " FROM item i JOIN section s ON s.id = i.section_id"
-                       " WHERE i.project_id = ?) n WHERE item.id = n.id")
-            .arg(OrderStep));
+    SheetSql::prepare(
+        query, QStringLiteral("UPDATE item SET ord = n.k FROM (SELECT i.id AS id, row_number() OVER"
+                              " (ORDER BY s.position, s.id, i.ord, i.id) * %1 AS k"
+                              " FROM item i JOIN section s ON s.id = i.section_id"
+                              " WHERE i.project_id = ?) n WHERE item.id = n.id")
+                   .arg(OrderStep));
     query.addBindValue(projectId);
     return query.exec();
 }
 
 bool SheetStoreSections::renumber(QSqlQuery &query, const QVector<qint64> &ids)
 {
-    query.prepare(QStringLiteral("UPDATE section SET position = ? WHERE id = ?"));
+    SheetSql::prepare(query, QStringLiteral("UPDATE section SET position = ? WHERE id = ?"));
     for (int i = 0; i < ids.size(); ++i) {
         query.addBindValue(i + 1);
         query.addBindValue(ids.at(i));
@@ -371,7 +378,7 @@ bool SheetStoreSections::renumber(QSqlQuery &query, const QVector<qint64> &ids)
 
 bool SheetStoreSections::restoreSections(QSqlQuery &query, qint64 batch, int *restored)
 {
-    query.prepare(QStringLiteral("UPDATE section SET deleted = 0 WHERE deleted = ?"));
+    SheetSql::prepare(query, QStringLiteral("UPDATE section SET deleted = 0 WHERE deleted = ?"));
     query.addBindValue(batch);
     if (!query.exec())
         return false;

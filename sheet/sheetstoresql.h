@@ -1,13 +1,17 @@
 #pragma once
 
-// What the store's files share about SQLite; not part of the store's interface.
+// What the store's files share about SQLite and the server's dialect; not
+// part of the store's interface.
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
 
 namespace SheetSql {
 
@@ -17,11 +21,82 @@ inline constexpr char ReadOnlyOptions[] = "QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPE
 inline constexpr char UriReadOnlyOptions[] =
     "QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI";
 
-inline constexpr char CurrentProjectKey[] = "current-project";
 // The project a version-1 file's items are read into, and a new store's first.
 inline QString defaultProjectName()
 {
     return QStringLiteral("未命名工程");
+}
+
+inline bool onServer(const QSqlDriver *driver)
+{
+    return driver && driver->dbmsType() == QSqlDriver::PostgreSQL;
+}
+
+inline bool onServer(const QSqlQuery &query)
+{
+    return onServer(query.driver());
+}
+
+// The store's statements are written for SQLite; the few of its forms that
+// PostgreSQL spells otherwise are turned here, so that both stores run the
+// same statements.
+inline QString serverDialect(QString sql)
+{
+    if (sql.startsWith(QLatin1String("INSERT OR IGNORE INTO "))) {
+        sql.replace(0, 22, QStringLiteral("INSERT INTO "));
+        sql += QLatin1String(" ON CONFLICT DO NOTHING");
+    } else if (sql.startsWith(QLatin1String("INSERT OR REPLACE INTO meta "))) {
+        sql.replace(0, 23, QStringLiteral("INSERT INTO "));
+        sql += QLatin1String(" ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+    }
+    // SQLite keeps a CROSS JOIN's order as written; PostgreSQL plans its own
+    // and has no ON for it.
+    sql.replace(QLatin1String(" CROSS JOIN "), QLatin1String(" JOIN "));
+    sql.replace(QLatin1String("SELECT max(("), QLatin1String("SELECT greatest(("));
+    // meta.value is bytes on the server.
+    sql.replace(QLatin1String("CAST(value AS INTEGER)"),
+                QLatin1String("CAST(convert_from(value, 'UTF8') AS BIGINT)"));
+    sql.replace(QLatin1String("FROM json_each(?) j JOIN result r ON r.id = j.value"),
+                QLatin1String("FROM json_array_elements_text(CAST(? AS json)) j(value)"
+                              " JOIN result r ON r.id = CAST(j.value AS BIGINT)"));
+    // A bare parameter in a select list has no type the server can infer.
+    sql.replace(QLatin1String(", ? FROM "), QLatin1String(", CAST(? AS BIGINT) FROM "));
+    return sql;
+}
+
+inline bool prepare(QSqlQuery &query, const QString &sql)
+{
+    return query.prepare(onServer(query) ? serverDialect(sql) : sql);
+}
+
+inline bool exec(QSqlQuery &query, const QString &sql)
+{
+    return query.exec(onServer(query) ? serverDialect(sql) : sql);
+}
+
+// An INSERT whose new row's id insertedId() then gives: SQLite tells the last
+// rowid, the server returns it.
+inline bool prepareInsert(QSqlQuery &query, const QString &sql)
+{
+    return onServer(query) ? query.prepare(serverDialect(sql) + QLatin1String(" RETURNING id"))
+                           : query.prepare(sql);
+}
+
+inline qint64 insertedId(QSqlQuery &query)
+{
+    if (!onServer(query))
+        return query.lastInsertId().toLongLong();
+    const qint64 id = query.next() ? query.value(0).toLongLong() : 0;
+    query.finish();
+    return id;
+}
+
+// The meta key of the project chosen last, as an SQL expression: on a
+// server shared by a team each estimator has his own.
+inline QString currentProjectKey(const QSqlQuery &query)
+{
+    return onServer(query.driver()) ? QStringLiteral("'current-project@' || current_user")
+                                    : QStringLiteral("'current-project'");
 }
 
 inline int sqliteCode(const QSqlError &error)

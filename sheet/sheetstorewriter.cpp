@@ -12,6 +12,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QUuid>
 #include <QVariant>
 
 #include <cmath>
@@ -36,6 +37,8 @@ bool SheetStoreWriter::append(const Calculation &calculation)
     waiting.created = QDateTime::currentDateTime();
     waiting.projectId = project;
     waiting.sectionId = m_context.currentSection;
+    if (m_context.isServer())
+        waiting.token = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const int before = m_context.pendingCount();
     m_context.pending << waiting;
     writePending(before);
@@ -87,8 +90,11 @@ bool SheetStoreWriter::writePending(int countBefore)
         m_context.forgetReport(SheetStore::Notice::WriteFailed);
     } else {
         m_context.pendingReason = m_context.error;
+        // A server that cannot be reached has said so (ServerUnreachable).
+        const bool serverAway =
+            m_context.isServer() && m_context.state == SheetStore::State::Closed;
         if (m_context.state != SheetStore::State::ReadOnlyFolder &&
-            m_context.state != SheetStore::State::CarryingOver)
+            m_context.state != SheetStore::State::CarryingOver && !serverAway)
             m_context.report(SheetStore::Notice::WriteFailed, m_context.path);
     }
     if (m_context.pendingCount() != countBefore)
@@ -120,7 +126,7 @@ bool SheetStoreWriter::writeItem(const Pending &waiting, SheetItem *item)
                 : 0;
         item->sectionId = SheetStoreSections::liveSection(query, item->projectId, wanted);
         return item->sectionId != 0 &&
-               SheetStoreItems::insertItem(query, item, waiting.calculation);
+               SheetStoreItems::insertItem(query, item, waiting.calculation, waiting.token);
     });
 }
 
@@ -136,9 +142,10 @@ qint64 SheetStoreWriter::clear(const QVector<qint64> &resultIds)
         for (qint64 id : resultIds)
             ids += QByteArray::number(id) + ',';
         ids[ids.size() - 1] = ']';
-        if (query.prepare(QStringLiteral("INSERT OR IGNORE INTO hidden (result_id, batch)"
-                                         " SELECT r.id, ? FROM json_each(?) j"
-                                         " JOIN result r ON r.id = j.value"))) {
+        if (SheetSql::prepare(query,
+                              QStringLiteral("INSERT OR IGNORE INTO hidden (result_id, batch)"
+                                             " SELECT r.id, ? FROM json_each(?) j"
+                                             " JOIN result r ON r.id = j.value"))) {
             query.addBindValue(batch);
             query.addBindValue(QString::fromLatin1(ids));
             if (!query.exec())
@@ -147,8 +154,8 @@ qint64 SheetStoreWriter::clear(const QVector<qint64> &resultIds)
             return true;
         }
         // An SQLite without JSON: one statement a row.
-        query.prepare(QStringLiteral("INSERT OR IGNORE INTO hidden (result_id, batch)"
-                                     " SELECT id, ? FROM result WHERE id = ?"));
+        SheetSql::prepare(query, QStringLiteral("INSERT OR IGNORE INTO hidden (result_id, batch)"
+                                                " SELECT id, ? FROM result WHERE id = ?"));
         for (qint64 id : resultIds) {
             query.addBindValue(batch);
             query.addBindValue(id);
@@ -174,9 +181,9 @@ qint64 SheetStoreWriter::clearProject()
 // The number hidden, or -1 on failure.
 int SheetStoreWriter::hideProjectRows(QSqlQuery &query, qint64 project, qint64 batch)
 {
-    query.prepare(QStringLiteral("INSERT OR IGNORE INTO hidden (result_id, batch)"
-                                 " SELECT r.id, ? FROM item i CROSS JOIN result r"
-                                 " ON r.item_id = +i.id WHERE i.project_id = ?"));
+    SheetSql::prepare(query, QStringLiteral("INSERT OR IGNORE INTO hidden (result_id, batch)"
+                                            " SELECT r.id, ? FROM item i CROSS JOIN result r"
+                                            " ON r.item_id = +i.id WHERE i.project_id = ?"));
     query.addBindValue(batch);
     query.addBindValue(project);
     return query.exec() ? query.numRowsAffected() : -1;
@@ -202,9 +209,10 @@ qint64 SheetStoreWriter::markDeleted(const std::function<bool(QSqlQuery &, qint6
 
 qint64 SheetStoreWriter::nextBatch(QSqlQuery &query)
 {
-    if (!query.exec(QStringLiteral("SELECT max((SELECT coalesce(max(batch), 0) FROM hidden),"
-                                   " (SELECT coalesce(max(deleted), 0) FROM project),"
-                                   " (SELECT coalesce(max(deleted), 0) FROM section)) + 1")) ||
+    if (!SheetSql::exec(query,
+                        QStringLiteral("SELECT max((SELECT coalesce(max(batch), 0) FROM hidden),"
+                                       " (SELECT coalesce(max(deleted), 0) FROM project),"
+                                       " (SELECT coalesce(max(deleted), 0) FROM section)) + 1")) ||
         !query.next())
         return 0;
     const qint64 batch = query.value(0).toLongLong();
@@ -223,7 +231,7 @@ bool SheetStoreWriter::restore(qint64 batch)
         if (!SheetStoreProjects::restoreProjects(query, batch, &projects) ||
             !SheetStoreSections::restoreSections(query, batch, &sections))
             return false;
-        query.prepare(QStringLiteral("DELETE FROM hidden WHERE batch = ?"));
+        SheetSql::prepare(query, QStringLiteral("DELETE FROM hidden WHERE batch = ?"));
         query.addBindValue(batch);
         if (!query.exec())
             return false;
@@ -248,7 +256,7 @@ bool SheetStoreWriter::setRemark(qint64 resultId, const QString &remark)
         return false;
     qint64 itemId = 0;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        query.prepare(QStringLiteral("SELECT item_id FROM result WHERE id = ?"));
+        SheetSql::prepare(query, QStringLiteral("SELECT item_id FROM result WHERE id = ?"));
         query.addBindValue(resultId);
         if (!query.exec())
             return false;
@@ -256,7 +264,7 @@ bool SheetStoreWriter::setRemark(qint64 resultId, const QString &remark)
             return true;
         itemId = query.value(0).toLongLong();
         query.finish();
-        query.prepare(QStringLiteral("UPDATE item SET remark = ? WHERE id = ?"));
+        SheetSql::prepare(query, QStringLiteral("UPDATE item SET remark = ? WHERE id = ?"));
         query.addBindValue(remark);
         query.addBindValue(itemId);
         return query.exec();

@@ -2,6 +2,9 @@
 
 #include "kindpageopener.h"
 #include "sheetcloseguard.h"
+#include "sheetserverchoice.h"
+#include "sheetserverdialog.h"
+#include "sheetserverwatch.h"
 #include "sheettablemodel.h"
 #include "sheettypedline.h"
 #include "sheetwindow.h"
@@ -42,21 +45,80 @@ QWidget *firstField(QWidget *window)
 
 CalcSheet::CalcSheet(const QString &programTitle, QWidget *mainWindow, const QString &path)
     : QObject(mainWindow), m_programTitle(programTitle), m_mainWindow(mainWindow),
-      m_store(new SheetStore(path, this))
+      m_store(makeStore(path))
+{
+    wireStore();
+    if (mainWindow) {
+        m_closeGuard = new SheetCloseGuard(m_store, mainWindow);
+        // On only while an item is changed: Esc means nothing else there.
+        m_leaveEditing = new QShortcut(QKeySequence(Qt::Key_Escape), mainWindow);
+        m_leaveEditing->setEnabled(false);
+        connect(m_leaveEditing, &QShortcut::activated, this, &CalcSheet::leaveEditing);
+    }
+}
+
+// The file at path; without one, the server this program was pointed at,
+// else its own file.
+SheetStore *CalcSheet::makeStore(const QString &path)
+{
+    const QString server = path.isEmpty() ? SheetServerChoice::current() : QString();
+    if (server.isEmpty())
+        return new SheetStore(path, this);
+    QString error;
+    const SheetServer parsed = SheetServer::parse(server, &error);
+    if (parsed.isValid())
+        return new SheetStore(parsed, this);
+    // A kept choice that no longer reads: the file, and the user is told.
+    QTimer::singleShot(0, this, [this, error] { tellBeside(error); });
+    return new SheetStore(path, this);
+}
+
+void CalcSheet::wireStore()
 {
     connect(m_store, &SheetStore::notice, this, &CalcSheet::tellUser);
     // Carrying a damaged file over runs beside the calculators, which go on.
     m_store->setCarryOverInBackground(true);
     connect(m_store, &SheetStore::carryOverStarted, this, &CalcSheet::showCarryOver);
     connect(m_store, &SheetStore::carryOverFinished, this, &CalcSheet::endCarryOver);
-    if (mainWindow) {
-        new SheetCloseGuard(m_store, mainWindow);
-        // On only while an item is changed: Esc means nothing else there.
-        m_leaveEditing = new QShortcut(QKeySequence(Qt::Key_Escape), mainWindow);
-        m_leaveEditing->setEnabled(false);
-        connect(m_leaveEditing, &QShortcut::activated, this, &CalcSheet::leaveEditing);
-    }
     connect(m_store, &SheetStore::itemsChanged, this, &CalcSheet::followEditedItem);
+    m_serverWatch = m_store->isServer() ? new SheetServerWatch(m_store, m_mainWindow) : nullptr;
+}
+
+// 服务器…: the choice is kept for the next start and taken now, unless
+// calculations still wait for the store in use.
+void CalcSheet::chooseStore()
+{
+    SheetServerDialog dialog(m_store, SheetServerChoice::kept(), m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString chosen = dialog.chosenServer();
+    const QString inUse = m_store->isServer() ? m_store->server().text() : QString();
+    if (chosen == inUse && SheetServerChoice::kept() == chosen)
+        return;
+    if (!SheetServerChoice::keep(chosen)) {
+        sayInWindow(QStringLiteral("无法保存这个选择：%1 不能写入。")
+                        .arg(QDir::toNativeSeparators(SheetServerChoice::keptPath())));
+        return;
+    }
+    if (chosen == inUse)
+        return;
+    if (m_store->pendingCount() > 0) {
+        sayInWindow(QStringLiteral("还有 %1 项等待写入现在的计算书：写入后再换，"
+                                   "或重新启动程序后使用新的选择。")
+                        .arg(m_store->pendingCount()));
+        return;
+    }
+    leaveEditing();
+    delete m_window;
+    SheetStore *old = m_store;
+    m_store = makeStore(QString());
+    wireStore();
+    if (m_closeGuard)
+        m_closeGuard->setStore(m_store);
+    m_store->open();
+    Q_EMIT storeReplaced(m_store);
+    old->deleteLater();
+    showWindow();
 }
 
 CalcSheet::~CalcSheet()
@@ -319,6 +381,7 @@ void CalcSheet::showWindow()
     m_store->retryPending();
     if (!m_window) {
         m_window = new SheetWindow(m_store, m_programTitle);
+        connect(m_window, &SheetWindow::serverRequested, this, &CalcSheet::chooseStore);
         connect(m_window, &SheetWindow::editRequested, this, &CalcSheet::editItem);
         connect(m_window, &SheetWindow::recordRequested, this, &CalcSheet::recordLatest);
         if (!m_window->hasSavedGeometry())
@@ -393,14 +456,30 @@ void CalcSheet::tellUser(SheetStore::Notice kind, const QString &path)
                    .arg(file, m_store->pendingReason());
         break;
     case SheetStore::Notice::ReadOnly:
-        text = QStringLiteral("计算书文件 %1 所在的文件夹不能写入，计算书只能查看。").arg(file) +
-               memoryOnly;
+        text =
+            m_store->isServer()
+                ? QStringLiteral("计算书服务器 %1 上，你的用户只能查看和导出计算书，不能修改。"
+                                 "新的计算结果暂存在内存中。")
+                      .arg(path)
+                : QStringLiteral("计算书文件 %1 所在的文件夹不能写入，计算书只能查看。").arg(file) +
+                      memoryOnly;
+        break;
+    case SheetStore::Notice::ServerUnreachable:
+        text = QStringLiteral("暂时无法使用计算书服务器 %1：%2\n"
+                              "计算结果暂存在内存中，服务器恢复后按顺序补写；"
+                              "标题栏的“计算书”显示等待写入的项数。计算不受影响。")
+                   .arg(path, m_store->lastError());
         break;
     }
     // A write that fails comes in the middle of work: told beside the
     // calculator, which stays in use, so that no press of 计算 meant for it
     // is taken by the message instead.
-    if (kind == SheetStore::Notice::WriteFailed) {
+    if (kind == SheetStore::Notice::ServerUnreachable && m_serverWatch)
+        m_serverWatch->serverAway();
+    // A password is asked for instead.
+    if (kind == SheetStore::Notice::ServerUnreachable && m_store->serverNeedsPassword())
+        return;
+    if (kind == SheetStore::Notice::WriteFailed || kind == SheetStore::Notice::ServerUnreachable) {
         showBeside(m_writeNotice, QStringLiteral("sheetWriteNotice"), text);
         return;
     }

@@ -7,6 +7,8 @@
 #include <QString>
 
 class KindPageOpener;
+class SheetCloseGuard;
+class SheetServerWatch;
 class QMessageBox;
 class QProgressDialog;
 class QShortcut;
@@ -60,14 +62,20 @@ public Q_SLOTS:
     void kindShown(const QString &kindId);
     // 记入: keeps the latest calculation held while 自动记入 is off.
     void recordLatest();
+    // 服务器…: this program's file or a server, for now and the next start.
+    void chooseStore();
 
 Q_SIGNALS:
     // The 序号 of the item the next 计算 changes; 0 when there is none.
     void editingChanged(int itemNumber);
     // The item of this 序号 was changed in place.
     void itemReplaced(int itemNumber);
+    // 服务器… chose another store: store() is now this one.
+    void storeReplaced(SheetStore *store);
 
 private:
+    SheetStore *makeStore(const QString &path);
+    void wireStore();
     void replaceEdited(qint64 itemId, int itemNumber, const Calculation &calculation);
     // The latest calculation not kept (自动记入 off), for 记入.
     Calculation m_latest;
@@ -96,6 +104,8 @@ private:
     QString m_programTitle;
     QPointer<QWidget> m_mainWindow;
     SheetStore *m_store;
+    SheetCloseGuard *m_closeGuard = nullptr;
+    SheetServerWatch *m_serverWatch = nullptr;
     QPointer<SheetWindow> m_window;
     QPointer<QProgressDialog> m_carryOver;
     QPointer<QMessageBox> m_writeNotice;

@@ -14,6 +14,7 @@ class SheetCloseGuard : public QObject
 
 public:
     SheetCloseGuard(SheetStore *store, QWidget *mainWindow);
+    void setStore(SheetStore *store) { m_store = store; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -46,6 +46,12 @@ QString SheetProjectBar::ask(QWidget *parent, const QString &title, const QStrin
     return s_askName(parent, title, label, text);
 }
 
+void SheetProjectBar::setChangesAllowed(bool allowed)
+{
+    for (QPushButton *button : {m_newButton, m_renameButton, m_removeButton})
+        button->setEnabled(allowed);
+}
+
 void SheetProjectBar::createFields()
 {
     m_selector = new QComboBox(this);

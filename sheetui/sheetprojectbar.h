@@ -27,6 +27,9 @@ public:
     // A name asked as the seam asks it (the 部位 bar asks the same way).
     static QString ask(QWidget *parent, const QString &title, const QString &label,
                        const QString &text);
+    // Whether 新建, 重命名 and 删除 are offered; the selector always is (a
+    // role that may only read still looks at every project).
+    void setChangesAllowed(bool allowed);
     // Where creating, renaming and deleting projects is kept, to be undone.
     void setHistory(SheetHistory *history) { m_history = history; }
 

@@ -9,6 +9,7 @@
 #include "sheetprojectbar.h"
 #include "sheetrowactions.h"
 #include "sheetsectionbar.h"
+#include "sheetserverbar.h"
 #include "sheetsignaturefields.h"
 #include "sheetstore.h"
 #include "sheetsummaryview.h"
@@ -51,7 +52,11 @@ SheetWindow::SheetWindow(SheetStore *store, const QString &programTitle, QWidget
     restoreSize();
     updateState();
     if (m_store->state() == SheetStore::State::ReadOnlyFolder)
-        say(QStringLiteral("计算书所在的文件夹不能写入：这里只能查看，新的计算结果暂存在内存中。"));
+        say(m_store->isServer()
+                ? QStringLiteral("你在计算书服务器上的用户只能查看和导出，不能修改；"
+                                 "新的计算结果暂存在内存中。")
+                : QStringLiteral(
+                      "计算书所在的文件夹不能写入：这里只能查看，新的计算结果暂存在内存中。"));
 }
 
 SheetWindow::~SheetWindow()
@@ -76,6 +81,7 @@ void SheetWindow::createParts()
     m_projects->setHistory(m_history);
     m_sections = new SheetSectionBar(m_store, m_history, this);
     m_signatures = new SheetSignatureFields(m_store, this);
+    m_server = new SheetServerBar(m_store, this);
     m_summary = new SheetSummaryView(m_model, this);
     m_output = new SheetOutput(m_store, m_model, m_programTitle, this);
     m_output->setSummaryBySection([this] { return m_summary->bySection(); });
@@ -163,6 +169,7 @@ void SheetWindow::layOut()
 {
     auto *top = new QHBoxLayout;
     top->addWidget(m_projects, 1);
+    top->addWidget(m_server);
     auto *second = new QHBoxLayout;
     second->addWidget(m_sections, 1);
     second->addSpacing(QFontMetrics(font()).averageCharWidth() * 3);
@@ -213,6 +220,10 @@ void SheetWindow::connectSignals()
     connect(m_projects, &SheetProjectBar::message, this, &SheetWindow::say);
     connect(m_signatures, &SheetSignatureFields::message, this, &SheetWindow::say);
     connect(m_output, &SheetOutput::message, this, &SheetWindow::say);
+    // Another estimator's commit on the server is shown at once.
+    connect(m_store, &SheetStore::changedOnServer, this, &SheetWindow::refreshIfChanged);
+    connect(m_store, &SheetStore::pendingChanged, m_server, &SheetServerBar::refresh);
+    connect(m_server, &SheetServerBar::serverRequested, this, &SheetWindow::serverRequested);
 }
 
 void SheetWindow::changeEvent(QEvent *event)
@@ -281,7 +292,9 @@ void SheetWindow::updateState()
     m_copyButton->setEnabled(selected);
     m_deleteButton->setEnabled(selected && writable);
     m_clearButton->setEnabled(!empty && writable);
-    m_projects->setEnabled(writable);
+    m_projects->setEnabled(writable || m_store->isServer());
+    m_projects->setChangesAllowed(writable);
+    m_server->refresh();
     m_sections->setEnabled(writable);
     m_addLineButton->setEnabled(writable);
     m_recordButton->setEnabled(writable && !m_autoRecord->isChecked());

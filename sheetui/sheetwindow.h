@@ -16,6 +16,7 @@ class SheetProjectBar;
 class SheetRowActions;
 class SheetSectionBar;
 class SheetTypedLines;
+class SheetServerBar;
 class SheetSignatureFields;
 class SheetStore;
 class SheetSummaryView;
@@ -66,6 +67,8 @@ Q_SIGNALS:
     void editRequested(qint64 itemId);
     // 记入: the calculator's latest results, kept now (while 自动记入 is off).
     void recordRequested();
+    // 服务器…: where this program's 计算书 is kept.
+    void serverRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -103,6 +106,7 @@ private:
     QCheckBox *m_autoRecord = nullptr;
     QCheckBox *m_subtotals = nullptr;
     SheetSignatureFields *m_signatures = nullptr;
+    SheetServerBar *m_server = nullptr;
     SheetSummaryView *m_summary = nullptr;
     SheetOutput *m_output = nullptr;
     SheetRowActions *m_rows = nullptr;

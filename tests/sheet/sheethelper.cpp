@@ -1,6 +1,7 @@
 // Appends calculations to a 计算书 file and reports each one after its
 // commit, for the tests that kill it or run several at once:
 //   sheethelper DATABASE TAG COUNT [PAUSE_MS]
+// DATABASE "server:CONNINFO" is a store on a PostgreSQL server.
 // or, for the full-disk test, appends COUNT calculations while the size of
 // any file it writes is limited (the kernel refuses a write past the limit as
 // a full disk would), lifts the limit after FREE_AFTER of them and writes
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -46,7 +48,13 @@ int writeSome(const QStringList &args)
     const QString tag = args.at(2);
     const int count = args.at(3).toInt();
     const int pause = args.value(4).toInt();
-    SheetStore store(args.at(1));
+    const QString database = args.at(1);
+    const QString serverPrefix = QStringLiteral("server:");
+    std::unique_ptr<SheetStore> opened =
+        database.startsWith(serverPrefix)
+            ? std::make_unique<SheetStore>(SheetServer::parse(database.mid(serverPrefix.size())))
+            : std::make_unique<SheetStore>(database);
+    SheetStore &store = *opened;
     store.open();
     if (store.state() != SheetStore::State::OnDisk) {
         std::fprintf(stderr, "not on disk: %s\n", qPrintable(store.lastError()));
