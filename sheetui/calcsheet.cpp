@@ -109,7 +109,12 @@ void CalcSheet::chooseStore()
         return;
     }
     leaveEditing();
-    delete m_window;
+    // Asked from the window itself: it goes once its click is done.
+    if (m_window) {
+        m_window->hide();
+        m_window->deleteLater();
+        m_window = nullptr;
+    }
     SheetStore *old = m_store;
     m_store = makeStore(QString());
     wireStore();
