@@ -11,6 +11,7 @@
 # JOBS         build parallelism (default: all cores)
 # BENCH_EXPORT 0 leaves out the export benchmark that follows (default 1)
 # BENCH_SHEET  0 leaves out the 计算书 benchmark after it (default 1)
+# BENCH_SERVER 0 leaves out the PostgreSQL server benchmark last (default 1)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -186,4 +187,10 @@ fi
 if [[ ${BENCH_SHEET:-1} != 0 ]]; then
     echo "== 计算书 benchmark" >&2
     "$ROOT/scripts/bench-sheet.sh"
+fi
+
+# The 计算书 on a PostgreSQL server (scripts/bench-server.sh).
+if [[ ${BENCH_SERVER:-1} != 0 ]]; then
+    echo "== server benchmark" >&2
+    "$ROOT/scripts/bench-server.sh"
 fi

@@ -87,6 +87,30 @@ SheetServer SheetServer::parse(const QString &text, QString *error)
     return server;
 }
 
+QString SheetServer::displayName() const
+{
+    QString service;
+    QString host;
+    QString database;
+    QString user;
+    for (const auto &parameter : m_parameters) {
+        if (parameter.first == QLatin1String("service"))
+            service = parameter.second;
+        else if (parameter.first == QLatin1String("host"))
+            host = parameter.second;
+        else if (parameter.first == QLatin1String("dbname"))
+            database = parameter.second;
+        else if (parameter.first == QLatin1String("user"))
+            user = parameter.second;
+    }
+    if (!service.isEmpty())
+        return service;
+    QString name = host.isEmpty() ? QStringLiteral("localhost") : host;
+    if (!user.isEmpty())
+        name = user + QLatin1Char('@') + name;
+    return database.isEmpty() ? name : name + QLatin1Char('/') + database;
+}
+
 QString SheetServer::connectionString() const
 {
     QStringList parts;

@@ -24,6 +24,9 @@ public:
     bool isValid() const { return !m_text.isEmpty(); }
     // As the user gave it: what is shown and kept.
     QString text() const { return m_text; }
+    // Short, for a label: the service's name, or user@host/database of what
+    // the string gives.
+    QString displayName() const;
     // The string for libpq itself, with the defaults added.
     QString connectionString() const;
     // Gives a QPSQL connection the parameters; password as typed, if any.

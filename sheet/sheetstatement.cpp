@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+
 namespace {
 
 // The SQLite handle under a QSQLITE connection; null for any other driver.
@@ -109,6 +111,11 @@ bool SheetStatement::execute()
     return true;
 }
 
+int SheetStatement::rowCount() const
+{
+    return m_server && m_result ? pq()->ntuples(m_result) : -1;
+}
+
 bool SheetStatement::next()
 {
     if (m_server) {
@@ -136,24 +143,37 @@ const char *SheetStatement::value(int column) const
 
 qint64 SheetStatement::integer(int column) const
 {
-    if (m_server)
-        return QByteArray::fromRawData(value(column), int(qstrlen(value(column)))).toLongLong();
+    if (m_server) {
+        const char *text = value(column);
+        qint64 number = 0;
+        if (text)
+            std::from_chars(text, text + pq()->getlength(m_result, m_row, column), number);
+        return number;
+    }
     return sqlite3_column_int64(m_stmt, column);
 }
 
 double SheetStatement::real(int column) const
 {
-    // The server writes a double in its shortest exact form; read without
-    // the locale, which may use a decimal comma.
-    if (m_server)
-        return QByteArray::fromRawData(value(column), int(qstrlen(value(column)))).toDouble();
+    // The server writes a double in its shortest exact form, which
+    // from_chars reads back to the same bits, and without the locale, which
+    // may use a decimal comma.
+    if (m_server) {
+        const char *text = value(column);
+        double number = 0;
+        if (text)
+            std::from_chars(text, text + pq()->getlength(m_result, m_row, column), number);
+        return number;
+    }
     return sqlite3_column_double(m_stmt, column);
 }
 
 QString SheetStatement::text(int column) const
 {
-    if (m_server)
-        return QString::fromUtf8(value(column));
+    if (m_server) {
+        const char *text = value(column);
+        return text ? QString::fromUtf8(text, pq()->getlength(m_result, m_row, column)) : QString();
+    }
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
     return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(m_stmt, column)) : QString();
 }

@@ -36,6 +36,8 @@ public:
     // False at the end and on an error, which failed() then tells.
     bool next();
     bool failed() const { return m_code != 0; }
+    // The rows of a statement run on the server; -1 on SQLite, which steps.
+    int rowCount() const;
     int errorCode() const { return m_code; } // SQLite's primary result code; -1 on the server
     QString errorText() const { return m_error; }
     qint64 integer(int column) const;

@@ -71,6 +71,7 @@ bool SheetStoreContext::begin(QSqlDatabase &db)
 // once. A read-only role is refused here, before anything is touched.
 bool SheetStoreContext::beginOnServer(QSqlQuery &query)
 {
+    endRead();
     if (query.exec(QStringLiteral("BEGIN"))) {
         inTransaction = true;
         if (query.exec(QStringLiteral("UPDATE revision SET n = n + 1 RETURNING n")) &&
@@ -97,6 +98,7 @@ bool SheetStoreContext::commit(QSqlDatabase &db)
     QSqlQuery query(db);
     if (query.exec(QStringLiteral("COMMIT"))) {
         inTransaction = false;
+        readsStale = true;
         // Only this copy's own change since the last look is passed over.
         if (isServer() && changeRevision == dataVersion + 1)
             dataVersion = changeRevision;
@@ -133,11 +135,38 @@ bool SheetStoreContext::dropIfLost()
         return false;
     closeConnection();
     state = SheetStore::State::Closed;
+    error = QStringLiteral("与计算书服务器的连接断开了");
+    report(SheetStore::Notice::ServerUnreachable, path);
     return true;
+}
+
+// Ends a long read's transaction: its cursor goes with it, and the next
+// slice reads anew.
+void SheetStoreContext::endRead()
+{
+    if (!readOpen)
+        return;
+    readOpen = false;
+    readsStale = true;
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (db.isOpen())
+        QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+}
+
+void SheetStoreContext::noteReadFailure(const QString &why, bool damaged)
+{
+    if (readFailure.isEmpty()) {
+        readFailure = why;
+        readDamaged = damaged;
+    }
+    lastReadFailure = why;
+    ++readFailures;
 }
 
 void SheetStoreContext::closeConnection()
 {
+    readsStale = true;
+    readOpen = false;
     if (!QSqlDatabase::contains(connection))
         return;
     {

@@ -60,6 +60,9 @@ struct SheetStoreContext
     bool commit(QSqlDatabase &db);
     void fail(QSqlDatabase &db, const QString &why);
     void closeConnection();
+    // A read that stopped before its end: counted, the first kept for the
+    // command line.
+    void noteReadFailure(const QString &why, bool damaged);
     bool isServer() const { return server.isValid(); }
     // A server connection found broken is closed, so that the next use opens
     // it again; true when it was.
@@ -89,6 +92,12 @@ struct SheetStoreContext
     // The revision this change's transaction took; see begin().
     qint64 changeRevision = 0;
     bool inTransaction = false;
+    // A read continued across slices on the server reads again from here:
+    // this copy changed something, or the connection was opened anew.
+    bool readsStale = false;
+    // A long read's transaction (SheetServerReader) is open; a change ends it.
+    bool readOpen = false;
+    void endRead();
     // The version of each item as this copy last read it from a server: a
     // change to an item someone else changed since is refused.
     QHash<qint64, qint64> seenVersions;

@@ -415,6 +415,9 @@ void SheetStoreOpening::openServer(bool forReading)
     }
     m_lastServerTry = 0;
     m_context.schemaVersion = SheetStore::SchemaVersion;
+    // Back after being away: whatever shows the 计算书 reads it again.
+    const bool back = m_everOpened && !forReading;
+    m_everOpened = true;
     m_context.forgetReport(Notice::ServerUnreachable);
     if (forReading) {
         m_context.state = SheetStore::State::ReadOnly;
@@ -425,6 +428,11 @@ void SheetStoreOpening::openServer(bool forReading)
     if (!writable) {
         m_context.error = QStringLiteral("服务器上的这个用户只能查看计算书");
         m_context.report(Notice::ReadOnly, m_context.path);
+    }
+    if (back) {
+        Q_EMIT m_context.store->projectsChanged();
+        Q_EMIT m_context.store->sectionsChanged();
+        Q_EMIT m_context.store->itemsChanged();
     }
 }
 

@@ -44,4 +44,5 @@ private:
 
     SheetStoreContext &m_context;
     qint64 m_lastServerTry = 0; // ms since 1970; 0: try at once
+    bool m_everOpened = false;
 };

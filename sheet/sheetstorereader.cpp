@@ -2,7 +2,9 @@
 
 #include "sheetstorereader.h"
 
+#include "sheetlocaltimes.h"
 #include "sheetrowbuilder.h"
+#include "sheetserverreader.h"
 #include "sheetstatement.h"
 #include "sheetstoreprojects.h"
 #include "sheetstoresql.h"
@@ -11,56 +13,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
-
-namespace {
-
-// A local time for each of many creation times without asking the time zone
-// each time (which reads /etc/localtime). A day that ends with the offset it
-// began with has that offset throughout, as no zone changes its offset twice
-// in a day and back; a day with a change is asked a quarter of an hour at a
-// time, the finest step at which any zone's offset changes.
-class LocalTimes
-{
-public:
-    QDateTime at(qint64 msecs)
-    {
-        if (msecs < m_from || msecs >= m_to)
-            settle(msecs);
-        return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, m_offset);
-    }
-
-private:
-    static constexpr qint64 QuarterMs = 15 * 60 * 1000;
-    static constexpr qint64 DayMs = 24 * 60 * 60 * 1000;
-
-    static qint64 floorTo(qint64 msecs, qint64 step)
-    {
-        return (msecs >= 0 ? msecs / step : (msecs + 1) / step - 1) * step;
-    }
-    static int offsetAt(qint64 msecs)
-    {
-        return QDateTime::fromMSecsSinceEpoch(msecs).offsetFromUtc();
-    }
-    void settle(qint64 msecs)
-    {
-        const qint64 day = floorTo(msecs, DayMs);
-        m_offset = offsetAt(day);
-        if (offsetAt(day + DayMs - 1) == m_offset) {
-            m_from = day;
-            m_to = day + DayMs;
-            return;
-        }
-        m_from = floorTo(msecs, QuarterMs);
-        m_to = m_from + QuarterMs;
-        m_offset = offsetAt(m_from);
-    }
-
-    qint64 m_from = 0;
-    qint64 m_to = 0;
-    int m_offset = 0;
-};
-
-} // namespace
 
 // Before version 3 a deleted row carried its batch itself; since then it is
 // listed in the narrow table hidden. Older files are read as they are.
@@ -76,6 +28,13 @@ QString SheetStoreReader::shownResult() const
 // item's columns on each of its results, and large sheets open slower. Both
 // reads run in the one read transaction of the connection, so they see the
 // same items. projectId 0 reads every project.
+SheetStoreReader::SheetStoreReader(SheetStoreContext &context)
+    : m_context(context), m_server(std::make_unique<SheetServerReader>(context, *this))
+{
+}
+
+SheetStoreReader::~SheetStoreReader() = default;
+
 void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
                                  const ResultVisit &result) const
 {
@@ -87,6 +46,10 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
         if (scope.projectId != 1)
             return;
         byProject = false;
+    }
+    if (m_context.isServer()) {
+        m_server->read(scope, item, result);
+        return;
     }
     const QSqlDatabase db = QSqlDatabase::database(m_context.connection, false);
     // Since version 4 a project's items are read in their order (ord), which
@@ -124,22 +87,17 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
                          " WHERE %1 AND r.item_id > :after ORDER BY r.item_id, r.position"))
             .arg(shownResult())
             .replace(QStringLiteral("i.ORDER"), QLatin1String("i.") + order);
-    const bool server = m_context.isServer();
-    SheetStatement items(db, server ? serverItemSql(scope, byProject, order) : itemSql);
-    SheetStatement results(db, server ? serverResultSql(scope, byProject, order) : resultSql);
+    SheetStatement items(db, itemSql);
+    SheetStatement results(db, resultSql);
     // A read that stops on an error is told, never taken for the end; the
     // first failure stays for the command line, each is counted for a window.
     const auto noteFailure = qScopeGuard([&]() {
         for (const SheetStatement *query : {&items, &results}) {
-            if (!query->failed())
-                continue;
-            if (m_context.readFailure.isEmpty()) {
-                m_context.readFailure = query->errorText();
-                m_context.readDamaged = SheetSql::isDamageCode(query->errorCode());
+            if (query->failed()) {
+                m_context.noteReadFailure(query->errorText(),
+                                          SheetSql::isDamageCode(query->errorCode()));
+                return;
             }
-            m_context.lastReadFailure = query->errorText();
-            ++m_context.readFailures;
-            return;
         }
     });
     if (!items.isValid() || !results.isValid())
@@ -149,19 +107,8 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
         if (byProject)
             query->bind(":project", scope.projectId);
     }
-    if (server) {
-        // Both reads in one snapshot, as SQLite's one read transaction gives
-        // them: a commit between the two would stop the merge early.
-        const bool snapshot = !m_context.inTransaction;
-        QSqlQuery query(db);
-        if (snapshot)
-            query.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-        items.execute() && results.execute();
-        if (snapshot)
-            query.exec(QStringLiteral("COMMIT"));
-    }
     const bool full = scope.detail == RowDetail::Full;
-    LocalTimes times;
+    SheetLocalTimes times;
     SheetItem head;
     SheetResult shown;
     qint64 currentItem = 0;
@@ -185,8 +132,6 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
             head.sectionId = items.integer(7);
             head.order = items.integer(8);
             head.remark = items.text(9);
-            if (server)
-                m_context.seenVersions.insert(head.id, items.integer(10));
             if (full) {
                 const qint64 created = items.integer(1);
                 head.created =
@@ -211,37 +156,6 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
         shown.remark = m_context.schemaVersion >= 4 ? head.remark : results.text(10);
         result(shown);
     }
-}
-
-// On the server a read is bounded by its statements, which fetch their whole
-// result: a slice reads only its items, and items with every row deleted
-// are passed over there, so that they count for nothing in the limit.
-QString SheetStoreReader::serverShownItems(const ReadScope &scope, bool byProject,
-                                           const QString &order) const
-{
-    return QStringLiteral("SELECT i.* FROM item i WHERE i.%1 > :after%2 AND EXISTS"
-                          " (SELECT 1 FROM result r WHERE r.item_id = i.id AND %3)"
-                          " ORDER BY i.%1 LIMIT %4")
-        .arg(order, byProject ? QStringLiteral(" AND i.project_id = :project") : QString(),
-             shownResult(),
-             scope.itemLimit < 0 ? QStringLiteral("ALL") : QString::number(scope.itemLimit));
-}
-
-QString SheetStoreReader::serverItemSql(const ReadScope &scope, bool byProject,
-                                        const QString &order) const
-{
-    return QStringLiteral("SELECT id, created, kind_id, kind_title, input_symbols, input_texts,"
-                          " project_id, section_id, ord, remark, version FROM (%1) i ORDER BY %2")
-        .arg(serverShownItems(scope, byProject, order), order);
-}
-
-QString SheetStoreReader::serverResultSql(const ReadScope &scope, bool byProject,
-                                          const QString &order) const
-{
-    return QStringLiteral("SELECT r.item_id, r.id, r.position, r.caption, r.unit, r.value, r.text,"
-                          " r.symbolic, r.substituted, r.spreadsheet, r.remark FROM (%1) i"
-                          " JOIN result r ON r.item_id = i.id AND %2 ORDER BY i.%3, r.position")
-        .arg(serverShownItems(scope, byProject, order), shownResult(), order);
 }
 
 QVector<SheetItem> SheetStoreReader::items() const

@@ -3,6 +3,9 @@
 #include "sheetstorecontext.h"
 
 #include <functional>
+#include <memory>
+
+class SheetServerReader;
 
 // Reading the store: items and rows, whole or a slice at a time, of a file
 // of any version as it is. A read that stops before its end is counted and
@@ -12,7 +15,8 @@ class SheetStoreReader
 public:
     using RowDetail = SheetStore::RowDetail;
 
-    explicit SheetStoreReader(SheetStoreContext &context) : m_context(context) {}
+    explicit SheetStoreReader(SheetStoreContext &context);
+    ~SheetStoreReader();
 
     QVector<SheetItem> items() const;
     QVector<SheetRow> rows(qint64 projectId, qint64 afterOrder, int itemLimit, int firstItemNumber,
@@ -21,7 +25,6 @@ public:
     // SQL that holds for a result aliased r while it is shown (not deleted).
     QString shownResult() const;
 
-private:
     struct ReadScope
     {
         qint64 projectId = 0;  // 0: every project
@@ -33,10 +36,9 @@ private:
     using ItemVisit = std::function<void(const SheetItem &)>;
     using ResultVisit = std::function<void(const SheetResult &)>;
 
+private:
     void readShown(const ReadScope &scope, const ItemVisit &item, const ResultVisit &result) const;
-    QString serverShownItems(const ReadScope &scope, bool byProject, const QString &order) const;
-    QString serverItemSql(const ReadScope &scope, bool byProject, const QString &order) const;
-    QString serverResultSql(const ReadScope &scope, bool byProject, const QString &order) const;
 
     SheetStoreContext &m_context;
+    const std::unique_ptr<SheetServerReader> m_server;
 };

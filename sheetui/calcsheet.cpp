@@ -448,24 +448,32 @@ void CalcSheet::tellUser(SheetStore::Notice kind, const QString &path)
                                    "已删除的行可能重新出现，请检查。");
         break;
     case SheetStore::Notice::NewerVersion:
-        text = QStringLiteral("计算书文件 %1 由较新版本的程序建立，本程序不会改动它。").arg(file) +
-               memoryOnly;
+        text = m_store->isServer()
+                   ? QStringLiteral("计算书服务器 %1 上的表由较新版本的程序建立，本程序不会改动它；"
+                                    "计算结果暂存在内存中。")
+                         .arg(m_store->server().displayName())
+                   : QStringLiteral("计算书文件 %1 由较新版本的程序建立，本程序不会改动它。")
+                             .arg(file) +
+                         memoryOnly;
         break;
     case SheetStore::Notice::Unavailable:
         text = QStringLiteral("无法打开或建立计算书文件 %1。").arg(file) + memoryOnly;
         break;
     case SheetStore::Notice::WriteFailed:
-        text = QStringLiteral("暂时无法写入计算书文件 %1：%2\n"
+        text = QStringLiteral("暂时无法写入%1：%2\n"
                               "刚才的计算结果暂存在内存中，能写入时按顺序补写；"
                               "标题栏的“计算书”显示等待写入的项数。计算不受影响。")
-                   .arg(file, m_store->pendingReason());
+                   .arg(m_store->isServer()
+                            ? QStringLiteral("计算书服务器 ") + m_store->server().displayName()
+                            : QStringLiteral("计算书文件 ") + file,
+                        m_store->pendingReason());
         break;
     case SheetStore::Notice::ReadOnly:
         text =
             m_store->isServer()
                 ? QStringLiteral("计算书服务器 %1 上，你的用户只能查看和导出计算书，不能修改。"
                                  "新的计算结果暂存在内存中。")
-                      .arg(path)
+                      .arg(m_store->server().displayName())
                 : QStringLiteral("计算书文件 %1 所在的文件夹不能写入，计算书只能查看。").arg(file) +
                       memoryOnly;
         break;
@@ -473,7 +481,7 @@ void CalcSheet::tellUser(SheetStore::Notice kind, const QString &path)
         text = QStringLiteral("暂时无法使用计算书服务器 %1：%2\n"
                               "计算结果暂存在内存中，服务器恢复后按顺序补写；"
                               "标题栏的“计算书”显示等待写入的项数。计算不受影响。")
-                   .arg(path, m_store->lastError());
+                   .arg(m_store->server().displayName(), m_store->lastError());
         break;
     }
     // A write that fails comes in the middle of work: told beside the

@@ -29,7 +29,7 @@ QString SheetServerBar::placeText() const
 {
     if (!m_store->isServer())
         return QStringLiteral("本机");
-    const QString server = QStringLiteral("服务器 ") + m_store->server().text();
+    const QString server = QStringLiteral("服务器 ") + m_store->server().displayName();
     if (m_store->state() == SheetStore::State::Closed)
         return server + QStringLiteral("（连接不上，%1 项等待写入）").arg(m_store->pendingCount());
     if (m_store->state() == SheetStore::State::ReadOnlyFolder)
@@ -43,4 +43,5 @@ void SheetServerBar::refresh()
     m_place->setText(text);
     const bool away = m_store->isServer() && m_store->state() == SheetStore::State::Closed;
     m_place->setToolTip(away ? m_store->lastError() : QStringLiteral("计算书：") + m_store->path());
+    m_place->setMaximumWidth(QFontMetrics(font()).averageCharWidth() * 48);
 }

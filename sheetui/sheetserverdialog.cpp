@@ -138,7 +138,7 @@ std::unique_ptr<SheetStore> SheetServerDialog::openTyped()
     auto store = std::make_unique<SheetStore>(server);
     SheetDialogs::busy([&store] { store->open(); });
     if (store->state() == SheetStore::State::Closed && store->serverNeedsPassword()) {
-        const QString password = askPassword(this, server.text());
+        const QString password = askPassword(this, server.displayName());
         if (password.isEmpty()) {
             tell(QStringLiteral("没有输入密码，没有连接。"));
             return nullptr;
@@ -179,8 +179,9 @@ void SheetServerDialog::copyProject()
         return;
     }
     tell(QStringLiteral("已把工程“%1”复制到%2：%3 个部位，%4 项，%5 行。")
-             .arg(name, m_store->isServer() ? QStringLiteral("本机的计算书文件")
-                                            : QStringLiteral("服务器 ") + other->path())
+             .arg(name, m_store->isServer()
+                            ? QStringLiteral("本机的计算书文件")
+                            : QStringLiteral("服务器 ") + other->server().displayName())
              .arg(report.sections)
              .arg(report.items)
              .arg(report.rows));

@@ -26,7 +26,8 @@ void SheetServerWatch::serverAway()
     // first. Given nothing, the items wait and 服务器… can try again.
     QTimer::singleShot(0, this, [this] {
         m_asking = true;
-        const QString password = SheetServerDialog::askPassword(m_mainWindow, m_store->path());
+        const QString password =
+            SheetServerDialog::askPassword(m_mainWindow, m_store->server().displayName());
         m_asking = false;
         if (password.isEmpty())
             return;

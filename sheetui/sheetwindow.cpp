@@ -298,6 +298,7 @@ void SheetWindow::updateState()
     m_sections->setEnabled(writable);
     m_addLineButton->setEnabled(writable);
     m_recordButton->setEnabled(writable && !m_autoRecord->isChecked());
+    m_autoRecord->setEnabled(writable);
     m_menu->updateState(selected, writable);
     m_signatures->setEnabled(writable);
 }
@@ -314,11 +315,19 @@ void SheetWindow::showReadFailure()
     if (why.isEmpty())
         return;
     const QVector<SheetRow> &rows = m_model->rows();
+    const int read = rows.isEmpty() ? 0 : rows.constLast().itemNumber;
     m_readNotice->setText(
-        QStringLiteral("读取计算书时出错，只读到前 %1 项，后面的行没有显示，导出、打印、复制和清空"
-                       "都不可用：%2。计算书文件可能已损坏，重新打开程序时会检查并修复它。")
-            .arg(rows.isEmpty() ? 0 : rows.constLast().itemNumber)
-            .arg(why));
+        m_store->isServer()
+            ? QStringLiteral(
+                  "读取计算书服务器时出错，只读到前 %1 项，后面的行没有显示，导出、打印、"
+                  "复制和清空都不可用：%2。连接恢复后会重新读取。")
+                  .arg(read)
+                  .arg(why)
+            : QStringLiteral("读取计算书时出错，只读到前 %1 项，后面的行没有显示，导出、打印、"
+                             "复制和清空都不可用：%2。计算书文件可能已损坏，重新打开程序时会检查并"
+                             "修复它。")
+                  .arg(read)
+                  .arg(why));
 }
 
 void SheetWindow::say(const QString &text)

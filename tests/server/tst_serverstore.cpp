@@ -104,6 +104,7 @@ private Q_SLOTS:
     void secondEditOfAnItemIsRefused();
     void othersChangesAreToldAtOnce();
     void commandLine();
+    void readmeRecipe();
 
 private:
     std::unique_ptr<SheetStore> serverStore(const QString &user = QStringLiteral("writer"))
@@ -572,6 +573,84 @@ void TestServerStore::commandLine()
     QVERIFY2(output.contains(QStringLiteral("不能写密码")), qPrintable(output));
     QCOMPARE(run({QStringLiteral("--copy-project"), QStringLiteral("1号楼")}, &output), 2);
     QCOMPARE(run({QStringLiteral("--init-server")}, &output), 2);
+}
+
+namespace {
+
+// The SQL block that follows a "<!-- recipe: NAME -->" line in the README.
+QString recipe(const QString &name)
+{
+    QFile readme(QStringLiteral(README_PATH));
+    if (!readme.open(QIODevice::ReadOnly))
+        return QString();
+    const QString text = QString::fromUtf8(readme.readAll());
+    const int marker = text.indexOf(QStringLiteral("<!-- recipe: %1 -->").arg(name));
+    const int start = text.indexOf(QStringLiteral("```sql\n"), marker);
+    const int end = text.indexOf(QStringLiteral("```"), start + 7);
+    return marker < 0 || start < 0 || end < 0 ? QString() : text.mid(start + 7, end - start - 7);
+}
+
+} // namespace
+
+// The README's recipe for a firm, as it stands, on a server of its own.
+void TestServerStore::readmeRecipe()
+{
+    PgTestCluster firm;
+    PG_TEST_CLUSTER_START(firm);
+    QTemporaryDir work;
+    const QString passFile = work.filePath(QStringLiteral("pgpass"));
+    QFile pass(passFile);
+    QVERIFY(pass.open(QIODevice::WriteOnly));
+    pass.write("*:*:*:calcsheet_owner:owner-secret\n*:*:*:zhang:zhang-secret\n"
+               "*:*:*:wang:wang-secret\n");
+    pass.close();
+    pass.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    qputenv("PGPASSFILE", passFile.toLocal8Bit());
+    auto runFile = [&](const QString &sql, const QString &conninfo) {
+        const QString path = work.filePath(QStringLiteral("step.sql"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QStringLiteral("cannot write the step");
+        file.write(sql.toUtf8());
+        file.close();
+        QProcess psql;
+        psql.start(QStringLiteral("psql"),
+                   {QStringLiteral("-X"), QStringLiteral("-w"), QStringLiteral("-v"),
+                    QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-d"), conninfo,
+                    QStringLiteral("-f"), path});
+        if (!psql.waitForFinished(30000) || psql.exitCode() != 0)
+            return QString::fromUtf8(psql.readAllStandardError());
+        return QString();
+    };
+    const QString roles = recipe(QStringLiteral("roles"));
+    const QString grants = recipe(QStringLiteral("grants"));
+    QVERIFY(!roles.isEmpty() && !grants.isEmpty());
+    // The test server comes with a database of that name.
+    const QString superuser = firm.conninfo(QStringLiteral("admin"), QStringLiteral("postgres"));
+    QString failed = runFile(QStringLiteral("DROP DATABASE calcsheet;"), superuser);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    failed = runFile(roles, superuser);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    const QString owner = firm.conninfo(QStringLiteral("calcsheet_owner"));
+    QProcess init;
+    init.start(QStringLiteral(SHEET_CLI_BIN),
+               {QStringLiteral("--sheet-server"), owner, QStringLiteral("--init-server")});
+    QVERIFY(init.waitForFinished(60000));
+    QVERIFY2(init.exitCode() == 0, init.readAllStandardError().constData());
+    failed = runFile(grants, owner);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+
+    SheetStore zhang(SheetServer::parse(firm.conninfo(QStringLiteral("zhang"))));
+    zhang.open();
+    QCOMPARE(zhang.state(), SheetStore::State::OnDisk);
+    QVERIFY(zhang.append(numbered(0)));
+    QVERIFY(zhang.createSection(zhang.currentProject(), QStringLiteral("一层")) != 0);
+    SheetStore wang(SheetServer::parse(firm.conninfo(QStringLiteral("wang"))));
+    wang.open();
+    QCOMPARE(wang.state(), SheetStore::State::ReadOnlyFolder);
+    QCOMPARE(wang.rows().size(), 3);
+    QVERIFY(!wang.append(numbered(1)));
+    qputenv("PGPASSFILE", m_fixture.passFile().toLocal8Bit());
 }
 
 QTEST_GUILESS_MAIN(TestServerStore)

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void readOnlyRoleOnlyLooks();
     void serverChosenAndProjectCopied();
     void passwordAskedNeverKept();
+    void serverAwayAndBack();
 
 private:
     ServerFixture m_fixture;
@@ -218,6 +219,27 @@ void TestServerWindow::passwordAskedNeverKept()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY2(!file.readAll().contains("writer-secret"), qPrintable(file.fileName()));
     }
+}
+
+// The server stops while the window is open: the calculation waits and the
+// window says so; once the server is back it is written and shown, unasked.
+void TestServerWindow::serverAwayAndBack()
+{
+    QVERIFY(SheetServerChoice::keep(m_fixture.cluster.conninfo(QStringLiteral("writer"))));
+    CalcSheet sheet(QStringLiteral("Pilecalc"), m_main.get());
+    sheet.start();
+    sheet.record(numbered(0));
+    sheet.showWindow();
+    QTRY_COMPARE(sheet.window()->model()->rowCount(), 3);
+    QVERIFY(m_fixture.cluster.stop());
+    sheet.record(numbered(1));
+    QCOMPARE(sheet.store()->pendingCount(), 1);
+    QTRY_VERIFY(placeOf(sheet.window()).contains(QStringLiteral("1 项等待写入")));
+    QString error;
+    QVERIFY2(m_fixture.cluster.restart(&error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(sheet.store()->pendingCount(), 0, 10000);
+    QTRY_COMPARE(sheet.window()->model()->rowCount(), 6);
+    QVERIFY(!placeOf(sheet.window()).contains(QStringLiteral("等待")));
 }
 
 QTEST_MAIN(TestServerWindow)

@@ -1,0 +1,265 @@
+#include "sheetserverreader.h"
+
+#include "sheetlocaltimes.h"
+#include "sheetstatement.h"
+#include "sheetstoresql.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+const char CursorName[] = "calcsheet_read";
+// Rows fetched at a time from the cursor.
+const int FetchRows = 10000;
+
+// The columns both reads give, an item's then one of its results'.
+enum Column
+{
+    ItemId,
+    Created,
+    KindId,
+    KindTitle,
+    InputSymbols,
+    InputTexts,
+    ProjectId,
+    SectionId,
+    Order,
+    Remark,
+    Version,
+    ResultId,
+    Position,
+    Caption,
+    Unit,
+    Value,
+    Text,
+    Symbolic,
+    Substituted,
+    Spreadsheet
+};
+
+// The item's columns; what only the window shows is left out of an export.
+QString itemColumns(bool full)
+{
+    return full ? QStringLiteral("i.id, i.created, i.kind_id, i.kind_title, i.input_symbols,"
+                                 " i.input_texts, i.project_id, i.section_id, i.ord, i.remark,"
+                                 " i.version")
+                : QStringLiteral("i.id, 0, i.kind_id, i.kind_title, '', '', i.project_id,"
+                                 " i.section_id, i.ord, i.remark, i.version");
+}
+
+QString resultColumns(bool full)
+{
+    return full ? QStringLiteral("r.id, r.position, r.caption, r.unit, r.value, r.text,"
+                                 " r.symbolic, r.substituted, r.spreadsheet")
+                : QStringLiteral("r.id, r.position, r.caption, r.unit, r.value, r.text, '',"
+                                 " r.substituted, r.spreadsheet");
+}
+
+// Hands one joined row to the visitors: its item when it is a new one.
+class RowVisit
+{
+public:
+    RowVisit(SheetStoreContext &context, bool full, bool exactTimes, bool ordered)
+        : m_context(context), m_full(full), m_exactTimes(exactTimes), m_ordered(ordered)
+    {
+    }
+
+    bool startsItem(const SheetStatement &row) const { return row.integer(ItemId) != m_head.id; }
+
+    // The item's order key, where the next slice goes on.
+    qint64 order() const { return m_ordered ? m_head.order : m_head.id; }
+
+    void item(const SheetStatement &row, const SheetStoreReader::ItemVisit &visit)
+    {
+        m_head.id = row.integer(ItemId);
+        m_head.kindId = row.text(KindId);
+        m_head.kindTitle = row.text(KindTitle);
+        m_head.projectId = row.integer(ProjectId);
+        m_head.sectionId = row.integer(SectionId);
+        m_head.order = row.integer(Order);
+        m_head.remark = row.text(Remark);
+        if (m_full) {
+            const qint64 created = row.integer(Created);
+            m_head.created =
+                m_exactTimes ? QDateTime::fromMSecsSinceEpoch(created) : m_times.at(created);
+            m_head.inputSymbols = SheetSql::splitInputs(row.text(InputSymbols));
+            m_head.inputTexts = SheetSql::splitInputs(row.text(InputTexts));
+        }
+        m_context.seenVersions.insert(m_head.id, row.integer(Version));
+        visit(m_head);
+    }
+
+    void result(const SheetStatement &row, const SheetStoreReader::ResultVisit &visit)
+    {
+        m_shown.id = row.integer(ResultId);
+        m_shown.position = int(row.integer(Position));
+        m_shown.caption = row.text(Caption);
+        m_shown.unit = row.text(Unit);
+        m_shown.value = row.real(Value);
+        m_shown.text = row.text(Text);
+        if (m_full)
+            m_shown.symbolic = row.text(Symbolic);
+        m_shown.substituted = row.text(Substituted);
+        m_shown.spreadsheet = row.text(Spreadsheet);
+        m_shown.remark = m_head.remark;
+        visit(m_shown);
+    }
+
+private:
+    SheetStoreContext &m_context;
+    const bool m_full;
+    const bool m_exactTimes;
+    const bool m_ordered;
+    SheetLocalTimes m_times;
+    SheetItem m_head;
+    SheetResult m_shown;
+};
+
+} // namespace
+
+void SheetServerReader::read(const ReadScope &scope, const ItemVisit &item,
+                             const ResultVisit &result)
+{
+    if (m_context.readsStale) {
+        m_context.readsStale = false;
+        m_cursor.open = false;
+        m_cursor.rowWaiting = false;
+        m_cursor.rows.reset();
+    }
+    const bool longRead = scope.itemLimit < 0 || scope.itemLimit >= CursorSliceItems;
+    // A cursor held over a change of this copy's would be its own transaction's.
+    if (longRead && !m_context.inTransaction)
+        readCursor(scope, item, result);
+    else
+        readSlice(scope, item, result);
+}
+
+// The items of a slice, those with every row deleted passed over there so
+// that they count for nothing in the limit.
+QString SheetServerReader::shownItems(const ReadScope &scope) const
+{
+    const QString order = scope.projectId > 0 ? QStringLiteral("ord") : QStringLiteral("id");
+    return QStringLiteral("SELECT i.* FROM item i WHERE i.%1 > %2%3 AND EXISTS"
+                          " (SELECT 1 FROM result r WHERE r.item_id = i.id AND %4)"
+                          " ORDER BY i.%1%5")
+        .arg(order)
+        .arg(scope.afterOrder)
+        .arg(scope.projectId > 0 ? QStringLiteral(" AND i.project_id = %1").arg(scope.projectId)
+                                 : QString(),
+             m_reader.shownResult(),
+             scope.itemLimit < 0 ? QString() : QStringLiteral(" LIMIT %1").arg(scope.itemLimit));
+}
+
+// One statement: each item joined, one at a time by its index (LATERAL), to
+// its rows shown; the planner would otherwise scan every result of the
+// store for a slice of a few hundred items.
+void SheetServerReader::readSlice(const ReadScope &scope, const ItemVisit &item,
+                                  const ResultVisit &result)
+{
+    const bool full = scope.detail == SheetStore::RowDetail::Full;
+    const QString order = scope.projectId > 0 ? QStringLiteral("ord") : QStringLiteral("id");
+    SheetStatement rows(
+        QSqlDatabase::database(m_context.connection, false),
+        QStringLiteral("SELECT %1, %2 FROM (%3) i, LATERAL (SELECT * FROM result r"
+                       " WHERE r.item_id = i.id AND %4) r ORDER BY i.%5, r.position")
+            .arg(itemColumns(full), resultColumns(full), shownItems(scope), m_reader.shownResult(),
+                 order));
+    RowVisit visit(m_context, full, scope.exactTimes, scope.projectId > 0);
+    while (rows.next()) {
+        if (visit.startsItem(rows))
+            visit.item(rows, item);
+        visit.result(rows, result);
+    }
+    if (rows.failed())
+        m_context.noteReadFailure(rows.errorText(), false);
+}
+
+void SheetServerReader::readCursor(const ReadScope &scope, const ItemVisit &item,
+                                   const ResultVisit &result)
+{
+    const bool full = scope.detail == SheetStore::RowDetail::Full;
+    const bool continues = m_cursor.open && m_cursor.projectId == scope.projectId &&
+                           m_cursor.lastOrder == scope.afterOrder && m_cursor.full == full;
+    if (!continues && !declare(scope))
+        return;
+    const QSqlDatabase db = QSqlDatabase::database(m_context.connection, false);
+    RowVisit visit(m_context, full, scope.exactTimes, scope.projectId > 0);
+    int itemsLeft = scope.itemLimit;
+    for (;;) {
+        if (!m_cursor.rowWaiting) {
+            m_cursor.rows =
+                std::make_unique<SheetStatement>(db, QStringLiteral("FETCH FORWARD %1 FROM %2")
+                                                         .arg(FetchRows)
+                                                         .arg(QLatin1String(CursorName)));
+            if (!m_cursor.rows->execute()) {
+                m_context.noteReadFailure(m_cursor.rows->errorText(), false);
+                closeCursor();
+                return;
+            }
+            if (m_cursor.rows->rowCount() == 0) {
+                closeCursor(); // read to its end
+                return;
+            }
+        }
+        SheetStatement &rows = *m_cursor.rows;
+        // A row left waiting by the last slice is the current one already.
+        for (bool more = m_cursor.rowWaiting || rows.next(); more; more = rows.next()) {
+            m_cursor.rowWaiting = false;
+            if (visit.startsItem(rows)) {
+                if (itemsLeft == 0) {
+                    m_cursor.rowWaiting = true; // the next slice starts here
+                    return;
+                }
+                --itemsLeft;
+                visit.item(rows, item);
+                m_cursor.lastOrder = visit.order();
+            }
+            visit.result(rows, result);
+        }
+    }
+}
+
+// The whole read as one statement, planned for all its rows rather than the
+// first few (as a cursor would be), in a snapshot of its own.
+bool SheetServerReader::declare(const ReadScope &scope)
+{
+    closeCursor();
+    const bool full = scope.detail == SheetStore::RowDetail::Full;
+    const bool byProject = scope.projectId > 0;
+    const QString order = byProject ? QStringLiteral("ord") : QStringLiteral("id");
+    QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
+    const QString sql =
+        QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR SELECT %2, %3 FROM item i JOIN"
+                       " result r ON r.item_id = i.id AND %4 WHERE i.%5 > %6%7"
+                       " ORDER BY i.%5, r.position")
+            .arg(QLatin1String(CursorName), itemColumns(full), resultColumns(full),
+                 m_reader.shownResult(), order)
+            .arg(scope.afterOrder)
+            .arg(byProject ? QStringLiteral(" AND i.project_id = %1").arg(scope.projectId)
+                           : QString());
+    if (!query.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))) {
+        m_context.noteReadFailure(query.lastError().text(), false);
+        return false;
+    }
+    m_context.readOpen = true;
+    if (!query.exec(QStringLiteral("SET LOCAL cursor_tuple_fraction = 1")) || !query.exec(sql)) {
+        m_context.noteReadFailure(query.lastError().text(), false);
+        m_context.endRead();
+        return false;
+    }
+    m_cursor.open = true;
+    m_cursor.projectId = scope.projectId;
+    m_cursor.lastOrder = scope.afterOrder;
+    m_cursor.full = full;
+    m_cursor.rowWaiting = false;
+    return true;
+}
+
+void SheetServerReader::closeCursor()
+{
+    m_cursor.open = false;
+    m_cursor.rowWaiting = false;
+    m_cursor.rows.reset();
+    m_context.endRead();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "sheetstatement.h"
+#include "sheetstorereader.h"
+
+#include <memory>
+
+// Reading the 计算书 on a server, where each statement's result comes whole
+// to the program. A short slice (the window's) reads its own items, two
+// bounded statements in one snapshot. A long read (an export's slices, every
+// row at once) declares one cursor over the whole project, which the server
+// plans as one join, in a read-only transaction of its own, and hands it out
+// a slice at a time: the next slice of the same read goes on where the last
+// stopped, as long as nothing this copy did changed the rows meanwhile. A
+// change of this copy's ends that transaction first (SheetStoreContext).
+class SheetServerReader
+{
+public:
+    using ReadScope = SheetStoreReader::ReadScope;
+    using ItemVisit = SheetStoreReader::ItemVisit;
+    using ResultVisit = SheetStoreReader::ResultVisit;
+
+    // Slices of at least this many items go through the cursor.
+    static constexpr int CursorSliceItems = 1000;
+
+    SheetServerReader(SheetStoreContext &context, const SheetStoreReader &reader)
+        : m_context(context), m_reader(reader)
+    {
+    }
+
+    void read(const ReadScope &scope, const ItemVisit &item, const ResultVisit &result);
+
+private:
+    struct Cursor
+    {
+        bool open = false;
+        qint64 projectId = 0;
+        qint64 lastOrder = 0; // of the last item handed out
+        bool full = false;
+        // The rows fetched last; when a slice ends inside them, they wait
+        // with the row that starts the next slice current.
+        std::unique_ptr<SheetStatement> rows;
+        bool rowWaiting = false;
+    };
+
+    void readSlice(const ReadScope &scope, const ItemVisit &item, const ResultVisit &result);
+    void readCursor(const ReadScope &scope, const ItemVisit &item, const ResultVisit &result);
+    bool declare(const ReadScope &scope);
+    void closeCursor();
+    QString shownItems(const ReadScope &scope) const;
+
+    SheetStoreContext &m_context;
+    const SheetStoreReader &m_reader;
+    Cursor m_cursor;
+};
