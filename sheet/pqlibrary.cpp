@@ -1,16 +1,6 @@
 #include "pqlibrary.h"
 
-#include <QLibrary>
-
-namespace {
-
-template <class Function> bool resolve(QLibrary &library, const char *name, Function &function)
-{
-    function = reinterpret_cast<Function>(library.resolve(name));
-    return function != nullptr;
-}
-
-} // namespace
+#include "librarysymbols.h"
 
 const PqLibrary *PqLibrary::instance()
 {
@@ -30,13 +20,16 @@ bool PqLibrary::load()
             return false;
     }
     // Stays loaded for the rest of the process: QLibrary never unloads by itself.
-    return resolve(library, "PQconninfoParse", conninfoParse) &&
-           resolve(library, "PQconninfoFree", conninfoFree) &&
-           resolve(library, "PQfreemem", freemem) && resolve(library, "PQstatus", status) &&
-           resolve(library, "PQerrorMessage", errorMessage) &&
-           resolve(library, "PQexecParams", execParams) &&
-           resolve(library, "PQresultStatus", resultStatus) &&
-           resolve(library, "PQntuples", ntuples) && resolve(library, "PQgetisnull", getisnull) &&
-           resolve(library, "PQgetvalue", getvalue) && resolve(library, "PQgetlength", getlength) &&
-           resolve(library, "PQclear", clear);
+    return resolveSymbol(library, "PQconninfoParse", conninfoParse) &&
+           resolveSymbol(library, "PQconninfoFree", conninfoFree) &&
+           resolveSymbol(library, "PQfreemem", freemem) &&
+           resolveSymbol(library, "PQstatus", status) &&
+           resolveSymbol(library, "PQerrorMessage", errorMessage) &&
+           resolveSymbol(library, "PQexecParams", execParams) &&
+           resolveSymbol(library, "PQresultStatus", resultStatus) &&
+           resolveSymbol(library, "PQntuples", ntuples) &&
+           resolveSymbol(library, "PQgetisnull", getisnull) &&
+           resolveSymbol(library, "PQgetvalue", getvalue) &&
+           resolveSymbol(library, "PQgetlength", getlength) &&
+           resolveSymbol(library, "PQclear", clear);
 }

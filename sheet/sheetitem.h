@@ -21,6 +21,22 @@ struct SheetResult
     QString substituted;
     QString spreadsheet;
     QString remark; // the item's 备注 (each of its rows shows it)
+
+    // A calculation's result line as the item it is kept in shows it.
+    static SheetResult kept(const ResultLine &line, int position, const QString &remark)
+    {
+        SheetResult result;
+        result.position = position;
+        result.caption = line.caption;
+        result.unit = line.unit;
+        result.value = line.value;
+        result.text = line.text;
+        result.symbolic = line.symbolic;
+        result.substituted = line.substituted;
+        result.spreadsheet = line.spreadsheet;
+        result.remark = remark;
+        return result;
+    }
 };
 
 // One kept calculation with the results not deleted from the 计算书.

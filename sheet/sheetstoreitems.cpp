@@ -3,6 +3,7 @@
 #include "sheetstoreitems.h"
 
 #include "sheetchangedfrom.h"
+#include "sheetserveritems.h"
 
 #include "sheetstoreopening.h"
 #include "sheetstorereader.h"
@@ -66,7 +67,7 @@ bool SheetStoreItems::insertItem(QSqlQuery &query, SheetItem *item, const Calcul
         return false;
     item->id = SheetSql::insertedId(query);
     if (tokened && item->id == 0)
-        return writtenBefore(query, item, calculation, token);
+        return SheetServerItems::writtenBefore(query, item, calculation, token);
     item->kindId = calculation.kindId;
     item->kindTitle = calculation.kindTitle;
     item->inputSymbols = calculation.inputSymbols;
@@ -77,16 +78,7 @@ bool SheetStoreItems::insertItem(QSqlQuery &query, SheetItem *item, const Calcul
                    " substituted, spreadsheet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     item->results.clear();
     for (const ResultLine &line : calculation.results) {
-        SheetResult result;
-        result.position = item->results.size();
-        result.caption = line.caption;
-        result.unit = line.unit;
-        result.value = line.value;
-        result.text = line.text;
-        result.symbolic = line.symbolic;
-        result.substituted = line.substituted;
-        result.spreadsheet = line.spreadsheet;
-        result.remark = item->remark;
+        SheetResult result = SheetResult::kept(line, item->results.size(), item->remark);
         query.addBindValue(item->id);
         query.addBindValue(result.position);
         query.addBindValue(text(result.caption));
@@ -104,51 +96,6 @@ bool SheetStoreItems::insertItem(QSqlQuery &query, SheetItem *item, const Calcul
     return true;
 }
 
-// The item a token names, committed by an earlier try whose answer was
-// lost with the connection: the item is filled in as written then.
-bool SheetStoreItems::writtenBefore(QSqlQuery &query, SheetItem *item,
-                                    const Calculation &calculation, const QString &token)
-{
-    SheetSql::prepare(query, QStringLiteral("SELECT id, project_id, section_id, ord, remark"
-                                            " FROM item WHERE token = ?"));
-    query.addBindValue(token);
-    if (!query.exec() || !query.next())
-        return false;
-    item->id = query.value(0).toLongLong();
-    item->projectId = query.value(1).toLongLong();
-    item->sectionId = query.value(2).toLongLong();
-    item->order = query.value(3).toLongLong();
-    item->remark = query.value(4).toString();
-    item->kindId = calculation.kindId;
-    item->kindTitle = calculation.kindTitle;
-    item->inputSymbols = calculation.inputSymbols;
-    item->inputTexts = calculation.inputTexts;
-    item->results.clear();
-    SheetSql::prepare(query,
-                      QStringLiteral("SELECT id FROM result WHERE item_id = ? ORDER BY position"));
-    query.addBindValue(item->id);
-    if (!query.exec())
-        return false;
-    for (const ResultLine &line : calculation.results) {
-        if (!query.next())
-            break;
-        SheetResult result;
-        result.id = query.value(0).toLongLong();
-        result.position = item->results.size();
-        result.caption = line.caption;
-        result.unit = line.unit;
-        result.value = line.value;
-        result.text = line.text;
-        result.symbolic = line.symbolic;
-        result.substituted = line.substituted;
-        result.spreadsheet = line.spreadsheet;
-        result.remark = item->remark;
-        item->results << result;
-    }
-    query.finish();
-    return true;
-}
-
 bool SheetStoreItems::setItemRemark(qint64 itemId, const QString &remark)
 {
     if (!SheetText::storable(remark, &m_context.error, SheetText::Lines::Many))
@@ -156,7 +103,7 @@ bool SheetStoreItems::setItemRemark(qint64 itemId, const QString &remark)
     bool found = false;
     bool conflict = false;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        if (!claimVersion(query, itemId, &conflict))
+        if (!m_server.claimVersion(query, itemId, &conflict))
             return false;
         SheetSql::prepare(query, QStringLiteral("UPDATE item SET remark = ? WHERE id = ?"));
         query.addBindValue(remark);
@@ -166,7 +113,7 @@ bool SheetStoreItems::setItemRemark(qint64 itemId, const QString &remark)
         found = query.numRowsAffected() > 0;
         return true;
     });
-    keepClaimed(done);
+    m_server.keepClaimed(done);
     if (conflict)
         Q_EMIT m_context.store->itemsChanged();
     if (!done || !found)
@@ -243,7 +190,7 @@ bool SheetStoreItems::replaceItem(qint64 itemId, const Calculation &calculation)
     bool conflict = false;
     const bool done = m_context.change([&](QSqlQuery &query) {
         from = SheetChangedFrom();
-        if (!claimVersion(query, itemId, &conflict) || !from.noteItems(query, {itemId}))
+        if (!m_server.claimVersion(query, itemId, &conflict) || !from.noteItems(query, {itemId}))
             return false;
         SheetSql::prepare(query,
                           QStringLiteral("UPDATE item SET kind_id = ?, kind_title = ?,"
@@ -292,7 +239,7 @@ bool SheetStoreItems::replaceItem(qint64 itemId, const Calculation &calculation)
         }
         return true;
     });
-    keepClaimed(done);
+    m_server.keepClaimed(done);
     if (conflict)
         Q_EMIT m_context.store->itemsChanged();
     if (!done)
@@ -301,46 +248,6 @@ bool SheetStoreItems::replaceItem(qint64 itemId, const Calculation &calculation)
     m_context.hasLast = false;
     from.emitFrom(m_context.store);
     return true;
-}
-
-// On a server, within a change to an item: the item must be as this copy
-// last read it. Someone else's change since is never overwritten: the
-// change fails, *conflict is set, and the window reads the item anew. An
-// item this copy never read (the command line) is taken as it is.
-bool SheetStoreItems::claimVersion(QSqlQuery &query, qint64 itemId, bool *conflict)
-{
-    if (!m_context.isServer())
-        return true;
-    const auto seen = m_context.seenVersions.constFind(itemId);
-    const bool known = seen != m_context.seenVersions.cend();
-    SheetSql::prepare(query, QStringLiteral("UPDATE item SET version = version + 1 WHERE id = ?%1"
-                                            " RETURNING version")
-                                 .arg(known ? QStringLiteral(" AND version = ?") : QString()));
-    query.addBindValue(itemId);
-    if (known)
-        query.addBindValue(*seen);
-    if (!query.exec())
-        return false;
-    if (query.next()) {
-        const qint64 version = query.value(0).toLongLong();
-        query.finish();
-        // Taken as seen once the change is committed (keepClaimed()).
-        m_claimed = {itemId, version};
-        return true;
-    }
-    if (!known)
-        return true; // gone: the change itself says so
-    *conflict = true;
-    m_context.error = QStringLiteral("这一项刚被别人改过，计算书中显示的已是现在的内容；"
-                                     "你的修改没有写入，请看过后再改");
-    return false;
-}
-
-void SheetStoreItems::keepClaimed(bool committed)
-{
-    if (committed && m_claimed.first != 0)
-        m_context.seenVersions.insert(m_claimed.first, m_claimed.second);
-    m_claimed = {0, 0};
 }
 
 QVector<SheetPlace> SheetStoreItems::places(const QVector<qint64> &itemIds) const

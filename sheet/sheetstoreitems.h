@@ -1,10 +1,9 @@
 #pragma once
 
+#include "sheetserveritems.h"
 #include "sheetstorecontext.h"
 
 class QSqlQuery;
-
-#include <utility>
 
 // Changing kept items: an item's 备注, its calculation done again, its place
 // (moved within or between 部位, and put back), copies of it. Each change is
@@ -43,11 +42,6 @@ public:
                            const QString &token = QString());
 
 private:
-    static bool writtenBefore(QSqlQuery &query, SheetItem *item, const Calculation &calculation,
-                              const QString &token);
-    bool claimVersion(QSqlQuery &query, qint64 itemId, bool *conflict);
-    void keepClaimed(bool committed);
-
     SheetStoreContext &m_context;
-    std::pair<qint64, qint64> m_claimed{0, 0}; // item id, version
+    SheetServerItems m_server{m_context};
 };

@@ -4,7 +4,7 @@
 #include "sheetstoreopening.h"
 
 #include "sheetlock.h"
-#include "sheetserverschema.h"
+#include "sheetserveropening.h"
 #include "sheetstorecarryover.h"
 #include "sheetstoreprojects.h"
 #include "sheetstorereader.h"
@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -96,7 +95,7 @@ void SheetStoreOpening::open()
     if (m_context.state != SheetStore::State::Closed)
         return;
     if (m_context.isServer()) {
-        openServer(false);
+        m_server.open(false);
         return;
     }
     if (m_context.path.isEmpty())
@@ -187,7 +186,7 @@ bool SheetStoreOpening::openForReading(QString *error, ReadCheck check)
     if (m_context.state != SheetStore::State::Closed)
         return true;
     if (m_context.isServer()) {
-        openServer(true);
+        m_server.open(true);
         if (error)
             *error = m_context.error;
         return m_context.state != SheetStore::State::Closed;
@@ -356,97 +355,6 @@ void SheetStoreOpening::openMemory(Notice why)
     m_context.state = SheetStore::State::MemoryOnly;
     m_context.current = m_context.projects->keptCurrentProject();
     m_context.report(why, m_context.path);
-}
-
-// A server is tried at most this often while it cannot be reached: each
-// try may wait for the connection's timeout.
-const qint64 ServerRetryMs = 1000;
-
-// The server's store: nothing is created or moved here. A server that cannot
-// be reached leaves the store closed, and the next use tries again; a role
-// that may only read opens it as a read-only folder does, and says so.
-void SheetStoreOpening::openServer(bool forReading)
-{
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (m_lastServerTry != 0 && now - m_lastServerTry < ServerRetryMs)
-        return;
-    m_lastServerTry = now;
-    m_context.path = m_context.server.text();
-    m_context.closeConnection();
-    Outcome outcome = Outcome::Failed;
-    bool writable = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_context.connection);
-        m_context.server.configure(db);
-        db.setPassword(m_context.password);
-        if (!db.open()) {
-            m_context.error = serverError(db.lastError());
-        } else {
-            QString why;
-            const int version = SheetServerSchema::version(db, &why);
-            if (version < 0) {
-                m_context.error = why;
-            } else if (version == 0) {
-                m_context.error = QStringLiteral("服务器上的数据库还没有计算书的表（或这个用户"
-                                                 "无权使用它们），请先用 --init-server 建立");
-            } else if (version > SheetServerSchema::Version) {
-                outcome = Outcome::Newer;
-            } else {
-                outcome = Outcome::Ready;
-                writable = SheetServerSchema::writable(db);
-                // Others' commits are told at once (the window reads again);
-                // the revision says whether one was someone else's.
-                if (db.driver()->subscribeToNotification(QStringLiteral("calcsheet")))
-                    QObject::connect(db.driver(),
-                                     QOverload<const QString &, QSqlDriver::NotificationSource,
-                                               const QVariant &>::of(&QSqlDriver::notification),
-                                     m_context.store, &SheetStore::changedOnServer,
-                                     Qt::UniqueConnection);
-            }
-        }
-    }
-    if (outcome != Outcome::Ready) {
-        m_context.closeConnection();
-        m_context.state = SheetStore::State::Closed;
-        m_context.report(outcome == Outcome::Newer ? Notice::NewerVersion
-                                                   : Notice::ServerUnreachable,
-                         m_context.path);
-        return;
-    }
-    m_lastServerTry = 0;
-    m_context.schemaVersion = SheetStore::SchemaVersion;
-    // Back after being away: whatever shows the 计算书 reads it again.
-    const bool back = m_everOpened && !forReading;
-    m_everOpened = true;
-    m_context.forgetReport(Notice::ServerUnreachable);
-    if (forReading) {
-        m_context.state = SheetStore::State::ReadOnly;
-        m_context.current = m_context.projects->keptCurrentProject();
-        return;
-    }
-    settle(outcome, writable ? SheetStore::State::OnDisk : SheetStore::State::ReadOnlyFolder);
-    if (!writable) {
-        m_context.error = QStringLiteral("服务器上的这个用户只能查看计算书");
-        m_context.report(Notice::ReadOnly, m_context.path);
-    }
-    if (back) {
-        Q_EMIT m_context.store->projectsChanged();
-        Q_EMIT m_context.store->sectionsChanged();
-        Q_EMIT m_context.store->itemsChanged();
-    }
-}
-
-// Why a server refused the connection, told plainly where it is the password.
-QString SheetStoreOpening::serverError(const QSqlError &error)
-{
-    const QString text = error.databaseText().trimmed().isEmpty() ? error.text().trimmed()
-                                                                  : error.databaseText().trimmed();
-    m_context.needsPassword = text.contains(QLatin1String("no password supplied"));
-    if (m_context.needsPassword)
-        return QStringLiteral("服务器要求输入密码");
-    if (text.contains(QLatin1String("password authentication failed")))
-        return QStringLiteral("服务器拒绝了用户名或密码 (%1)").arg(text);
-    return QStringLiteral("无法连接计算书服务器 (%1)").arg(text);
 }
 
 // A name beside the file that neither it nor its companions take yet.

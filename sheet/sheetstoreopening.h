@@ -1,11 +1,11 @@
 #pragma once
 
+#include "sheetserveropening.h"
 #include "sheetstorecontext.h"
 
 #include <functional>
 
 class QSqlDatabase;
-class QSqlError;
 
 // Opening the store: under the lock, after a look at the file through a
 // read-only connection; a damaged file is carried over (SheetStoreCarryOver),
@@ -34,15 +34,12 @@ public:
     void openMemory(Notice why);
     QString asideName(const QString &path) const;
     // The next open() tries the server at once (a password was typed).
-    void tryServerNow() { m_lastServerTry = 0; }
+    void tryServerNow() { m_server.tryNow(); }
 
 private:
-    void openServer(bool forReading);
-    QString serverError(const QSqlError &error);
     void openInReadOnlyFolder();
     Outcome inspect(const QString &path, ReadCheck check = ReadCheck::Whole);
 
     SheetStoreContext &m_context;
-    qint64 m_lastServerTry = 0; // ms since 1970; 0: try at once
-    bool m_everOpened = false;
+    SheetServerOpening m_server{m_context, *this};
 };

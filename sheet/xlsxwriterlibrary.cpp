@@ -1,16 +1,6 @@
 #include "xlsxwriterlibrary.h"
 
-#include <QLibrary>
-
-namespace {
-
-template <class Function> bool resolve(QLibrary &library, const char *name, Function &function)
-{
-    function = reinterpret_cast<Function>(library.resolve(name));
-    return function != nullptr;
-}
-
-} // namespace
+#include "librarysymbols.h"
 
 const XlsxWriterLibrary *XlsxWriterLibrary::instance()
 {
@@ -30,30 +20,30 @@ bool XlsxWriterLibrary::load()
             return false;
     }
     // Stays loaded for the rest of the process: QLibrary never unloads by itself.
-    return resolve(library, "workbook_new_opt", workbookNewOpt) &&
-           resolve(library, "workbook_set_properties", workbookSetProperties) &&
-           resolve(library, "workbook_add_worksheet", workbookAddWorksheet) &&
-           resolve(library, "workbook_add_format", workbookAddFormat) &&
-           resolve(library, "workbook_close", workbookClose) &&
-           resolve(library, "format_set_bold", formatSetBold) &&
-           resolve(library, "format_set_num_format", formatSetNumFormat) &&
-           resolve(library, "format_set_font_size", formatSetFontSize) &&
-           resolve(library, "format_set_border", formatSetBorder) &&
-           resolve(library, "format_set_text_wrap", formatSetTextWrap) &&
-           resolve(library, "format_set_align", formatSetAlign) &&
-           resolve(library, "format_set_bg_color", formatSetBgColor) &&
-           resolve(library, "worksheet_write_string", worksheetWriteString) &&
-           resolve(library, "worksheet_write_number", worksheetWriteNumber) &&
-           resolve(library, "worksheet_write_formula_num", worksheetWriteFormulaNum) &&
-           resolve(library, "worksheet_write_blank", worksheetWriteBlank) &&
-           resolve(library, "worksheet_set_landscape", worksheetSetLandscape) &&
-           resolve(library, "worksheet_set_paper", worksheetSetPaper) &&
-           resolve(library, "worksheet_set_margins", worksheetSetMargins) &&
-           resolve(library, "worksheet_set_footer", worksheetSetFooter) &&
-           resolve(library, "worksheet_repeat_rows", worksheetRepeatRows) &&
-           resolve(library, "worksheet_fit_to_pages", worksheetFitToPages) &&
-           resolve(library, "worksheet_freeze_panes", worksheetFreezePanes) &&
-           resolve(library, "worksheet_set_column", worksheetSetColumn) &&
-           resolve(library, "worksheet_set_row", worksheetSetRow) &&
-           resolve(library, "lxw_strerror", strerror);
+    return resolveSymbol(library, "workbook_new_opt", workbookNewOpt) &&
+           resolveSymbol(library, "workbook_set_properties", workbookSetProperties) &&
+           resolveSymbol(library, "workbook_add_worksheet", workbookAddWorksheet) &&
+           resolveSymbol(library, "workbook_add_format", workbookAddFormat) &&
+           resolveSymbol(library, "workbook_close", workbookClose) &&
+           resolveSymbol(library, "format_set_bold", formatSetBold) &&
+           resolveSymbol(library, "format_set_num_format", formatSetNumFormat) &&
+           resolveSymbol(library, "format_set_font_size", formatSetFontSize) &&
+           resolveSymbol(library, "format_set_border", formatSetBorder) &&
+           resolveSymbol(library, "format_set_text_wrap", formatSetTextWrap) &&
+           resolveSymbol(library, "format_set_align", formatSetAlign) &&
+           resolveSymbol(library, "format_set_bg_color", formatSetBgColor) &&
+           resolveSymbol(library, "worksheet_write_string", worksheetWriteString) &&
+           resolveSymbol(library, "worksheet_write_number", worksheetWriteNumber) &&
+           resolveSymbol(library, "worksheet_write_formula_num", worksheetWriteFormulaNum) &&
+           resolveSymbol(library, "worksheet_write_blank", worksheetWriteBlank) &&
+           resolveSymbol(library, "worksheet_set_landscape", worksheetSetLandscape) &&
+           resolveSymbol(library, "worksheet_set_paper", worksheetSetPaper) &&
+           resolveSymbol(library, "worksheet_set_margins", worksheetSetMargins) &&
+           resolveSymbol(library, "worksheet_set_footer", worksheetSetFooter) &&
+           resolveSymbol(library, "worksheet_repeat_rows", worksheetRepeatRows) &&
+           resolveSymbol(library, "worksheet_fit_to_pages", worksheetFitToPages) &&
+           resolveSymbol(library, "worksheet_freeze_panes", worksheetFreezePanes) &&
+           resolveSymbol(library, "worksheet_set_column", worksheetSetColumn) &&
+           resolveSymbol(library, "worksheet_set_row", worksheetSetRow) &&
+           resolveSymbol(library, "lxw_strerror", strerror);
 }

@@ -1,7 +1,7 @@
 // What each program loads before the 计算书 prints or exports: its start-up
-// must not link or map the libraries that only printing and the workbook
-// need; they are loaded on first use (sheetui/sheetprintlibrary.h,
-// sheet/xlsxwriterlibrary.h).
+// must not link or map the libraries that only printing, the workbook and a
+// server's 计算书 need; they are loaded on first use
+// (sheetui/sheetprintlibrary.h, sheet/xlsxwriterlibrary.h, sheet/pqlibrary.h).
 
 #include "xsession.h"
 
@@ -15,9 +15,9 @@ namespace {
 // Each library's file name starts with one of these.
 const QStringList &laterLibraries()
 {
-    static const QStringList names{QStringLiteral("libQt5PrintSupport"),
-                                   QStringLiteral("libcalcsheetprint"),
-                                   QStringLiteral("libxlsxwriter")};
+    static const QStringList names{
+        QStringLiteral("libQt5PrintSupport"), QStringLiteral("libcalcsheetprint"),
+        QStringLiteral("libxlsxwriter"), QStringLiteral("libpq"), QStringLiteral("libqsqlpsql")};
     return names;
 }
 

@@ -8,9 +8,13 @@
 #include "sheetserverschema.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 class ServerFixture
 {
@@ -92,6 +96,29 @@ public:
         bool ok = false;
         const QString text = cluster.psql(sql, &ok);
         return ok ? text.toLongLong() : -1;
+    }
+
+    // Runs writers programs at once (the helper at helperPath), each adding
+    // `each` items to the writer role's current project; false with the
+    // first one's complaint when one fails.
+    bool runWriters(const QString &helperPath, int writers, int each, QString *error) const
+    {
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int w = 0; w < writers; ++w) {
+            processes.push_back(std::make_unique<QProcess>());
+            processes.back()->start(
+                helperPath, {QStringLiteral("server:") + cluster.conninfo(QStringLiteral("writer")),
+                             QStringLiteral("w%1").arg(w), QString::number(each)});
+        }
+        bool done = true;
+        for (auto &process : processes) {
+            if (process->waitForFinished(300000) && process->exitCode() == 0)
+                continue;
+            if (done)
+                *error = QString::fromLocal8Bit(process->readAllStandardError());
+            done = false;
+        }
+        return done;
     }
 
 private:

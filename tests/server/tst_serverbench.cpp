@@ -86,17 +86,9 @@ void TestServerBench::fourWriters()
     const int each = 500;
     QElapsedTimer timer;
     timer.start();
-    std::vector<std::unique_ptr<QProcess>> writers;
-    for (int w = 0; w < 4; ++w) {
-        writers.push_back(std::make_unique<QProcess>());
-        writers.back()->start(QStringLiteral(SHEET_HELPER_BIN),
-                              {QStringLiteral("server:") + m_fixture.cluster.conninfo("writer"),
-                               QStringLiteral("w%1").arg(w), QString::number(each)});
-    }
-    for (auto &writer : writers) {
-        QVERIFY(writer->waitForFinished(300000));
-        QCOMPARE(writer->exitCode(), 0);
-    }
+    QString error;
+    QVERIFY2(m_fixture.runWriters(QStringLiteral(SHEET_HELPER_BIN), 4, each, &error),
+             qPrintable(error));
     const double seconds = timer.nsecsElapsed() / 1e9;
     QCOMPARE(m_fixture.count(QStringLiteral("SELECT count(*) FROM item")), qint64(4 * each));
     qInfo("4 writers, %d items each: %.0f items a second together (target at least 200)", each,

@@ -262,17 +262,9 @@ void TestServerStore::slicesMakeTheWhole()
 void TestServerStore::fourWritersLoseNothing()
 {
     const int each = 500;
-    std::vector<std::unique_ptr<QProcess>> writers;
-    for (int w = 0; w < 4; ++w) {
-        writers.push_back(std::make_unique<QProcess>());
-        writers.back()->start(QStringLiteral(SHEET_HELPER_BIN),
-                              {QStringLiteral("server:") + m_fixture.cluster.conninfo("writer"),
-                               QStringLiteral("w%1").arg(w), QString::number(each)});
-    }
-    for (auto &writer : writers) {
-        QVERIFY(writer->waitForFinished(120000));
-        QVERIFY2(writer->exitCode() == 0, writer->readAllStandardError().constData());
-    }
+    QString error;
+    QVERIFY2(m_fixture.runWriters(QStringLiteral(SHEET_HELPER_BIN), 4, each, &error),
+             qPrintable(error));
     const std::unique_ptr<SheetStore> store = serverStore();
     QHash<QString, int> seen;
     int number = 0;
