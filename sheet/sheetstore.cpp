@@ -443,12 +443,12 @@ bool SheetStore::setAutoRecord(bool on)
 
 SheetSignature SheetStore::signature(qint64 projectId) const
 {
-    const QByteArray own = setting(SignatureKey.arg(projectId));
+    const QByteArray own = meta(SignatureKey.arg(projectId), Sharing::Shared);
     if (!own.isEmpty())
         return SheetSignature::fromBytes(own);
     SheetSignature signature;
-    signature.preparer = QString::fromUtf8(setting(QLatin1String(PreparerKey)));
-    signature.checker = QString::fromUtf8(setting(QLatin1String(CheckerKey)));
+    signature.preparer = QString::fromUtf8(meta(QLatin1String(PreparerKey), Sharing::Shared));
+    signature.checker = QString::fromUtf8(meta(QLatin1String(CheckerKey), Sharing::Shared));
     return signature;
 }
 
@@ -459,30 +459,47 @@ bool SheetStore::setSignature(qint64 projectId, const SheetSignature &signature)
         if (!SheetText::storable(text, &m_context->error))
             return false;
     }
-    return setSetting(SignatureKey.arg(projectId), signature.toBytes());
+    return setMeta(SignatureKey.arg(projectId), signature.toBytes(), Sharing::Shared);
 }
 
 QByteArray SheetStore::setting(const QString &key) const
 {
+    return meta(key, Sharing::Personal);
+}
+
+bool SheetStore::setSetting(const QString &key, const QByteArray &value)
+{
+    return setMeta(key, value, Sharing::Personal);
+}
+
+QByteArray SheetStore::meta(const QString &key, Sharing sharing) const
+{
     if (!QSqlDatabase::contains(m_context->connection))
         return QByteArray();
     QSqlQuery query(QSqlDatabase::database(m_context->connection, false));
-    SheetSql::prepare(query, QStringLiteral("SELECT value FROM meta WHERE key = ?"));
+    SheetSql::prepare(query, QStringLiteral("SELECT value FROM meta WHERE key = %1")
+                                 .arg(SheetSql::metaKey(query, sharing == Sharing::Personal)));
     query.addBindValue(key);
     if (!query.exec() || !query.next())
         return QByteArray();
     return query.value(0).toByteArray();
 }
 
-bool SheetStore::setSetting(const QString &key, const QByteArray &value)
+// A person's setting on a server changes nothing anyone else sees: it is
+// not told to the other copies (SheetStoreContext::Change::Personal).
+bool SheetStore::setMeta(const QString &key, const QByteArray &value, Sharing sharing)
 {
-    return m_context->change([&](QSqlQuery &query) {
-        SheetSql::prepare(query,
-                          QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"));
-        query.addBindValue(key);
-        query.addBindValue(value);
-        return query.exec();
-    });
+    const bool personal = sharing == Sharing::Personal;
+    return m_context->change(
+        [&](QSqlQuery &query) {
+            SheetSql::prepare(
+                query, QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (%1, ?)")
+                           .arg(SheetSql::metaKey(query, personal)));
+            query.addBindValue(key);
+            query.addBindValue(value);
+            return query.exec();
+        },
+        personal ? SheetStoreContext::Change::Personal : SheetStoreContext::Change::Shared);
 }
 
 SheetStore::CopyReport SheetStore::copyProjectFrom(SheetStore &source, const QString &name)

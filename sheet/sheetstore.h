@@ -259,6 +259,8 @@ public:
     SheetSignature signature(qint64 projectId) const;
     bool setSignature(qint64 projectId, const SheetSignature &signature);
 
+    // A setting of this program's (the window's size, the export's folder,
+    // 自动记入 …). On a server each user has his own.
     QByteArray setting(const QString &key) const;
     bool setSetting(const QString &key, const QByteArray &value);
 
@@ -297,6 +299,14 @@ Q_SIGNALS:
     void changedOnServer();
 
 private:
+    enum class Sharing
+    {
+        Personal, // one user's own on a server
+        Shared
+    };
+    QByteArray meta(const QString &key, Sharing sharing) const;
+    bool setMeta(const QString &key, const QByteArray &value, Sharing sharing);
+
     // The carry-over builds its fresh file through a store of its own.
     friend class SheetStoreCarryOver;
 

@@ -27,7 +27,7 @@ SheetStoreContext::SheetStoreContext(SheetStore *owner, const QString &file)
 {
 }
 
-bool SheetStoreContext::change(const Work &work)
+bool SheetStoreContext::change(const Work &work, Change kind)
 {
     store->open();
     if (isServer() && state == SheetStore::State::Closed)
@@ -35,7 +35,7 @@ bool SheetStoreContext::change(const Work &work)
     bool done = false;
     {
         QSqlDatabase db = QSqlDatabase::database(connection, false);
-        if (begin(db)) {
+        if (begin(db, kind)) {
             QSqlQuery query(db);
             if (work(query)) {
                 query.finish();
@@ -50,13 +50,13 @@ bool SheetStoreContext::change(const Work &work)
     return done;
 }
 
-bool SheetStoreContext::begin(QSqlDatabase &db)
+bool SheetStoreContext::begin(QSqlDatabase &db, Change kind)
 {
     // IMMEDIATE takes the write lock up front, waiting out another writer,
     // instead of failing half-way when a read turns into a write.
     QSqlQuery query(db);
     if (isServer())
-        return beginOnServer(query);
+        return beginOnServer(query, kind);
     if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return true;
     error = query.lastError().text();
@@ -69,11 +69,14 @@ bool SheetStoreContext::begin(QSqlDatabase &db)
 // lets one writer at a time in, and its number tells the other copies that
 // something changed (as SQLite's data_version does), the notification at
 // once. A read-only role is refused here, before anything is touched.
-bool SheetStoreContext::beginOnServer(QSqlQuery &query)
+bool SheetStoreContext::beginOnServer(QSqlQuery &query, Change kind)
 {
     endRead();
+    changeRevision = 0;
     if (query.exec(QStringLiteral("BEGIN"))) {
         inTransaction = true;
+        if (kind == Change::Personal)
+            return true;
         if (query.exec(QStringLiteral("UPDATE revision SET n = n + 1 RETURNING n")) &&
             query.next()) {
             changeRevision = query.value(0).toLongLong();
@@ -100,7 +103,7 @@ bool SheetStoreContext::commit(QSqlDatabase &db)
         inTransaction = false;
         readsStale = true;
         // Only this copy's own change since the last look is passed over.
-        if (isServer() && changeRevision == dataVersion + 1)
+        if (isServer() && changeRevision != 0 && changeRevision == dataVersion + 1)
             dataVersion = changeRevision;
         return true;
     }

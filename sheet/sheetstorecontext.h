@@ -49,14 +49,22 @@ struct SheetStoreContext
         QString token;
     };
     using Work = std::function<bool(QSqlQuery &)>;
+    // What a change touches: what everyone sees, or one person's own
+    // settings and choices, which on a server neither wait for other
+    // writers nor tell the other copies.
+    enum class Change
+    {
+        Shared,
+        Personal
+    };
 
     SheetStoreContext(SheetStore *owner, const QString &file);
 
     // One transaction around a change; a failure rolls it back and is kept
     // in error.
-    bool change(const Work &work);
-    bool begin(QSqlDatabase &db);
-    bool beginOnServer(QSqlQuery &query);
+    bool change(const Work &work, Change kind = Change::Shared);
+    bool begin(QSqlDatabase &db, Change kind = Change::Shared);
+    bool beginOnServer(QSqlQuery &query, Change kind);
     bool commit(QSqlDatabase &db);
     void fail(QSqlDatabase &db, const QString &why);
     void closeConnection();

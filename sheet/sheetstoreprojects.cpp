@@ -127,13 +127,15 @@ bool SheetStoreProjects::setCurrentProject(qint64 id)
         m_context.error = QStringLiteral("there is no project %1").arg(id);
         return false;
     }
-    const bool done = m_context.change([&](QSqlQuery &query) {
-        if (liveProject(query, id) != id) {
-            m_context.error = QStringLiteral("there is no project %1").arg(id);
-            return false;
-        }
-        return writeCurrent(query, id);
-    });
+    const bool done = m_context.change(
+        [&](QSqlQuery &query) {
+            if (liveProject(query, id) != id) {
+                m_context.error = QStringLiteral("there is no project %1").arg(id);
+                return false;
+            }
+            return writeCurrent(query, id);
+        },
+        SheetStoreContext::Change::Personal);
     if (!done)
         return false;
     // Chosen again, the same calculation goes into it too.

@@ -99,6 +99,14 @@ inline QString currentProjectKey(const QSqlQuery &query)
                                     : QStringLiteral("'current-project'");
 }
 
+// A meta key as an SQL expression of the key bound in its place: on a
+// server a person's own setting is kept under his role's name.
+inline QString metaKey(const QSqlQuery &query, bool personal)
+{
+    return personal && onServer(query.driver()) ? QStringLiteral("? || '@' || current_user")
+                                                : QStringLiteral("?");
+}
+
 inline int sqliteCode(const QSqlError &error)
 {
     bool ok = false;

@@ -11,6 +11,7 @@
 
 namespace {
 
+// Where the store keeps a project's signature block (SheetStore::signature).
 const QString SignatureKey = QStringLiteral("signature:%1");
 
 } // namespace
@@ -37,7 +38,10 @@ SheetStore::CopyReport SheetStoreTransfer::copyProjectFrom(SheetStore &source, c
             items.insert(item.id, item);
     }
     const QVector<SheetSection> sections = source.sections(from);
-    const QByteArray signature = source.setting(SignatureKey.arg(from));
+    const SheetSignature kept = source.signature(from);
+    const bool hasSignature = !(kept.organisation.isEmpty() && kept.preparer.isEmpty() &&
+                                kept.checker.isEmpty() && kept.date.isEmpty());
+    const QByteArray signature = hasSignature ? kept.toBytes() : QByteArray();
     if (source.readFailureCount() != failuresBefore) {
         m_context.error =
             QStringLiteral("读取工程“%1”时出错：%2").arg(name, source.lastReadFailure());

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void passwordRefusedPlainly();
     void secondEditOfAnItemIsRefused();
     void othersChangesAreToldAtOnce();
+    void settingsArePersonalSignaturesShared();
     void commandLine();
     void readmeRecipe();
 
@@ -469,6 +470,27 @@ void TestServerStore::othersChangesAreToldAtOnce()
     QVERIFY(theirs->changedElsewhere());
     QVERIFY(!mine->changedElsewhere()); // its own commit
     QCOMPARE(theirs->rows().size(), 3);
+}
+
+// On a shared server a window's size or export folder is one person's own,
+// and changing it disturbs nobody; a project's signature block is everyone's.
+void TestServerStore::settingsArePersonalSignaturesShared()
+{
+    const std::unique_ptr<SheetStore> writer = serverStore();
+    QVERIFY(writer->append(numbered(0)));
+    const qint64 revision = m_fixture.count(QStringLiteral("SELECT n FROM revision"));
+    QVERIFY(writer->setSetting(QStringLiteral("export-folder"), "/home/zhang"));
+    QVERIFY(writer->setCurrentProject(writer->currentProject()));
+    QCOMPARE(m_fixture.count(QStringLiteral("SELECT n FROM revision")), revision);
+    SheetSignature signature;
+    signature.preparer = QStringLiteral("张三");
+    QVERIFY(writer->setSignature(writer->currentProject(), signature));
+    QCOMPARE(m_fixture.count(QStringLiteral("SELECT n FROM revision")), revision + 1);
+
+    const std::unique_ptr<SheetStore> reader = serverStore(QStringLiteral("reader"));
+    QCOMPARE(reader->setting(QStringLiteral("export-folder")), QByteArray());
+    QCOMPARE(writer->setting(QStringLiteral("export-folder")), QByteArray("/home/zhang"));
+    QCOMPARE(reader->signature(reader->currentProject()).preparer, QStringLiteral("张三"));
 }
 
 void TestServerStore::commandLine()
