@@ -6,6 +6,8 @@
 #include "pcxmainwidget.h"
 #include "pilecalcnames.h"
 #include "pilekinds.h"
+#include "serverfixture.h"
+#include "sheetfixtures.h"
 #include "sheetrow.h"
 #include "sheetstore.h"
 #include "sheetwindow.h"
@@ -164,6 +166,7 @@ private Q_SLOTS:
     void everyKindComputesItsExample();
     void sheetHandsTwoPagesToTheClipboard();
     void keptItemIsChangedInPlace();
+    void sheetOnATeamServer();
 };
 
 void TestPilecalcDesktop::windowFollowsSelectedPage()
@@ -403,6 +406,53 @@ void TestPilecalcDesktop::keptItemIsChangedInPlace()
     QCOMPARE(lines[2], QStringLiteral("1(2)\t矩形桩 桩体积\t\t3*0.4*0.5*(10+0.5)\tm³\t6.30"));
     QCOMPARE(lines[6],
              QStringLiteral("2(2)\t圆形柱 桩体积\t\t3*3.1415926*0.8^2/4*(12+0.5)\tm³\t18.85"));
+}
+
+// Pointed at a team's server: what the program calculates is there once, and
+// what another estimator adds shows in its 计算书 window unasked.
+void TestPilecalcDesktop::sheetOnATeamServer()
+{
+    ServerFixture server;
+    SERVER_FIXTURE_START(server);
+    QString error;
+    QVERIFY2(server.freshTables(&error), qPrintable(error));
+    XSession session;
+    QVERIFY2(session.isRunning(), qPrintable(session.errorText()));
+    QTemporaryDir data;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    env.insert(QStringLiteral("PGPASSFILE"), server.passFile());
+    AppProcess app(
+        session, QStringLiteral(PILECALC_BIN),
+        {QStringLiteral("--sheet-server"), server.cluster.conninfo(QStringLiteral("writer"))}, env);
+    QVERIFY(app.started());
+    const QString window = session.waitForWindow(WindowTitle);
+    QVERIFY(!window.isEmpty());
+    Twin twin;
+    QVERIFY(twin.exposed());
+    QVERIFY(xdotool(session, {"windowfocus", "--sync", window}));
+    QVERIFY(clickAt(session, window, twin.entry(0)));
+    twin.select(0);
+    QVERIFY(typeInputs(session, window, twin, {"2", "10", "0.5", "0.4", "0.5"}));
+    QVERIFY(clickAt(session, window, twin.calcButton()));
+    QTRY_COMPARE_WITH_TIMEOUT(server.count(QStringLiteral("SELECT count(*) FROM item")), qint64(1),
+                              10000);
+
+    QVERIFY(clickAt(session, window, twin.sheetLink()));
+    const QString sheet = session.waitForWindow(QStringLiteral("计算书 - 桩基础"));
+    QVERIFY(!sheet.isEmpty());
+    SheetStore colleague(server.server());
+    colleague.open();
+    QVERIFY(colleague.append(pipeCalculation()));
+    QTest::qWait(1000);
+    QVERIFY(xdotool(session, {"windowfocus", "--sync", sheet}));
+    QVERIFY(xdotool(session, {"key", "ctrl+a", "ctrl+c"}));
+    QTRY_VERIFY_WITH_TIMEOUT(session.clipboardText().contains(QStringLiteral("管道刷油绝热")),
+                             5000);
+    const QStringList lines = session.clipboardText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 8); // the header, the program's four rows, the colleague's three
+    QCOMPARE(lines[2], QStringLiteral("1(2)\t矩形桩 桩体积\t\t2*0.4*0.5*(10+0.5)\tm³\t4.20"));
+    QCOMPARE(server.count(QStringLiteral("SELECT count(*) FROM item")), qint64(2));
 }
 
 QTEST_MAIN(TestPilecalcDesktop)
