@@ -23,6 +23,8 @@ bool PqLibrary::load()
     return resolveSymbol(library, "PQconninfoParse", conninfoParse) &&
            resolveSymbol(library, "PQconninfoFree", conninfoFree) &&
            resolveSymbol(library, "PQfreemem", freemem) &&
+           resolveSymbol(library, "PQconnectdbParams", connectdbParams) &&
+           resolveSymbol(library, "PQfinish", finish) && resolveSymbol(library, "PQexec", exec) &&
            resolveSymbol(library, "PQstatus", status) &&
            resolveSymbol(library, "PQerrorMessage", errorMessage) &&
            resolveSymbol(library, "PQexecParams", execParams) &&

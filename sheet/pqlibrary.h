@@ -17,6 +17,9 @@ public:
     decltype(&::PQconninfoFree) conninfoFree = nullptr;
     decltype(&::PQfreemem) freemem = nullptr;
     decltype(&::PQstatus) status = nullptr;
+    decltype(&::PQconnectdbParams) connectdbParams = nullptr;
+    decltype(&::PQfinish) finish = nullptr;
+    decltype(&::PQexec) exec = nullptr;
     decltype(&::PQerrorMessage) errorMessage = nullptr;
     decltype(&::PQexecParams) execParams = nullptr;
     decltype(&::PQresultStatus) resultStatus = nullptr;

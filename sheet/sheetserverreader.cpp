@@ -9,10 +9,6 @@
 
 namespace {
 
-const char CursorName[] = "calcsheet_read";
-// Rows fetched at a time from the cursor.
-const int FetchRows = 10000;
-
 // The columns both reads give, an item's then one of its results'.
 enum Column
 {
@@ -123,12 +119,10 @@ void SheetServerReader::read(const ReadScope &scope, const ItemVisit &item,
 {
     if (m_context.readsStale) {
         m_context.readsStale = false;
-        m_cursor.open = false;
-        m_cursor.rowWaiting = false;
-        m_cursor.rows.reset();
+        closeCursor();
     }
     const bool longRead = scope.itemLimit < 0 || scope.itemLimit >= CursorSliceItems;
-    // A cursor held over a change of this copy's would be its own transaction's.
+    // Within a change of this copy's, the change's own connection reads.
     if (longRead && !m_context.inTransaction)
         readCursor(scope, item, result);
     else
@@ -181,26 +175,22 @@ void SheetServerReader::readCursor(const ReadScope &scope, const ItemVisit &item
     const bool full = scope.detail == SheetStore::RowDetail::Full;
     const bool continues = m_cursor.open && m_cursor.projectId == scope.projectId &&
                            m_cursor.lastOrder == scope.afterOrder && m_cursor.full == full;
-    if (!continues && !declare(scope))
-        return;
-    const QSqlDatabase db = QSqlDatabase::database(m_context.connection, false);
+    if (!continues)
+        start(scope);
     RowVisit visit(m_context, full, scope.exactTimes, scope.projectId > 0);
     int itemsLeft = scope.itemLimit;
     for (;;) {
         if (!m_cursor.rowWaiting) {
-            m_cursor.rows =
-                std::make_unique<SheetStatement>(db, QStringLiteral("FETCH FORWARD %1 FROM %2")
-                                                         .arg(FetchRows)
-                                                         .arg(QLatin1String(CursorName)));
-            if (!m_cursor.rows->execute()) {
-                m_context.noteReadFailure(m_cursor.rows->errorText(), false);
+            pg_result *batch = m_cursor.feed->next();
+            if (!batch) {
+                // The end, or a read that stopped: told, never taken for the end.
+                const QString error = m_cursor.feed->error();
+                if (!error.isEmpty())
+                    m_context.noteReadFailure(error, false);
                 closeCursor();
                 return;
             }
-            if (m_cursor.rows->rowCount() == 0) {
-                closeCursor(); // read to its end
-                return;
-            }
+            m_cursor.rows = std::make_unique<SheetStatement>(batch);
         }
         SheetStatement &rows = *m_cursor.rows;
         // A row left waiting by the last slice is the current one already.
@@ -220,40 +210,27 @@ void SheetServerReader::readCursor(const ReadScope &scope, const ItemVisit &item
     }
 }
 
-// The whole read as one statement, planned for all its rows rather than the
-// first few (as a cursor would be), in a snapshot of its own.
-bool SheetServerReader::declare(const ReadScope &scope)
+// The whole read as one statement, from here to the end.
+void SheetServerReader::start(const ReadScope &scope)
 {
     closeCursor();
     const bool full = scope.detail == SheetStore::RowDetail::Full;
     const bool byProject = scope.projectId > 0;
     const QString order = byProject ? QStringLiteral("ord") : QStringLiteral("id");
-    QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
     const QString sql =
-        QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR SELECT %2, %3 FROM item i JOIN"
-                       " result r ON r.item_id = i.id AND %4 WHERE i.%5 > %6%7"
-                       " ORDER BY i.%5, r.position")
-            .arg(QLatin1String(CursorName), itemColumns(full), resultColumns(full),
-                 m_reader.shownResult(), order)
+        QStringLiteral("SELECT %1, %2 FROM item i JOIN result r ON r.item_id = i.id AND %3"
+                       " WHERE i.%4 > %5%6 ORDER BY i.%4, r.position")
+            .arg(itemColumns(full), resultColumns(full), m_reader.shownResult(), order)
             .arg(scope.afterOrder)
             .arg(byProject ? QStringLiteral(" AND i.project_id = %1").arg(scope.projectId)
                            : QString());
-    if (!query.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))) {
-        m_context.noteReadFailure(query.lastError().text(), false);
-        return false;
-    }
-    m_context.readOpen = true;
-    if (!query.exec(QStringLiteral("SET LOCAL cursor_tuple_fraction = 1")) || !query.exec(sql)) {
-        m_context.noteReadFailure(query.lastError().text(), false);
-        m_context.endRead();
-        return false;
-    }
+    m_cursor.feed = std::make_unique<SheetServerFeed>(m_context.server.connectionString().toUtf8(),
+                                                      m_context.password.toUtf8(), sql.toUtf8());
     m_cursor.open = true;
     m_cursor.projectId = scope.projectId;
     m_cursor.lastOrder = scope.afterOrder;
     m_cursor.full = full;
     m_cursor.rowWaiting = false;
-    return true;
 }
 
 void SheetServerReader::closeCursor()
@@ -261,5 +238,5 @@ void SheetServerReader::closeCursor()
     m_cursor.open = false;
     m_cursor.rowWaiting = false;
     m_cursor.rows.reset();
-    m_context.endRead();
+    m_cursor.feed.reset();
 }

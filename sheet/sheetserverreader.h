@@ -1,18 +1,19 @@
 #pragma once
 
+#include "sheetserverfeed.h"
 #include "sheetstatement.h"
 #include "sheetstorereader.h"
 
 #include <memory>
 
 // Reading the 计算书 on a server, where each statement's result comes whole
-// to the program. A short slice (the window's) reads its own items, two
-// bounded statements in one snapshot. A long read (an export's slices, every
-// row at once) declares one cursor over the whole project, which the server
-// plans as one join, in a read-only transaction of its own, and hands it out
-// a slice at a time: the next slice of the same read goes on where the last
-// stopped, as long as nothing this copy did changed the rows meanwhile. A
-// change of this copy's ends that transaction first (SheetStoreContext).
+// to the program. A short slice (the window's) reads its own items in one
+// bounded statement. A long read (an export's slices, every row at once)
+// runs one statement over the whole project, which the server plans as one
+// join, on a connection of its own that fetches ahead (SheetServerFeed), and
+// hands it out a slice at a time: the next slice of the same read goes on
+// where the last stopped, as long as nothing this copy did changed the rows
+// meanwhile.
 class SheetServerReader
 {
 public:
@@ -37,6 +38,7 @@ private:
         qint64 projectId = 0;
         qint64 lastOrder = 0; // of the last item handed out
         bool full = false;
+        std::unique_ptr<SheetServerFeed> feed;
         // The rows fetched last; when a slice ends inside them, they wait
         // with the row that starts the next slice current.
         std::unique_ptr<SheetStatement> rows;
@@ -45,7 +47,7 @@ private:
 
     void readSlice(const ReadScope &scope, const ItemVisit &item, const ResultVisit &result);
     void readCursor(const ReadScope &scope, const ItemVisit &item, const ResultVisit &result);
-    bool declare(const ReadScope &scope);
+    void start(const ReadScope &scope);
     void closeCursor();
     QString shownItems(const ReadScope &scope) const;
 

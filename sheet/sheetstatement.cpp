@@ -40,8 +40,14 @@ PGconn *serverHandle(const QSqlDatabase &db)
 
 } // namespace
 
+SheetStatement::SheetStatement(pg_result *rows)
+    : m_result(rows), m_executed(true), m_serverRows(true)
+{
+}
+
 SheetStatement::SheetStatement(const QSqlDatabase &db, const QString &sql)
-    : m_server(serverHandle(db)), m_db(m_server ? nullptr : sqliteHandle(db))
+    : m_server(serverHandle(db)), m_serverRows(m_server != nullptr),
+      m_db(m_server ? nullptr : sqliteHandle(db))
 {
     if (m_server) {
         // Named parameters become the server's numbered ones.
@@ -96,7 +102,7 @@ void SheetStatement::bind(const char *name, qint64 value)
 bool SheetStatement::execute()
 {
     if (!m_server || m_executed)
-        return m_code == 0;
+        return m_code == 0 && (m_result || !m_serverRows);
     m_executed = true;
     QVector<const char *> values;
     for (const QByteArray &value : qAsConst(m_values))
@@ -113,12 +119,12 @@ bool SheetStatement::execute()
 
 int SheetStatement::rowCount() const
 {
-    return m_server && m_result ? pq()->ntuples(m_result) : -1;
+    return m_serverRows && m_result ? pq()->ntuples(m_result) : -1;
 }
 
 bool SheetStatement::next()
 {
-    if (m_server) {
+    if (m_serverRows) {
         if (!execute())
             return false;
         return ++m_row < pq()->ntuples(m_result);
@@ -143,7 +149,7 @@ const char *SheetStatement::value(int column) const
 
 qint64 SheetStatement::integer(int column) const
 {
-    if (m_server) {
+    if (m_serverRows) {
         const char *text = value(column);
         qint64 number = 0;
         if (text)
@@ -158,7 +164,7 @@ double SheetStatement::real(int column) const
     // The server writes a double in its shortest exact form, which
     // from_chars reads back to the same bits, and without the locale, which
     // may use a decimal comma.
-    if (m_server) {
+    if (m_serverRows) {
         const char *text = value(column);
         double number = 0;
         if (text)
@@ -170,7 +176,7 @@ double SheetStatement::real(int column) const
 
 QString SheetStatement::text(int column) const
 {
-    if (m_server) {
+    if (m_serverRows) {
         const char *text = value(column);
         return text ? QString::fromUtf8(text, pq()->getlength(m_result, m_row, column)) : QString();
     }
@@ -180,7 +186,7 @@ QString SheetStatement::text(int column) const
 
 QByteArray SheetStatement::rawText(int column) const
 {
-    if (m_server) {
+    if (m_serverRows) {
         const char *bytes = value(column);
         return bytes ? QByteArray::fromRawData(bytes, pq()->getlength(m_result, m_row, column))
                      : QByteArray();

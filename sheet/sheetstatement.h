@@ -23,11 +23,13 @@ public:
     // Not valid (and every step ends at once) when the connection is
     // neither SQLite nor PostgreSQL, or the statement does not compile.
     SheetStatement(const QSqlDatabase &db, const QString &sql);
+    // Rows a server already gave (SheetServerFeed), taken over.
+    explicit SheetStatement(pg_result *rows);
     ~SheetStatement();
     SheetStatement(const SheetStatement &) = delete;
     SheetStatement &operator=(const SheetStatement &) = delete;
 
-    bool isValid() const { return m_stmt != nullptr || m_server != nullptr; }
+    bool isValid() const { return m_stmt != nullptr || m_serverRows; }
     // A named parameter (":project"); one the statement does not have is ignored.
     void bind(const char *name, qint64 value);
     // Runs the statement now on the server (nothing on SQLite): two reads
@@ -56,6 +58,8 @@ private:
     QVector<QByteArray> m_values;
     int m_row = -1;
     bool m_executed = false;
+    bool m_serverRows = false; // rows of a server's, run here or given
+
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
     int m_code = 0;

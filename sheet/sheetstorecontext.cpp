@@ -71,7 +71,6 @@ bool SheetStoreContext::begin(QSqlDatabase &db, Change kind)
 // once. A read-only role is refused here, before anything is touched.
 bool SheetStoreContext::beginOnServer(QSqlQuery &query, Change kind)
 {
-    endRead();
     changeRevision = 0;
     if (query.exec(QStringLiteral("BEGIN"))) {
         inTransaction = true;
@@ -143,19 +142,6 @@ bool SheetStoreContext::dropIfLost()
     return true;
 }
 
-// Ends a long read's transaction: its cursor goes with it, and the next
-// slice reads anew.
-void SheetStoreContext::endRead()
-{
-    if (!readOpen)
-        return;
-    readOpen = false;
-    readsStale = true;
-    const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    if (db.isOpen())
-        QSqlQuery(db).exec(QStringLiteral("COMMIT"));
-}
-
 void SheetStoreContext::noteReadFailure(const QString &why, bool damaged)
 {
     if (readFailure.isEmpty()) {
@@ -169,7 +155,6 @@ void SheetStoreContext::noteReadFailure(const QString &why, bool damaged)
 void SheetStoreContext::closeConnection()
 {
     readsStale = true;
-    readOpen = false;
     if (!QSqlDatabase::contains(connection))
         return;
     {

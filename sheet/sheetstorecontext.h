@@ -103,9 +103,7 @@ struct SheetStoreContext
     // A read continued across slices on the server reads again from here:
     // this copy changed something, or the connection was opened anew.
     bool readsStale = false;
-    // A long read's transaction (SheetServerReader) is open; a change ends it.
-    bool readOpen = false;
-    void endRead();
+
     // The version of each item as this copy last read it from a server: a
     // change to an item someone else changed since is refused.
     QHash<qint64, qint64> seenVersions;

@@ -95,6 +95,7 @@ private Q_SLOTS:
     void sameAsOnTheFile();
     void slicesMakeTheWhole();
     void fourWritersLoseNothing();
+    void longReadCutOffIsTold();
     void serverRestartedMidRun();
     void connectionDroppedInTransaction();
     void readOnlyRoleChangesNothing_data();
@@ -257,6 +258,42 @@ void TestServerStore::slicesMakeTheWhole()
         QCOMPARE(sliced.at(i).itemNumber, whole.at(i).itemNumber);
     }
     QCOMPARE(whole.constLast().itemNumber, 19);
+}
+
+// A long read (an export's) whose server goes away half-way: the slices
+// stop and the failure is counted, never taken for the project's end.
+void TestServerStore::longReadCutOffIsTold()
+{
+    const std::unique_ptr<SheetStore> store = serverStore();
+    QVERIFY(store->append(numbered(0)));
+    const qint64 project = store->currentProject();
+    bool ok = false;
+    m_fixture.cluster.psql(
+        QStringLiteral("INSERT INTO item (created, kind_id, kind_title, input_symbols,"
+                       " input_texts, project_id, section_id, ord)"
+                       " SELECT g, 'pipe', '管道', '', '', %1, s.id, 1024 * (g + 1)"
+                       " FROM generate_series(1, 20000) g, section s WHERE s.project_id = %1;"
+                       "INSERT INTO result (item_id, position, caption, unit, value, text,"
+                       " symbolic, substituted, spreadsheet) SELECT i.id, n, 'S', 'm²', n, '1.00',"
+                       " '', '', '' FROM item i, generate_series(0, 2) n WHERE i.created < 100000")
+            .arg(project),
+        &ok);
+    QVERIFY2(ok, qPrintable(m_fixture.cluster.lastError()));
+    const int failures = store->readFailureCount();
+    QVector<SheetRow> slice = store->rows(project, 0, 2000, 1, SheetStore::RowDetail::Export);
+    QCOMPARE(slice.size(), 3 * 2000);
+    QVERIFY(m_fixture.cluster.stop());
+    int rows = slice.size();
+    while (!slice.isEmpty()) {
+        slice = store->rows(project, slice.constLast().order, 2000,
+                            slice.constLast().itemNumber + 1, SheetStore::RowDetail::Export);
+        rows += slice.size();
+    }
+    QString error;
+    QVERIFY2(m_fixture.cluster.restart(&error), qPrintable(error));
+    QVERIFY(rows < 3 * 20001);
+    QVERIFY(store->readFailureCount() > failures);
+    QVERIFY(!store->lastReadFailure().isEmpty());
 }
 
 // Four programs add to one project at once: every item once, 序号 1..2000.
