@@ -72,16 +72,19 @@ bool SheetStoreContext::begin(QSqlDatabase &db, Change kind)
 bool SheetStoreContext::beginOnServer(QSqlQuery &query, Change kind)
 {
     changeRevision = 0;
+    const bool shared = kind == Change::Shared;
     if (query.exec(QStringLiteral("BEGIN"))) {
         inTransaction = true;
-        if (kind == Change::Personal)
+        if (!shared)
             return true;
-        if (query.exec(QStringLiteral("UPDATE revision SET n = n + 1 RETURNING n")) &&
+        // One statement: the revision taken, its row locked to the commit,
+        // and the notice the commit sends.
+        if (query.exec(QStringLiteral("WITH taken AS (UPDATE revision SET n = n + 1 RETURNING n)"
+                                      " SELECT n, pg_notify('calcsheet', '') FROM taken")) &&
             query.next()) {
             changeRevision = query.value(0).toLongLong();
             query.finish();
-            if (query.exec(QStringLiteral("NOTIFY calcsheet")))
-                return true;
+            return true;
         }
     }
     error = query.lastError().text().trimmed();
@@ -89,7 +92,7 @@ bool SheetStoreContext::beginOnServer(QSqlQuery &query, Change kind)
         error = QStringLiteral("the 计算书 is not open");
     // A connection that broke says so by being closed: nothing to roll back.
     const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    if (inTransaction && db.isOpen())
+    if (db.isOpen())
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
     inTransaction = false;
     return false;
