@@ -162,6 +162,7 @@ void SheetStoreContext::closeConnection()
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(connection, false);
+        SheetSql::forgetPrepared(db.driver());
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);

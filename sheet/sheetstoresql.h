@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -64,9 +65,41 @@ inline QString serverDialect(QString sql)
     return sql;
 }
 
+// A server's statements stay prepared on its connection: preparing one
+// anew costs two more round trips, and a change makes a dozen of them while
+// the other writers wait. Per thread (a connection is used by one), by the
+// connection's driver.
+inline QHash<const QSqlDriver *, QHash<QString, QSqlQuery>> &preparedStatements()
+{
+    thread_local QHash<const QSqlDriver *, QHash<QString, QSqlQuery>> prepared;
+    return prepared;
+}
+
+// Before a server's connection closes.
+inline void forgetPrepared(const QSqlDriver *driver)
+{
+    preparedStatements().remove(driver);
+}
+
+// On a server, query becomes the statement prepared before, if any; it is
+// used as ever (bound, run, read), one statement at a time.
+inline bool prepareOnServer(QSqlQuery &query, const QString &sql)
+{
+    QHash<QString, QSqlQuery> &prepared = preparedStatements()[query.driver()];
+    const auto kept = prepared.constFind(sql);
+    if (kept != prepared.cend()) {
+        query = *kept;
+        return true;
+    }
+    if (!query.prepare(sql))
+        return false;
+    prepared.insert(sql, query);
+    return true;
+}
+
 inline bool prepare(QSqlQuery &query, const QString &sql)
 {
-    return query.prepare(onServer(query) ? serverDialect(sql) : sql);
+    return onServer(query) ? prepareOnServer(query, serverDialect(sql)) : query.prepare(sql);
 }
 
 inline bool exec(QSqlQuery &query, const QString &sql)
@@ -78,8 +111,9 @@ inline bool exec(QSqlQuery &query, const QString &sql)
 // rowid, the server returns it.
 inline bool prepareInsert(QSqlQuery &query, const QString &sql)
 {
-    return onServer(query) ? query.prepare(serverDialect(sql) + QLatin1String(" RETURNING id"))
-                           : query.prepare(sql);
+    return onServer(query)
+               ? prepareOnServer(query, serverDialect(sql) + QLatin1String(" RETURNING id"))
+               : query.prepare(sql);
 }
 
 inline qint64 insertedId(QSqlQuery &query)
