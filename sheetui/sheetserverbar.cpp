@@ -28,7 +28,7 @@ SheetServerBar::SheetServerBar(SheetStore *store, QWidget *parent) : QWidget(par
 QString SheetServerBar::placeText() const
 {
     if (!m_store->isServer())
-        return QStringLiteral("本机");
+        return QStringLiteral("本机文件");
     const QString server = QStringLiteral("服务器 ") + m_store->server().displayName();
     if (m_store->state() == SheetStore::State::Closed)
         return server + QStringLiteral("（连接不上，%1 项等待写入）").arg(m_store->pendingCount());
