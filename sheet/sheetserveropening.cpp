@@ -70,6 +70,7 @@ void SheetServerOpening::open(bool forReading)
         return;
     }
     m_lastTry = 0;
+    m_context.needsPassword = false;
     m_context.schemaVersion = SheetStore::SchemaVersion;
     // Back after being away: whatever shows the 计算书 reads it again.
     const bool back = m_everOpened && !forReading;
