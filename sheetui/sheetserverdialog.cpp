@@ -93,7 +93,8 @@ void SheetServerDialog::layOut()
     hint->setWordWrap(true);
     SheetLook::greyText(hint);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("使用"));
+    m_useButton = buttons->button(QDialogButtonBox::Ok);
+    m_useButton->setText(QStringLiteral("使用"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -123,8 +124,8 @@ void SheetServerDialog::updateState()
     m_copyButton->setText(m_store->isServer() ? QStringLiteral("把当前工程复制到本机的计算书文件")
                                               : QStringLiteral("把当前工程复制到上面的服务器"));
     m_copyButton->setEnabled(m_store->isServer() || typed);
-    if (QPushButton *ok = findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok))
-        ok->setEnabled(!m_remote->isChecked() || typed);
+    if (m_useButton)
+        m_useButton->setEnabled(!m_remote->isChecked() || typed);
 }
 
 std::unique_ptr<SheetStore> SheetServerDialog::openTyped()

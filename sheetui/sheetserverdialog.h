@@ -46,5 +46,6 @@ private:
     QLineEdit *m_server = nullptr;
     QPushButton *m_tryButton = nullptr;
     QPushButton *m_copyButton = nullptr;
+    QPushButton *m_useButton = nullptr;
     QLabel *m_result = nullptr;
 };
