@@ -147,15 +147,20 @@ const char *SheetStatement::value(int column) const
                                                     : pq()->getvalue(m_result, m_row, column);
 }
 
+// A server's text of a number; 0 for NULL.
+template <class Number> Number SheetStatement::number(int column) const
+{
+    const char *text = value(column);
+    Number parsed = 0;
+    if (text)
+        std::from_chars(text, text + pq()->getlength(m_result, m_row, column), parsed);
+    return parsed;
+}
+
 qint64 SheetStatement::integer(int column) const
 {
-    if (m_serverRows) {
-        const char *text = value(column);
-        qint64 number = 0;
-        if (text)
-            std::from_chars(text, text + pq()->getlength(m_result, m_row, column), number);
-        return number;
-    }
+    if (m_serverRows)
+        return number<qint64>(column);
     return sqlite3_column_int64(m_stmt, column);
 }
 
@@ -164,13 +169,8 @@ double SheetStatement::real(int column) const
     // The server writes a double in its shortest exact form, which
     // from_chars reads back to the same bits, and without the locale, which
     // may use a decimal comma.
-    if (m_serverRows) {
-        const char *text = value(column);
-        double number = 0;
-        if (text)
-            std::from_chars(text, text + pq()->getlength(m_result, m_row, column), number);
-        return number;
-    }
+    if (m_serverRows)
+        return number<double>(column);
     return sqlite3_column_double(m_stmt, column);
 }
 

@@ -50,6 +50,7 @@ public:
 
 private:
     const char *value(int column) const;
+    template <class Number> Number number(int column) const;
 
     pg_conn *m_server = nullptr;
     pg_result *m_result = nullptr;
