@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -234,7 +235,12 @@ std::optional<int> exportWith(SheetStore::ReadCheck check, const SheetProgram &p
     job.sections = store.sections(project);
     job.path = options.target;
     job.format = format;
+    // Held against the store's own count, before and after: another copy
+    // may add or delete rows meanwhile, but a file that holds fewer rows
+    // than the project had all along is a failure, never a success.
+    const int keptBefore = project == 0 ? 0 : store.shownRowCount(project);
     const SheetExportReport report = SheetExport::write(job);
+    const int keptAfter = project == 0 ? 0 : store.shownRowCount(project);
     if (!report.ok) {
         if (check == SheetStore::ReadCheck::Light && store.readFoundDamage())
             return std::nullopt;
@@ -245,6 +251,15 @@ std::optional<int> exportWith(SheetStore::ReadCheck check, const SheetProgram &p
     }
     for (const QString &warning : report.warnings)
         complain(program, warning);
+    if (keptBefore >= 0 && keptAfter >= 0 && store.readFailure().isEmpty() &&
+        report.rows < std::min(keptBefore, keptAfter)) {
+        complain(program, QStringLiteral("%1 只写入了 %2 行，计算书中这个工程有 %3 行 (%1 holds"
+                                         " only %2 of the project's %3 rows)")
+                              .arg(options.target)
+                              .arg(report.rows)
+                              .arg(std::min(keptBefore, keptAfter)));
+        return Failure;
+    }
     print(stdout, QStringLiteral("已导出 %1 行到 %2 (exported %1 rows to %2)\n")
                       .arg(report.rows)
                       .arg(options.target));

@@ -87,12 +87,15 @@ struct SheetSection
     QString name;
 };
 
-// Where an item stands, to put it back there.
+// Where an item stands, to put it back there: its 部位 and the item it stood
+// before (0: the end of its 部位). Keys change whenever a project is laid out
+// anew, by this copy or another; a neighbour does not.
 struct SheetPlace
 {
     qint64 itemId = 0;
     qint64 sectionId = 0;
-    qint64 order = 0;
+    qint64 order = 0; // the key it had: the order in which places are taken back
+    qint64 beforeItemId = 0;
 };
 
 // A 工程: the items of one job, kept apart from the others in the same store.

@@ -47,6 +47,10 @@ void SheetServerOpening::open(bool forReading)
                                                  "无权使用它们），请先用 --init-server 建立");
             } else if (version > SheetServerSchema::Version) {
                 outcome = Outcome::Newer;
+                m_context.error = QStringLiteral("服务器上的计算书由较新版本的程序建立（第 %1"
+                                                 " 版），请升级本程序 (the tables are of a newer"
+                                                 " version, %1)")
+                                      .arg(version);
             } else {
                 outcome = Outcome::Ready;
                 writable = SheetServerSchema::writable(db);

@@ -136,7 +136,7 @@ QString SheetServerReader::shownItems(const ReadScope &scope) const
     const QString order = scope.projectId > 0 ? QStringLiteral("ord") : QStringLiteral("id");
     return QStringLiteral("SELECT i.* FROM item i WHERE i.%1 > %2%3 AND EXISTS"
                           " (SELECT 1 FROM result r WHERE r.item_id = i.id AND %4)"
-                          " ORDER BY i.%1%5")
+                          " ORDER BY i.%1, i.id%5")
         .arg(order)
         .arg(scope.afterOrder)
         .arg(scope.projectId > 0 ? QStringLiteral(" AND i.project_id = %1").arg(scope.projectId)
@@ -156,7 +156,7 @@ void SheetServerReader::readSlice(const ReadScope &scope, const ItemVisit &item,
     SheetStatement rows(
         QSqlDatabase::database(m_context.connection, false),
         QStringLiteral("SELECT %1, %2 FROM (%3) i, LATERAL (SELECT * FROM result r"
-                       " WHERE r.item_id = i.id AND %4) r ORDER BY i.%5, r.position")
+                       " WHERE r.item_id = i.id AND %4) r ORDER BY i.%5, i.id, r.position")
             .arg(itemColumns(full), resultColumns(full), shownItems(scope), m_reader.shownResult(),
                  order));
     RowVisit visit(m_context, full, scope.exactTimes, scope.projectId > 0);
@@ -219,7 +219,7 @@ void SheetServerReader::start(const ReadScope &scope)
     const QString order = byProject ? QStringLiteral("ord") : QStringLiteral("id");
     const QString sql =
         QStringLiteral("SELECT %1, %2 FROM item i JOIN result r ON r.item_id = i.id AND %3"
-                       " WHERE i.%4 > %5%6 ORDER BY i.%4, r.position")
+                       " WHERE i.%4 > %5%6 ORDER BY i.%4, i.id, r.position")
             .arg(itemColumns(full), resultColumns(full), m_reader.shownResult(), order)
             .arg(scope.afterOrder)
             .arg(byProject ? QStringLiteral(" AND i.project_id = %1").arg(scope.projectId)

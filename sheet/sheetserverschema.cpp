@@ -79,6 +79,18 @@ const char *const ServerVersion1[] = {
     " FOR EACH ROW EXECUTE FUNCTION project_gets_a_section()",
 };
 
+// Version 2: no two items of a project share a place. Tables of version 1
+// may hold such pairs (an undo wrote back a key the project no longer used):
+// every project is laid out in its order as read before the index is made.
+const char *const ServerVersion2[] = {
+    "UPDATE item SET ord = n.k FROM (SELECT i.id AS id, row_number() OVER"
+    " (PARTITION BY i.project_id ORDER BY s.position, s.id, i.ord, i.id) * 1024 AS k"
+    " FROM item i JOIN section s ON s.id = i.section_id WHERE i.ord > 0) n"
+    " WHERE item.id = n.id AND item.ord <> n.k",
+    "DROP INDEX item_order",
+    "CREATE UNIQUE INDEX item_place ON item(project_id, ord)",
+};
+
 struct Step
 {
     const char *const *statements;
@@ -91,7 +103,7 @@ template <int N> constexpr Step step(const char *const (&statements)[N])
 }
 
 // Step n moves version n to n + 1.
-const Step Steps[] = {step(ServerVersion1)};
+const Step Steps[] = {step(ServerVersion1), step(ServerVersion2)};
 
 QString errorOf(const QSqlQuery &query)
 {
@@ -118,7 +130,16 @@ int SheetServerSchema::version(QSqlDatabase &db, QString *error)
         *error = QStringLiteral("the database's meta table is not the 计算书's");
         return -1;
     }
-    return query.value(0).toString().toInt();
+    const QString text = query.value(0).toString();
+    bool ok = false;
+    const int version = text.toInt(&ok);
+    if (!ok || version <= 0) {
+        *error = QStringLiteral("服务器上计算书的版本“%1”无法识别 (the schema version is not a"
+                                " number this program knows)")
+                     .arg(text);
+        return -1;
+    }
+    return version;
 }
 
 bool SheetServerSchema::initialize(QSqlDatabase &db, QString *report)

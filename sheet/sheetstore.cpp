@@ -339,6 +339,11 @@ int SheetStore::itemCount(qint64 projectId) const
     return m_projects->itemCount(projectId);
 }
 
+int SheetStore::shownRowCount(qint64 projectId) const
+{
+    return m_projects->shownRowCount(projectId);
+}
+
 QVector<SheetSection> SheetStore::sections(qint64 projectId) const
 {
     return m_sections->sections(projectId);

@@ -221,6 +221,9 @@ public:
     // The items of a project, shown or deleted: a bound for the rows to come,
     // read from an index alone.
     int itemCount(qint64 projectId) const;
+    // The rows of a project shown, counted by the store itself: what an
+    // export, a print or a copy of the whole must hold. -1 when it cannot say.
+    int shownRowCount(qint64 projectId) const;
 
     // 部位: a project's ordered list, this copy's current one (new
     // calculations go there), and changes to it. See SheetStoreSections.

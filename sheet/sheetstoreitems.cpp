@@ -11,10 +11,12 @@
 #include "sheetstoresql.h"
 #include "sheettext.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -96,6 +98,22 @@ bool SheetStoreItems::insertItem(QSqlQuery &query, SheetItem *item, const Calcul
     return true;
 }
 
+// An item whose rows are all deleted (by another copy, say) is shown
+// nowhere: a change to it would be reported done and seen by no one.
+bool SheetStoreItems::stillShown(QSqlQuery &query, qint64 itemId)
+{
+    SheetSql::prepare(query, QStringLiteral("SELECT 1 FROM result r WHERE r.item_id = ? AND %1")
+                                 .arg(m_context.reader->shownResult()));
+    query.addBindValue(itemId);
+    if (!query.exec())
+        return false;
+    const bool shown = query.next();
+    query.finish();
+    if (!shown)
+        m_context.error = QStringLiteral("这一项已被删除（可能是另一个窗口删除的），没有改动");
+    return shown;
+}
+
 bool SheetStoreItems::setItemRemark(qint64 itemId, const QString &remark)
 {
     if (!SheetText::storable(remark, &m_context.error, SheetText::Lines::Many))
@@ -103,10 +121,10 @@ bool SheetStoreItems::setItemRemark(qint64 itemId, const QString &remark)
     bool found = false;
     bool conflict = false;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        if (!m_server.claimVersion(query, itemId, &conflict))
+        if (!stillShown(query, itemId) || !m_server.claimVersion(query, itemId, &conflict))
             return false;
         SheetSql::prepare(query, QStringLiteral("UPDATE item SET remark = ? WHERE id = ?"));
-        query.addBindValue(remark);
+        query.addBindValue(text(remark));
         query.addBindValue(itemId);
         if (!query.exec())
             return false;
@@ -190,7 +208,8 @@ bool SheetStoreItems::replaceItem(qint64 itemId, const Calculation &calculation)
     bool conflict = false;
     const bool done = m_context.change([&](QSqlQuery &query) {
         from = SheetChangedFrom();
-        if (!m_server.claimVersion(query, itemId, &conflict) || !from.noteItems(query, {itemId}))
+        if (!stillShown(query, itemId) || !m_server.claimVersion(query, itemId, &conflict) ||
+            !from.noteItems(query, {itemId}))
             return false;
         SheetSql::prepare(query,
                           QStringLiteral("UPDATE item SET kind_id = ?, kind_title = ?,"
@@ -257,12 +276,90 @@ QVector<SheetPlace> SheetStoreItems::places(const QVector<qint64> &itemIds) cons
         return list;
     QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
     SheetSql::prepare(query, QStringLiteral("SELECT section_id, ord FROM item WHERE id = ?"));
+    QSet<qint64> taken;
     for (qint64 id : itemIds) {
         query.addBindValue(id);
-        if (query.exec() && query.next())
-            list << SheetPlace{id, query.value(0).toLongLong(), query.value(1).toLongLong()};
+        if (!taken.contains(id) && query.exec() && query.next()) {
+            list << SheetPlace{id, query.value(0).toLongLong(), query.value(1).toLongLong(), 0};
+            taken.insert(id);
+        }
     }
+    std::sort(list.begin(), list.end(), [](const SheetPlace &a, const SheetPlace &b) {
+        return a.sectionId != b.sectionId ? a.sectionId < b.sectionId : a.order < b.order;
+    });
+    // From the last of each 部位 up: the next item is either not among those
+    // taken, and so the neighbour, or one whose neighbour is known already.
+    SheetSql::prepare(query, QStringLiteral("SELECT id FROM item WHERE section_id = ? AND ord > ?"
+                                            " ORDER BY ord LIMIT 1"));
+    for (int i = list.size() - 1; i >= 0; --i) {
+        SheetPlace &place = list[i];
+        query.addBindValue(place.sectionId);
+        query.addBindValue(place.order);
+        const qint64 next = query.exec() && query.next() ? query.value(0).toLongLong() : 0;
+        query.finish();
+        const bool nextTaken = i + 1 < list.size() && list.at(i + 1).itemId == next;
+        place.beforeItemId = nextTaken ? list.at(i + 1).beforeItemId : next;
+    }
+    std::sort(list.begin(), list.end(),
+              [](const SheetPlace &a, const SheetPlace &b) { return a.order < b.order; });
     return list;
+}
+
+// Within a change: the items, in the order given, to the end of a 部位 or
+// before one of its items.
+bool SheetStoreItems::placeItems(QSqlQuery &query, const QVector<qint64> &itemIds, qint64 sectionId,
+                                 qint64 beforeItemId, SheetChangedFrom *from)
+{
+    const qint64 project = SheetStoreSections::projectOf(query, sectionId);
+    if (project == 0) {
+        m_context.error = QStringLiteral("这个部位已被删除");
+        return false;
+    }
+    // Before an item that has gone to another 部位 since (a redo after
+    // someone moved it) would put these in the wrong run of keys: the end
+    // of the 部位 is the place then.
+    if (beforeItemId != 0) {
+        SheetSql::prepare(query, QStringLiteral("SELECT section_id FROM item WHERE id = ?"));
+        query.addBindValue(beforeItemId);
+        if (!query.exec())
+            return false;
+        if (!query.next() || query.value(0).toLongLong() != sectionId)
+            beforeItemId = 0;
+        query.finish();
+    }
+    // Moved out of the way first, so an item is never put before itself.
+    SheetSql::prepare(query, QStringLiteral("UPDATE item SET section_id = ?, ord = -id"
+                                            " WHERE id = ? AND id <> ?"));
+    QVector<qint64> moved;
+    for (qint64 id : itemIds) {
+        if (id == beforeItemId || moved.contains(id))
+            continue;
+        query.addBindValue(sectionId);
+        query.addBindValue(id);
+        query.addBindValue(beforeItemId);
+        if (!query.exec())
+            return false;
+        if (query.numRowsAffected() == 0) {
+            m_context.error = QStringLiteral("有的项已不在计算书中");
+            return false;
+        }
+        moved << id;
+    }
+    const QVector<qint64> keys =
+        SheetStoreSections::keysFor(query, sectionId, beforeItemId, moved.size());
+    if (keys.size() != moved.size())
+        return false;
+    SheetSql::prepare(query,
+                      QStringLiteral("UPDATE item SET ord = ?, project_id = ? WHERE id = ?"));
+    for (int i = 0; i < moved.size(); ++i) {
+        from->note(project, keys.at(i));
+        query.addBindValue(keys.at(i));
+        query.addBindValue(project);
+        query.addBindValue(moved.at(i));
+        if (!query.exec())
+            return false;
+    }
+    return true;
 }
 
 bool SheetStoreItems::moveItems(const QVector<qint64> &itemIds, qint64 sectionId,
@@ -274,43 +371,8 @@ bool SheetStoreItems::moveItems(const QVector<qint64> &itemIds, qint64 sectionId
     SheetChangedFrom from;
     const bool done = m_context.change([&](QSqlQuery &query) {
         from = SheetChangedFrom();
-        const qint64 project = SheetStoreSections::projectOf(query, sectionId);
-        if (project == 0) {
-            m_context.error = QStringLiteral("没有这个部位");
-            return false;
-        }
-        if (!from.noteItems(query, itemIds))
-            return false;
-        // Moved out of the way first, so an item is never put before itself.
-        SheetSql::prepare(query, QStringLiteral("UPDATE item SET section_id = ?, ord = -id"
-                                                " WHERE id = ? AND id <> ?"));
-        for (qint64 id : itemIds) {
-            query.addBindValue(sectionId);
-            query.addBindValue(id);
-            query.addBindValue(beforeItemId);
-            if (!query.exec())
-                return false;
-        }
-        QVector<qint64> moved;
-        for (qint64 id : itemIds) {
-            if (id != beforeItemId && !moved.contains(id))
-                moved << id;
-        }
-        const QVector<qint64> keys =
-            SheetStoreSections::keysFor(query, sectionId, beforeItemId, moved.size());
-        if (keys.size() != moved.size())
-            return false;
-        SheetSql::prepare(query,
-                          QStringLiteral("UPDATE item SET ord = ?, project_id = ? WHERE id = ?"));
-        for (int i = 0; i < moved.size(); ++i) {
-            from.note(project, keys.at(i));
-            query.addBindValue(keys.at(i));
-            query.addBindValue(project);
-            query.addBindValue(moved.at(i));
-            if (!query.exec())
-                return false;
-        }
-        return true;
+        return from.noteItems(query, itemIds) &&
+               placeItems(query, itemIds, sectionId, beforeItemId, &from);
     });
     if (!done)
         return false;
@@ -318,30 +380,40 @@ bool SheetStoreItems::moveItems(const QVector<qint64> &itemIds, qint64 sectionId
     return true;
 }
 
+// Each item goes back into its 部位 before the neighbour it had, or to the
+// 部位's end when that one has gone elsewhere since; items that stood
+// together come back together, in their order. A 部位 deleted since is no
+// place to go back to: nothing is moved and the reason is said.
 bool SheetStoreItems::restorePlaces(const QVector<SheetPlace> &places)
 {
     if (places.isEmpty())
         return true;
+    m_context.opening->open();
+    struct Group
+    {
+        qint64 sectionId;
+        qint64 beforeItemId;
+        QVector<qint64> items;
+    };
+    QVector<Group> groups;
+    QVector<qint64> ids;
+    for (const SheetPlace &place : places) {
+        ids << place.itemId;
+        auto group = std::find_if(groups.begin(), groups.end(), [&place](const Group &g) {
+            return g.sectionId == place.sectionId && g.beforeItemId == place.beforeItemId;
+        });
+        if (group == groups.end())
+            groups << Group{place.sectionId, place.beforeItemId, {place.itemId}};
+        else
+            group->items << place.itemId;
+    }
     SheetChangedFrom from;
     const bool done = m_context.change([&](QSqlQuery &query) {
         from = SheetChangedFrom();
-        QVector<qint64> ids;
-        for (const SheetPlace &place : places) {
-            ids << place.itemId;
-            from.note(SheetStoreSections::projectOf(query, place.sectionId), place.order);
-        }
         if (!from.noteItems(query, ids))
             return false;
-        SheetSql::prepare(
-            query, QStringLiteral(
-                       "UPDATE item SET section_id = ?, ord = ?,"
-                       " project_id = (SELECT project_id FROM section WHERE id = ?) WHERE id = ?"));
-        for (const SheetPlace &place : places) {
-            query.addBindValue(place.sectionId);
-            query.addBindValue(place.order);
-            query.addBindValue(place.sectionId);
-            query.addBindValue(place.itemId);
-            if (!query.exec())
+        for (const Group &group : qAsConst(groups)) {
+            if (!placeItems(query, group.items, group.sectionId, group.beforeItemId, &from))
                 return false;
         }
         return true;
@@ -367,7 +439,7 @@ qint64 SheetStoreItems::addItem(const Calculation &calculation, qint64 sectionId
         from = SheetChangedFrom();
         item.projectId = SheetStoreSections::projectOf(query, sectionId);
         if (item.projectId == 0) {
-            m_context.error = QStringLiteral("没有这个部位");
+            m_context.error = QStringLiteral("这个部位已被删除");
             return false;
         }
         return insertItem(query, &item, calculation);
@@ -396,7 +468,7 @@ QVector<qint64> SheetStoreItems::copyItems(const QVector<qint64> &itemIds, qint6
         from = SheetChangedFrom();
         const qint64 project = SheetStoreSections::projectOf(query, sectionId);
         if (project == 0) {
-            m_context.error = QStringLiteral("没有这个部位");
+            m_context.error = QStringLiteral("这个部位已被删除");
             return false;
         }
         for (const SheetItem &source : qAsConst(sources)) {

@@ -4,6 +4,7 @@
 #include "sheetstorecontext.h"
 
 class QSqlQuery;
+class SheetChangedFrom;
 
 // Changing kept items: an item's 备注, its calculation done again, its place
 // (moved within or between 部位, and put back), copies of it. Each change is
@@ -42,6 +43,10 @@ public:
                            const QString &token = QString());
 
 private:
+    bool stillShown(QSqlQuery &query, qint64 itemId);
+    bool placeItems(QSqlQuery &query, const QVector<qint64> &itemIds, qint64 sectionId,
+                    qint64 beforeItemId, SheetChangedFrom *from);
+
     SheetStoreContext &m_context;
     SheetServerItems m_server{m_context};
 };

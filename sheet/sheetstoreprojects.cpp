@@ -390,3 +390,18 @@ int SheetStoreProjects::itemCount(qint64 projectId) const
     query.addBindValue(projectId);
     return query.exec() && query.next() ? query.value(0).toInt() : 0;
 }
+
+int SheetStoreProjects::shownRowCount(qint64 projectId) const
+{
+    if (!QSqlDatabase::contains(m_context.connection))
+        return -1;
+    QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
+    SheetSql::prepare(query,
+                      QStringLiteral("SELECT count(*) FROM item i CROSS JOIN result r"
+                                     " ON r.item_id = +i.id AND %1 WHERE %2 = ?")
+                          .arg(m_context.reader->shownResult(),
+                               m_context.schemaVersion < 2 ? QStringLiteral("1")
+                                                           : QStringLiteral("i.project_id")));
+    query.addBindValue(m_context.schemaVersion < 2 ? 1 : projectId);
+    return query.exec() && query.next() ? query.value(0).toInt() : -1;
+}

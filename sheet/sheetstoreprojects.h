@@ -22,6 +22,9 @@ public:
     qint64 removeProject(qint64 id);
     bool keepCurrentProjectLive();
     QVector<SheetTotal> totals(qint64 projectId) const;
+    // The rows of a project shown, as an output must hold them; -1 when it
+    // cannot be counted.
+    int shownRowCount(qint64 projectId) const;
     int itemCount(qint64 projectId) const;
 
     // The current project as the file keeps it for the next start.

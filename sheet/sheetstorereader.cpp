@@ -15,12 +15,19 @@
 #include <QVariant>
 
 // Before version 3 a deleted row carried its batch itself; since then it is
-// listed in the narrow table hidden. Older files are read as they are.
+// listed in the narrow table hidden. Older files are read as they are. A
+// third-version file read without its upgrade (the command line) may not
+// have the trigger yet that lists an older copy's deletions in hidden, so
+// both are asked there; every opening for writing makes the trigger.
 QString SheetStoreReader::shownResult() const
 {
-    return m_context.schemaVersion < 3 ? QStringLiteral("r.deleted = 0")
-                                       : QStringLiteral("NOT EXISTS (SELECT 1 FROM hidden h"
-                                                        " WHERE h.result_id = r.id)");
+    const QString notHidden =
+        QStringLiteral("NOT EXISTS (SELECT 1 FROM hidden h WHERE h.result_id = r.id)");
+    if (m_context.schemaVersion < 3)
+        return QStringLiteral("r.deleted = 0");
+    if (m_context.schemaVersion == 3)
+        return QStringLiteral("r.deleted = 0 AND ") + notHidden;
+    return notHidden;
 }
 
 // Calls item() for each item with results shown, then result() for each of
@@ -64,7 +71,7 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
     // as they are read, so neither needs to ask each item for its rows.
     const QString itemSql =
         QStringLiteral("SELECT id, created, kind_id, kind_title, input_symbols, input_texts, %1, %2"
-                       " FROM item WHERE %3 > :after%4 ORDER BY %3")
+                       " FROM item WHERE %3 > :after%4 ORDER BY %3, id")
             .arg(m_context.schemaVersion < 2 ? QStringLiteral("1") : QStringLiteral("project_id"),
                  placed, order,
                  byProject ? QStringLiteral(" AND project_id = :project") : QString());
@@ -80,7 +87,7 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
                          " r.symbolic, r.substituted, r.spreadsheet, r.remark"
                          " FROM item i CROSS JOIN result r ON r.item_id = +i.id AND %1"
                          " WHERE i.project_id = :project AND i.ORDER > :after"
-                         " ORDER BY i.ORDER, r.position")
+                         " ORDER BY i.ORDER, i.id, r.position")
                    : QStringLiteral(
                          "SELECT r.item_id, r.id, r.position, r.caption, r.unit, r.value, r.text,"
                          " r.symbolic, r.substituted, r.spreadsheet, r.remark FROM result r"
@@ -91,7 +98,13 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
     SheetStatement results(db, resultSql);
     // A read that stops on an error is told, never taken for the end; the
     // first failure stays for the command line, each is counted for a window.
+    bool unplaced = false;
     const auto noteFailure = qScopeGuard([&]() {
+        if (unplaced) {
+            m_context.noteReadFailure(
+                QStringLiteral("计算书中有的行无法排入它的项（项的顺序不一致），未能读完"), false);
+            return;
+        }
         for (const SheetStatement *query : {&items, &results}) {
             if (query->failed()) {
                 m_context.noteReadFailure(query->errorText(),
@@ -118,8 +131,12 @@ void SheetStoreReader::readShown(const ReadScope &scope, const ItemVisit &item,
     while (results.next()) {
         const qint64 itemId = results.integer(0);
         while (currentItem != itemId) {
-            if (!items.next())
+            // Rows are never passed over quietly: one whose item the ordered
+            // read of items has passed already cannot be placed.
+            if (!items.next()) {
+                unplaced = !items.failed();
                 return;
+            }
             currentItem = items.integer(0);
             if (currentItem != itemId)
                 continue;

@@ -247,6 +247,7 @@ void SheetStoreRecovery::salvage(const QString &damagedPath)
             firstCarried = query.lastInsertId().toLongLong();
     }
     QSet<qint64> shownItems;
+    QSet<QPair<qint64, qint64>> usedKeys;
     for (auto i = items.cbegin(); ok && i != items.cend(); ++i) {
         if (!withResults.contains(i.key()))
             continue;
@@ -262,8 +263,15 @@ void SheetStoreRecovery::salvage(const QString &damagedPath)
         const QVector<QVariant> place = placed.value(i.key());
         const qint64 section =
             place.isEmpty() ? 0 : carriedSections.value(place.at(1).toLongLong(), 0);
-        v << section << (section != 0 ? place.at(2) : QVariant(0))
-          << (place.isEmpty() ? QVariant(QString()) : place.at(3));
+        // Two items of a project never share a place; a file from before
+        // that was kept may hold such a pair, and the second goes just after.
+        qint64 order = section != 0 ? place.at(2).toLongLong() : 0;
+        if (order > 0) {
+            while (usedKeys.contains({v.at(6).toLongLong(), order}))
+                ++order;
+            usedKeys.insert({v.at(6).toLongLong(), order});
+        }
+        v << section << order << (place.isEmpty() ? QVariant(QString()) : place.at(3));
         ok = insert(QStringLiteral("INSERT INTO item (id, created, kind_id, kind_title,"
                                    " input_symbols, input_texts, project_id, section_id, ord,"
                                    " remark) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

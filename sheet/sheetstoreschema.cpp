@@ -3,6 +3,8 @@
 
 #include "sheetstoreschema.h"
 
+#include "sheetstoresections.h"
+
 #include "sheetstoresql.h"
 
 #include <QDateTime>
@@ -327,6 +329,8 @@ SheetStoreSchema::Outcome SheetStoreSchema::prepareSchema(QSqlDatabase &db)
                 return failed(Outcome::Failed);
         }
     }
+    if (!placesKeptApart(query))
+        return failed(Outcome::Failed);
     if (version < SchemaVersion &&
         !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)))
         return failed(Outcome::Failed);
@@ -335,6 +339,34 @@ SheetStoreSchema::Outcome SheetStoreSchema::prepareSchema(QSqlDatabase &db)
         return Outcome::Failed;
     m_context.schemaVersion = SchemaVersion;
     return Outcome::Ready;
+}
+
+// No two items of a project may share a place: a reader that merges items
+// and rows by their key would interleave them. A file from before the
+// unique index may hold such pairs (an undo wrote back an old key): those
+// projects are laid out anew, in their order as read, and the index made.
+bool SheetStoreSchema::placesKeptApart(QSqlQuery &query)
+{
+    if (!query.exec(QStringLiteral(
+            "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'item_place'")))
+        return false;
+    if (query.next()) {
+        query.finish();
+        return true;
+    }
+    if (!query.exec(QStringLiteral("SELECT DISTINCT project_id FROM item WHERE ord > 0"
+                                   " GROUP BY project_id, ord HAVING count(*) > 1")))
+        return false;
+    QVector<qint64> repeated;
+    while (query.next())
+        repeated << query.value(0).toLongLong();
+    for (qint64 project : qAsConst(repeated)) {
+        if (!SheetStoreSections::layOut(query, project))
+            return false;
+    }
+    SheetStoreSections::takeLaidOut();
+    return query.exec(QStringLiteral("CREATE UNIQUE INDEX item_place ON item(project_id, ord)")) &&
+           query.exec(QStringLiteral("DROP INDEX IF EXISTS item_order"));
 }
 
 namespace {

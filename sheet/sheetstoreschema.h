@@ -3,6 +3,7 @@
 #include "sheetstorecontext.h"
 
 class QSqlDatabase;
+class QSqlQuery;
 
 // The store's tables: making them in a new file, checking an existing file's
 // soundness and columns, and moving an older file on to the current version
@@ -25,6 +26,7 @@ public:
 
 private:
     bool keepMigrationCopy(QSqlDatabase &db, int version);
+    static bool placesKeptApart(QSqlQuery &query);
 
     SheetStoreContext &m_context;
 };

@@ -239,8 +239,11 @@ qint64 SheetStoreSections::liveSection(QSqlQuery &query, qint64 projectId, qint6
 
 qint64 SheetStoreSections::projectOf(QSqlQuery &query, qint64 sectionId)
 {
-    SheetSql::prepare(
-        query, QStringLiteral("SELECT project_id FROM section WHERE id = ? AND deleted = 0"));
+    // A 部位 of a project another copy deleted is no place to put anything.
+    SheetSql::prepare(query,
+                      QStringLiteral("SELECT s.project_id FROM section s JOIN project p"
+                                     " ON p.id = s.project_id WHERE s.id = ? AND s.deleted = 0"
+                                     " AND p.deleted = 0"));
     query.addBindValue(sectionId);
     if (!query.exec() || !query.next())
         return 0;
@@ -352,14 +355,24 @@ bool SheetStoreSections::takeLaidOut()
 bool SheetStoreSections::layOut(QSqlQuery &query, qint64 projectId)
 {
     laidOut = true;
-    // Deleted 部位 keep their place, so taking one back puts its items
-    // where they were.
+    // No two items of a project share a key (a unique index says so), and
+    // both stores check that row by row: the keys step aside first, below
+    // every key in use (an item being moved waits under -id), then take
+    // their new places. Deleted 部位 keep their place, so taking one back
+    // puts its items where they were.
+    SheetSql::prepare(query, QStringLiteral("UPDATE item SET ord = -ord - %1"
+                                            " WHERE project_id = ? AND ord > 0")
+                                 .arg(AsideKey));
+    query.addBindValue(projectId);
+    if (!query.exec())
+        return false;
     SheetSql::prepare(
         query, QStringLiteral("UPDATE item SET ord = n.k FROM (SELECT i.id AS id, row_number() OVER"
-                              " (ORDER BY s.position, s.id, i.ord, i.id) * %1 AS k"
+                              " (ORDER BY s.position, s.id, i.ord DESC, i.id) * %1 AS k"
                               " FROM item i JOIN section s ON s.id = i.section_id"
-                              " WHERE i.project_id = ?) n WHERE item.id = n.id")
-                   .arg(OrderStep));
+                              " WHERE i.project_id = ? AND i.ord < -%2) n WHERE item.id = n.id")
+                   .arg(OrderStep)
+                   .arg(AsideKey));
     query.addBindValue(projectId);
     return query.exec();
 }

@@ -15,6 +15,9 @@ class SheetStoreSections
 {
 public:
     static constexpr qint64 OrderStep = 1024;
+    // Keys laid aside while a project is laid out stand below -AsideKey,
+    // apart from an item's own key and from the -id of one being moved.
+    static constexpr qint64 AsideKey = qint64(1) << 62;
 
     explicit SheetStoreSections(SheetStoreContext &context) : m_context(context) {}
 

@@ -252,25 +252,18 @@ bool SheetStoreWriter::restore(qint64 batch)
 // A remark typed on a row is its item's 备注 since version 4.
 bool SheetStoreWriter::setRemark(qint64 resultId, const QString &remark)
 {
-    if (!SheetText::storable(remark, &m_context.error, SheetText::Lines::Many))
+    m_context.opening->open();
+    if (!QSqlDatabase::contains(m_context.connection))
         return false;
-    qint64 itemId = 0;
-    const bool done = m_context.change([&](QSqlQuery &query) {
-        SheetSql::prepare(query, QStringLiteral("SELECT item_id FROM result WHERE id = ?"));
-        query.addBindValue(resultId);
-        if (!query.exec())
-            return false;
-        if (!query.next())
-            return true;
-        itemId = query.value(0).toLongLong();
-        query.finish();
-        SheetSql::prepare(query, QStringLiteral("UPDATE item SET remark = ? WHERE id = ?"));
-        query.addBindValue(remark);
-        query.addBindValue(itemId);
-        return query.exec();
-    });
-    if (!done || itemId == 0)
+    QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
+    SheetSql::prepare(query, QStringLiteral("SELECT item_id FROM result WHERE id = ?"));
+    query.addBindValue(resultId);
+    if (!query.exec() || !query.next()) {
+        m_context.error = QStringLiteral("没有这一行");
         return false;
-    Q_EMIT m_context.store->itemRemarkChanged(itemId, remark);
-    return true;
+    }
+    const qint64 itemId = query.value(0).toLongLong();
+    query.finish();
+    // The item's own 备注, with its checks (deleted meanwhile, another's edit).
+    return m_context.items->setItemRemark(itemId, remark);
 }

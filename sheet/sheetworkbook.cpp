@@ -175,6 +175,12 @@ void SheetWorkbook::fitColumns(lxw_worksheet *sheet, const QVector<SheetRow> &fi
         m_widths[c] = std::min(m_widths[c], most[c]);
         check(m_lxw->worksheetSetColumn(sheet, lxw_col_t(c), lxw_col_t(c), m_widths[c], nullptr));
     }
+    static_assert(SheetRow::ColumnCount == SheetWorkbookFormulas::CountedColumn - 'A',
+                  "the counted column stands just right of the table");
+    lxw_row_col_options hidden = {};
+    hidden.hidden = LXW_TRUE;
+    check(m_lxw->worksheetSetColumnOpt(sheet, SheetRow::ColumnCount, SheetRow::ColumnCount,
+                                       LXW_DEF_COL_WIDTH, nullptr, &hidden));
 }
 
 // The texts of an item's row, 序号 to 单位, as its cells hold them; a
@@ -288,6 +294,8 @@ void SheetWorkbook::writeItem(lxw_worksheet *sheet, lxw_row_t r, const SheetRow 
         check(m_lxw->worksheetWriteString(sheet, r, lxw_col_t(c), texts.at(c).toUtf8().constData(),
                                           centred ? look.centred : look.text));
     }
+    check(m_lxw->worksheetWriteNumber(sheet, r, SheetRow::ColumnCount, row.totalled ? 1 : 0,
+                                      nullptr));
     // The formula shows how the figure was reached; the full value is cached,
     // so a sum in the spreadsheet adds what the 汇总 adds.
     if (SheetWorkbookFormulas::isArithmetic(row.spreadsheetFormula)) {

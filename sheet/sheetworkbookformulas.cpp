@@ -13,7 +13,7 @@ constexpr int FormulaLimit = 8000;
 // takes "*", "?" and "~" as wildcards and a leading "=", "<" or ">" as a
 // comparison, and ignores case, so a 项目 such as "<5 桩" or "Ab" would add
 // up other rows once a spreadsheet recalculates. The 小计 lines among them
-// are passed over.
+// are passed over, and so are the rows a bill does not add up.
 QByteArray SheetWorkbookFormulas::total(quint32 line, quint32 first, quint32 last, bool sum)
 {
     const QByteArray from = QByteArray::number(first + 1);
@@ -24,7 +24,8 @@ QByteArray SheetWorkbookFormulas::total(quint32 line, quint32 first, quint32 las
     };
     const QByteArray n = QByteArray::number(line + 1);
     QByteArray formula = "=SUMPRODUCT(EXACT(" + column('B') + ",$A" + n + ")*EXACT(" + column('E') +
-                         ",$B" + n + ")*(" + column('A') + "<>\"" + SubtotalWord + "\")";
+                         ",$B" + n + ")*(" + column('A') + "<>\"" + SubtotalWord + "\")*(" +
+                         column(CountedColumn) + "=1)";
     if (sum)
         formula += ',' + column('F');
     return formula + ')';
@@ -36,8 +37,10 @@ QByteArray SheetWorkbookFormulas::subtotal(quint32 line, quint32 first, quint32 
     const QByteArray range = QByteArray::number(first + 1) + ":$";
     const QByteArray to = QByteArray::number(last + 1);
     const QByteArray n = QByteArray::number(line + 1);
+    const QByteArray counted =
+        QByteArray("$") + CountedColumn + '$' + range + CountedColumn + '$' + to;
     return "=SUMPRODUCT(EXACT($B$" + range + 'B' + '$' + to + ",$B" + n + ")*EXACT($E$" + range +
-           'E' + '$' + to + ",$E" + n + "),$F$" + range + 'F' + '$' + to + ')';
+           'E' + '$' + to + ",$E" + n + ")*(" + counted + "=1),$F$" + range + 'F' + '$' + to + ')';
 }
 
 // What a stored 计算式's spreadsheet form may be to become a cell's formula:

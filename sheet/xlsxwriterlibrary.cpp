@@ -44,6 +44,7 @@ bool XlsxWriterLibrary::load()
            resolveSymbol(library, "worksheet_fit_to_pages", worksheetFitToPages) &&
            resolveSymbol(library, "worksheet_freeze_panes", worksheetFreezePanes) &&
            resolveSymbol(library, "worksheet_set_column", worksheetSetColumn) &&
+           resolveSymbol(library, "worksheet_set_column_opt", worksheetSetColumnOpt) &&
            resolveSymbol(library, "worksheet_set_row", worksheetSetRow) &&
            resolveSymbol(library, "lxw_strerror", strerror);
 }

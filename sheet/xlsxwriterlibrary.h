@@ -36,6 +36,7 @@ public:
     decltype(&::worksheet_fit_to_pages) worksheetFitToPages = nullptr;
     decltype(&::worksheet_freeze_panes) worksheetFreezePanes = nullptr;
     decltype(&::worksheet_set_column) worksheetSetColumn = nullptr;
+    decltype(&::worksheet_set_column_opt) worksheetSetColumnOpt = nullptr;
     decltype(&::worksheet_set_row) worksheetSetRow = nullptr;
     decltype(&::lxw_strerror) strerror = nullptr;
 

@@ -153,6 +153,14 @@ void CalcSheet::record(const Calculation &calculation)
     const qint64 edited = m_editedItem;
     const int number = m_editedNumber;
     const bool sameKind = calculation.kindId == m_editedKind;
+    if (edited != 0 && sameKind && !m_store->autoRecord()) {
+        // Trying figures changes nothing: 记入 puts the latest in the item's place.
+        m_latest = calculation;
+        m_hasLatest = true;
+        sayInWindow(QStringLiteral("已算出，第 %1 项未改动：需要时按“记入” (Ctrl+Enter) 修改它。")
+                        .arg(number));
+        return;
+    }
     leaveEditing();
     if (edited != 0 && sameKind) {
         replaceEdited(edited, number, calculation);
@@ -172,6 +180,14 @@ void CalcSheet::recordLatest()
 {
     if (!m_hasLatest) {
         sayInWindow(QStringLiteral("计算器中还没有未记入的计算结果。"));
+        return;
+    }
+    if (m_editedItem != 0 && m_latest.kindId == m_editedKind) {
+        const qint64 edited = m_editedItem;
+        const int number = m_editedNumber;
+        leaveEditing();
+        m_hasLatest = false;
+        replaceEdited(edited, number, m_latest);
         return;
     }
     const int before = m_store->pendingCount();
@@ -196,7 +212,10 @@ void CalcSheet::replaceEdited(qint64 itemId, int itemNumber, const Calculation &
                        .arg(itemNumber));
         return;
     }
+    const Calculation before = m_store->item(itemId).calculation();
     if (m_store->replaceItem(itemId, calculation)) {
+        if (m_window)
+            m_window->keepReplacement(itemId, itemNumber, before, calculation);
         Q_EMIT itemReplaced(itemNumber);
         sayInWindow(QStringLiteral("已修改第 %1 项。").arg(itemNumber));
         return;

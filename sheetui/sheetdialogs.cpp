@@ -51,6 +51,40 @@ bool readRest(QWidget *parent, SheetTableModel *model, SheetStore *store)
     });
 }
 
+int shownRows(const SheetTableModel *model)
+{
+    int count = 0;
+    for (const SheetRow &row : model->rows())
+        count += row.isHeader() ? 0 : 1;
+    return count;
+}
+
+// What the window read is held against the store's own count: an output
+// that would hold fewer rows than the project is refused, never written as
+// if whole. Another copy may have written since the rows were read, so a
+// difference is first read again.
+bool holdsEveryRow(QWidget *parent, SheetTableModel *model, SheetStore *store,
+                   const QString &action)
+{
+    int kept = store->shownRowCount(model->project());
+    if (kept < 0 || kept == shownRows(model))
+        return true;
+    model->reload();
+    if (!readRest(parent, model, store))
+        return false;
+    kept = store->shownRowCount(model->project());
+    const int read = shownRows(model);
+    if (kept < 0 || (kept == read && model->readFailure().isEmpty()))
+        return true;
+    QMessageBox::warning(parent, QStringLiteral("读取计算书出错"),
+                         QStringLiteral("计算书中这个工程有 %1 行，窗口只读到 %2 行，因此没有%3。"
+                                        "\n\n%4")
+                             .arg(kept)
+                             .arg(read)
+                             .arg(action, model->readFailure()));
+    return false;
+}
+
 } // namespace
 
 bool SheetDialogs::readAll(QWidget *parent, SheetTableModel *model, SheetStore *store,
@@ -59,7 +93,7 @@ bool SheetDialogs::readAll(QWidget *parent, SheetTableModel *model, SheetStore *
     if (!readRest(parent, model, store))
         return false;
     if (model->readFailure().isEmpty())
-        return true;
+        return holdsEveryRow(parent, model, store, action);
     const int items = model->rows().isEmpty() ? 0 : model->rows().constLast().itemNumber;
     QMessageBox::warning(parent, QStringLiteral("读取计算书出错"),
                          QStringLiteral("读取计算书时出错，只读到前 %1 项，因此没有%2。\n\n%3\n\n"

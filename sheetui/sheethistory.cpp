@@ -33,7 +33,12 @@ bool SheetHistory::undo()
     }
     const Step &step = m_steps.at(m_done - 1);
     if (!step.undo()) {
-        Q_EMIT message(QStringLiteral("无法撤销“%1”：计算书已被改动或无法写入。").arg(step.name));
+        // Set aside, so that it never blocks the older steps behind it.
+        Q_EMIT message(QStringLiteral("无法撤销“%1”：%2。这一步已略过，可继续撤销更早的操作。")
+                           .arg(step.name, reason()));
+        m_steps.remove(m_done - 1);
+        --m_done;
+        Q_EMIT changed();
         return false;
     }
     --m_done;
@@ -50,11 +55,19 @@ bool SheetHistory::redo()
     }
     const Step &step = m_steps.at(m_done);
     if (!step.redo()) {
-        Q_EMIT message(QStringLiteral("无法重做“%1”：计算书已被改动或无法写入。").arg(step.name));
+        Q_EMIT message(QStringLiteral("无法重做“%1”：%2。这一步已略过。").arg(step.name, reason()));
+        m_steps.remove(m_done);
+        Q_EMIT changed();
         return false;
     }
     ++m_done;
     Q_EMIT message(QStringLiteral("已重做：%1。").arg(step.name));
     Q_EMIT changed();
     return true;
+}
+
+QString SheetHistory::reason() const
+{
+    const QString why = m_reason ? m_reason() : QString();
+    return why.isEmpty() ? QStringLiteral("计算书已被改动或无法写入") : why;
 }

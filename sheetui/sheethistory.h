@@ -27,6 +27,8 @@ public:
     QString undoName() const;
     QString redoName() const;
     void clear();
+    // Why the last step failed, told with it (the store's last error).
+    void setReason(const std::function<QString()> &reason) { m_reason = reason; }
 
 Q_SIGNALS:
     void message(const QString &text);
@@ -44,6 +46,9 @@ private:
         Change redo;
     };
 
+    QString reason() const;
+
     QVector<Step> m_steps;
+    std::function<QString()> m_reason;
     int m_done = 0; // steps [0, m_done) are in effect
 };

@@ -20,10 +20,22 @@ SheetRowActions::SheetRowActions(SheetStore *store, SheetTableModel *model, QTab
 {
 }
 
+// Ctrl+A selects the rows a filter hides too: every action acts on what is
+// shown, never on what the user cannot see.
+QModelIndexList SheetRowActions::shownSelectedRows() const
+{
+    QModelIndexList shown;
+    for (const QModelIndex &index : m_table->selectionModel()->selectedRows()) {
+        if (!m_table->isRowHidden(index.row()))
+            shown << index;
+    }
+    return shown;
+}
+
 QVector<qint64> SheetRowActions::selectedResults() const
 {
     QVector<qint64> ids;
-    for (const QModelIndex &index : m_table->selectionModel()->selectedRows()) {
+    for (const QModelIndex &index : shownSelectedRows()) {
         const SheetRow &row = m_model->rows().at(index.row());
         if (!row.isHeader())
             ids << row.resultId;
@@ -51,7 +63,7 @@ void SheetRowActions::deleteSelection()
     const QVector<qint64> ids = selectedResults();
     if (ids.isEmpty())
         return;
-    const QModelIndexList chosen = m_table->selectionModel()->selectedRows();
+    const QModelIndexList chosen = shownSelectedRows();
     int first = m_model->rowCount();
     for (const QModelIndex &index : chosen)
         first = qMin(first, index.row());
@@ -114,7 +126,7 @@ void SheetRowActions::keepDeletion(const QString &name, const QVector<qint64> &i
 QVector<qint64> SheetRowActions::selectedItems() const
 {
     QVector<qint64> items;
-    QModelIndexList chosen = m_table->selectionModel()->selectedRows();
+    QModelIndexList chosen = shownSelectedRows();
     std::sort(chosen.begin(), chosen.end(),
               [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     for (const QModelIndex &index : chosen) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QModelIndex>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -46,6 +47,7 @@ public Q_SLOTS:
     void moveSelectionDown();
 
 private:
+    QModelIndexList shownSelectedRows() const;
     QVector<qint64> selectedResults() const;
     void moveSelection(int step);
     bool moveItems(const QVector<qint64> &items, qint64 sectionId, qint64 beforeItemId,

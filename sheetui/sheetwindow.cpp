@@ -77,6 +77,7 @@ void SheetWindow::createParts()
     m_table = m_detail->view();
     new SheetViewKeeper(m_table, m_model);
     m_history = new SheetHistory(this);
+    m_history->setReason([store = m_store] { return store->lastError(); });
     m_projects = new SheetProjectBar(m_store, this);
     m_projects->setHistory(m_history);
     m_sections = new SheetSectionBar(m_store, m_history, this);
@@ -395,6 +396,16 @@ void SheetWindow::keepRemark(qint64 itemId, const QString &before, const QString
         QStringLiteral("修改备注"),
         [store, itemId, before] { return store->setItemRemark(itemId, before); },
         [store, itemId, after] { return store->setItemRemark(itemId, after); });
+}
+
+void SheetWindow::keepReplacement(qint64 itemId, int itemNumber, const Calculation &before,
+                                  const Calculation &after)
+{
+    SheetStore *store = m_store;
+    m_history->record(
+        QStringLiteral("修改第 %1 项").arg(itemNumber),
+        [store, itemId, before] { return store->replaceItem(itemId, before); },
+        [store, itemId, after] { return store->replaceItem(itemId, after); });
 }
 
 void SheetWindow::editCurrentItem()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calculation.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -42,6 +44,10 @@ public:
     SheetSummaryView *summary() const { return m_summary; }
     QTabWidget *tabs() const { return m_tabs; }
     bool hasSavedGeometry() const { return m_hasSavedGeometry; }
+    // A calculation changed in place from its page: undone and redone here
+    // like every change made in the window.
+    void keepReplacement(qint64 itemId, int itemNumber, const Calculation &before,
+                         const Calculation &after);
 
 public Q_SLOTS:
     void copySelection();

@@ -96,6 +96,11 @@ private Q_SLOTS:
     void sectionsAreNamedAndOrdered();
     void movesAndPutsBack_data();
     void movesAndPutsBack();
+    void putsBackAfterTheKeysChanged_data();
+    void putsBackAfterTheKeysChanged();
+    void twoItemsNeverShareAPlace();
+    void changesWhereAnotherCopyDeleted_data();
+    void changesWhereAnotherCopyDeleted();
     void manyInsertionsAtOnePlaceKeepTheirOrder();
     void copiesToAnotherProject();
     void replaceKeepsNumberSectionAndRemark();
@@ -273,6 +278,172 @@ void TestSheetSections::movesAndPutsBack()
     QCOMPARE(layout(store), expected);
     QVERIFY(store.restorePlaces(places));
     QCOMPARE(layout(store), original);
+}
+
+// Six items in 未分部位, the fourth moved to S1; then something changes the
+// project's keys or the places around it, from this copy or another, before
+// the move is put back.
+void TestSheetSections::putsBackAfterTheKeysChanged_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("byAnotherCopy");
+    QTest::addColumn<bool>("putBack");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList original{"1 L1 未分部位", "2 L2 未分部位", "3 L3 未分部位",
+                               "4 L4 未分部位", "5 L5 未分部位", "6 L6 未分部位"};
+    for (bool other : {false, true}) {
+        const QString who = other ? QStringLiteral(" by another copy") : QString();
+        QTest::addRow("S1 moved up%s", qPrintable(who)) << "S1 up" << other << true << original;
+        QTest::addRow("many items added before it%s", qPrintable(who))
+            << "crowd" << other << true << original;
+        QTest::addRow("its neighbour moved away%s", qPrintable(who))
+            << "neighbour" << other << true
+            << QStringList{"1 L1 未分部位", "2 L2 未分部位", "3 L3 未分部位",
+                           "4 L6 未分部位", "5 L4 未分部位", "6 L5 S1"};
+        QTest::addRow("its old 部位 deleted%s", qPrintable(who))
+            << "delete" << other << false << QStringList{"1 L4 S1"};
+    }
+}
+
+void TestSheetSections::putsBackAfterTheKeysChanged()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, byAnotherCopy);
+    QFETCH(bool, putBack);
+    QFETCH(QStringList, expected);
+    SheetStore store(databasePath());
+    store.open();
+    const qint64 project = store.currentProject();
+    const qint64 first = store.currentSection();
+    for (int n = 1; n <= 6; ++n)
+        QVERIFY(store.append(pipeCalculation(QString::number(n))));
+    const qint64 s1 = store.createSection(project, "S1");
+    QVERIFY(s1);
+    const QVector<qint64> ids = itemIds(store);
+    const QVector<SheetPlace> places = store.places({ids.at(3)});
+    QVERIFY(store.moveItems({ids.at(3)}, s1));
+
+    SheetStore other(databasePath());
+    other.open();
+    SheetStore &actor = byAnotherCopy ? other : store;
+    if (meanwhile == "S1 up") {
+        QVERIFY(actor.moveSection(s1, 0));
+    } else if (meanwhile == "crowd") {
+        // Enough to use up the room between two keys and lay the project out.
+        for (int n = 0; n < 12; ++n) {
+            const qint64 added = actor.addItem(pipeCalculation("99"), first);
+            QVERIFY(added);
+            QVERIFY(actor.moveItems({added}, first, ids.at(0)));
+            QVERIFY(actor.remove(actor.resultIds({added})));
+        }
+    } else if (meanwhile == "neighbour") {
+        QVERIFY(actor.moveItems({ids.at(4)}, s1));
+    } else if (meanwhile == "delete") {
+        QVERIFY(actor.removeSection(first));
+    }
+    QCOMPARE(store.restorePlaces(places), putBack);
+    if (!putBack)
+        QVERIFY(!store.lastError().isEmpty());
+    QCOMPARE(layout(store, project), expected);
+    // Every row of the project is read, none twice.
+    QCOMPARE(store.rows(project).size(), expected.size() * 3);
+}
+
+// The store itself refuses a second item in one place, whoever writes it.
+void TestSheetSections::twoItemsNeverShareAPlace()
+{
+    {
+        SheetStore store(databasePath());
+        store.open();
+        QVERIFY(store.append(pipeCalculation("1")));
+        QVERIFY(store.append(pipeCalculation("2")));
+    }
+    QVERIFY(!onFile(databasePath(), {"UPDATE item SET ord = 1024"}));
+    // A file that holds such a pair from before is laid out on opening, in
+    // its order as read, and nothing is hidden.
+    QVERIFY(onFile(databasePath(), {"DROP INDEX item_place", "UPDATE item SET ord = 1024"}));
+    SheetStore store(databasePath());
+    store.open();
+    QCOMPARE(layout(store), (QStringList{"1 L1 未分部位", "2 L2 未分部位"}));
+    QVERIFY(!onFile(databasePath(), {"UPDATE item SET ord = 1024"}));
+}
+
+// What one copy changes after another deleted its item, 部位 or project is
+// refused with a reason, never reported done and shown nowhere; a 备注 set
+// back to empty (the undo of a first 备注) is kept.
+void TestSheetSections::changesWhereAnotherCopyDeleted_data()
+{
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("done");
+    QTest::newRow("first 备注 taken back") << ""
+                                           << "remark back to empty" << true;
+    QTest::newRow("备注 of a deleted item") << "item"
+                                            << "remark" << false;
+    QTest::newRow("备注 by its row, item deleted") << "item"
+                                                   << "row remark" << false;
+    QTest::newRow("typed line of a deleted item") << "item"
+                                                  << "replace" << false;
+    QTest::newRow("move into a deleted 部位") << "section"
+                                              << "move" << false;
+    QTest::newRow("copy into a deleted project") << "project"
+                                                 << "copy" << false;
+    QTest::newRow("move into a deleted project's 部位") << "project"
+                                                        << "move" << false;
+}
+
+void TestSheetSections::changesWhereAnotherCopyDeleted()
+{
+    QFETCH(QString, deleted);
+    QFETCH(QString, change);
+    QFETCH(bool, done);
+    SheetStore store(databasePath());
+    store.open();
+    QVERIFY(store.append(pipeCalculation("1")));
+    const qint64 item = itemIds(store).constFirst();
+    const qint64 other = store.createProject("二号楼");
+    QVERIFY(other);
+    const qint64 target = store.sections(other).constFirst().id;
+    QVERIFY(store.setItemRemark(item, "一层"));
+    const qint64 row = store.resultIds({item}).value(0);
+
+    SheetStore second(databasePath());
+    second.open();
+    if (deleted == "item")
+        QVERIFY(second.remove(second.resultIds({item})));
+    else if (deleted == "section")
+        QVERIFY(second.removeSection(target));
+    else if (deleted == "project")
+        QVERIFY(second.removeProject(other));
+
+    bool result = false;
+    if (change == "remark back to empty")
+        result = store.setItemRemark(item, QString());
+    else if (change == "remark")
+        result = store.setItemRemark(item, "二层");
+    else if (change == "row remark")
+        result = store.setRemark(row, "二层");
+    else if (change == "replace")
+        result = store.replaceItem(item, pipeCalculation("7"));
+    else if (change == "move")
+        result = store.moveItems({item}, target);
+    else if (change == "copy")
+        result = !store.copyItems({item}, target).isEmpty();
+    QCOMPARE(result, done);
+    if (!done)
+        QVERIFY2(!store.lastError().isEmpty(), "a refusal says why");
+    if (change == "remark back to empty")
+        QCOMPARE(store.item(item).remark, QString());
+    // Nothing landed where no one can see it: every item is in a live 部位
+    // of a live project, or deleted with its rows.
+    int shownItems = 0;
+    for (const SheetProject &project : store.projects()) {
+        QSet<qint64> items;
+        for (const SheetRow &row : store.rows(project.id))
+            items.insert(row.itemId);
+        shownItems += items.size();
+    }
+    QCOMPARE(shownItems, deleted == "item" ? 0 : 1);
 }
 
 // Each insertion halves the room between two keys; when none is left the

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -263,6 +264,8 @@ private Q_SLOTS:
     void filterNarrowsTheDetail_data();
     void filterNarrowsTheDetail();
     void clearedFilterShowsAll();
+    void actionsTakeOnlyWhatTheFilterShows_data();
+    void actionsTakeOnlyWhatTheFilterShows();
     void laterRowsObeyTheFilter_data();
     void laterRowsObeyTheFilter();
     void filterFollowsAMove_data();
@@ -824,6 +827,39 @@ void TestSheetSectionWindow::clearedFilterShowsAll()
     QTest::keyClick(field, Qt::Key_Backspace);
     QTRY_COMPARE(filter()->text(), QString());
     QCOMPARE(shownRows(m_window->table(), m_window->model()), all);
+}
+
+// Ctrl+A selects the rows the filter hides too; Delete and Ctrl+C act on
+// the rows in view only.
+void TestSheetSectionWindow::actionsTakeOnlyWhatTheFilterShows_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("rowsLeft");
+    QTest::addColumn<int>("linesCopied");
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << -3 << 0;
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << 0 << 4;
+}
+
+void TestSheetSectionWindow::actionsTakeOnlyWhatTheFilterShows()
+{
+    QFETCH(int, key);
+    QFETCH(int, rowsLeft);
+    QFETCH(int, linesCopied);
+    buildSites();
+    openWindow();
+    const int before = m_store->rows().size();
+    auto *field = m_window->findChild<QLineEdit *>(QStringLiteral("sheetFilter"));
+    typeInto(field, QStringLiteral("丙"));
+    QTRY_COMPARE(filter()->text(), QStringLiteral("丙"));
+    QGuiApplication::clipboard()->clear();
+    m_window->table()->setFocus();
+    QTest::keyClick(m_window->table(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window->table(), Qt::Key(key),
+                    key == Qt::Key_C ? Qt::ControlModifier : Qt::NoModifier);
+    QCOMPARE(m_store->rows().size(), before + rowsLeft);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QCOMPARE(copied.isEmpty() ? 0 : copied.trimmed().split(QLatin1Char('\n')).size(),
+             linesCopied); // the header line and the three rows of 丙
 }
 
 void TestSheetSectionWindow::laterRowsObeyTheFilter_data()

@@ -449,7 +449,8 @@ void TestSheetStore::damagedFileIsMovedAside()
     SheetStore reopened(path);
     QSignalSpy reopenedNotices(&reopened, &SheetStore::notice);
     reopened.open();
-    QCOMPARE(reopened.items().size(), 2);
+    // What could be read from the damaged file was carried over beside them.
+    QCOMPARE(reopened.items().size(), store.salvagedCount() + 2);
     QCOMPARE(reopenedNotices.count(), 0);
 }
 

@@ -250,6 +250,20 @@ void TestSpreadsheetClient::initTestCase()
         }
         value *= 2;
     }
+    // Two piles' section areas, which a bill does not add up, beside a typed
+    // line of the same 项目 and 单位, which it does.
+    for (int pile = 1; pile <= 2; ++pile) {
+        SheetRow area =
+            exportRow(++item, 3, QStringLiteral("矩形桩 截面面积"), QString(),
+                      QStringLiteral("%1*0.5*0.5").arg(pile), QStringLiteral("m²"), 0.25 * pile);
+        area.totalled = false;
+        m_hostile << area;
+        m_shown << area;
+    }
+    const SheetRow typed = exportRow(++item, 1, QStringLiteral("矩形桩 截面面积"), QString(),
+                                     QStringLiteral("1.25"), QStringLiteral("m²"), 1.25);
+    m_hostile << typed;
+    m_shown << typed;
     const QString hostile = m_dir.path() + QStringLiteral("/hostile");
     QVERIFY(QDir().mkpath(hostile));
     g_hostile = landed(soffice, hostile, m_hostile);
@@ -555,7 +569,7 @@ void TestSpreadsheetClient::figuresAsTheSpreadsheetShowsThem()
         const SheetRow &row = rows.at(r);
         const QString shown = QString::fromUtf8(lines.at(r + 1 + SheetWorkbook::HeaderRow))
                                   .trimmed()
-                                  .section(',', -1);
+                                  .section(',', -2, -2); // the hidden column is the last
         const QString own = QString::number(row.value, 'f', 2);
         if (row.quantity != own)
             ++halves;
