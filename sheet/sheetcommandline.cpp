@@ -101,7 +101,8 @@ QString usage(const SheetProgram &program)
                "(such as -platform NAME, -style NAME) apply to it.\n"
                "退出状态 Exit status: 0 成功 success, 1 失败或计算书损坏只导出了可读部分 "
                "failure or a damaged sheet\n"
-               "  exported in part, 2 用法错误 usage error\n"
+               "  exported in part (the server unreachable too), 2 用法错误 usage error (an\n"
+               "  option, a project or a server string that cannot be used)\n"
                "计算书 Calculation sheet: %2\n")
                .arg(name, QDir::toNativeSeparators(SheetStore::defaultPath()));
 }
@@ -179,7 +180,9 @@ int listProjects(int argc, char *argv[], const SheetProgram &program, const Opti
     const std::unique_ptr<QCoreApplication> app = application(argc, argv, false);
     QCoreApplication::setApplicationName(program.applicationName);
     const std::unique_ptr<SheetStore> opened = storeFor(options, program);
-    if (!opened || !openStore(*opened, program))
+    if (!opened)
+        return UsageError;
+    if (!openStore(*opened, program))
         return Failure;
     SheetStore &store = *opened;
     const qint64 current = store.currentProject();
@@ -199,7 +202,9 @@ std::optional<int> exportWith(SheetStore::ReadCheck check, const SheetProgram &p
                               const Options &options, SheetExport::Format format)
 {
     const std::unique_ptr<SheetStore> opened = storeFor(options, program);
-    if (!opened || !openStore(*opened, program, check))
+    if (!opened)
+        return UsageError;
+    if (!openStore(*opened, program, check))
         return Failure;
     SheetStore &store = *opened;
     SheetExportJob job;
@@ -364,6 +369,12 @@ std::optional<int> runSheetCommandLine(int argc, char *argv[], const SheetProgra
         complain(program, options.error);
         return UsageError;
     }
+    // Told before any window, as every other option without its value is.
+    if (options.serverWanted && options.server.isEmpty()) {
+        complain(program, QStringLiteral("--sheet-server 后面缺少服务器 (missing SERVICE after "
+                                         "--sheet-server)"));
+        return UsageError;
+    }
     if (options.opensWindow()) {
         if (options.serverWanted)
             SheetServerChoice::chooseForThisRun(options.server);
@@ -376,11 +387,6 @@ std::optional<int> runSheetCommandLine(int argc, char *argv[], const SheetProgra
     if (options.version) {
         print(stdout, program.applicationName + QStringLiteral(" " CALCSHEET_VERSION "\n"));
         return Success;
-    }
-    if (options.serverWanted && options.server.isEmpty()) {
-        complain(program, QStringLiteral("--sheet-server 后面缺少服务器 (missing SERVICE after "
-                                         "--sheet-server)"));
-        return UsageError;
     }
     if (options.listProjects)
         return listProjects(argc, argv, program, options);

@@ -109,6 +109,19 @@ void TestSheetCommandLine::options_data()
         << QStringList{"--help"} << 0 << QByteArray("--project NAME") << QByteArray();
     QTest::newRow("help names --list-projects")
         << QStringList{"-h"} << 0 << QByteArray("--list-projects") << QByteArray();
+    QTest::newRow("server without a name") << QStringList{"--sheet-server"} << 2 << QByteArray()
+                                           << QByteArray("missing SERVICE after --sheet-server");
+    // A server string nothing can use is a usage error, whatever it is for.
+    for (const QString &with : {"--list-projects", "--init-server"})
+        QTest::addRow("unusable server string, %s", qPrintable(with))
+            << QStringList{with, "--sheet-server", "host=a;b"} << 2 << QByteArray()
+            << QByteArray("(;)");
+    QTest::newRow("unusable server string, --export-sheet")
+        << QStringList{"--export-sheet", "@/out.csv", "--sheet-server", "host=a;b"} << 2
+        << QByteArray() << QByteArray("(;)");
+    QTest::newRow("help tells the exit statuses")
+        << QStringList{"--help"} << 0 << QByteArray("a server string that cannot be used")
+        << QByteArray();
     QTest::newRow("project without export")
         << QStringList{"--project", "一号楼"} << 2 << QByteArray()
         << QByteArray("--project needs --export-sheet FILE");

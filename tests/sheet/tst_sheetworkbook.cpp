@@ -86,7 +86,8 @@ void TestSheetWorkbook::detailSheet()
              QStringLiteral("审核人：李四"));
     const QStringList titles = SheetRow::columnTitles();
     const QJsonArray heading = cells.at(header).toArray();
-    QCOMPARE(heading.size(), titles.size());
+    // The hidden column of which rows a bill adds up stands right of them.
+    QCOMPARE(heading.size(), titles.size() + 1);
     for (int c = 0; c < titles.size(); ++c) {
         QCOMPARE(heading.at(c)["value"].toString(), titles.at(c));
         QVERIFY(heading.at(c)["bold"].toBool());
@@ -119,8 +120,10 @@ void TestSheetWorkbook::detailSheet()
         }
         QCOMPARE(figure["format"].toString(), QStringLiteral("0.00"));
         QVERIFY(!figure["bold"].toBool());
-        for (const QJsonValue &cell : line)
-            QCOMPARE(cell["border"].toString(), QStringLiteral("thin"));
+        for (int c = 0; c < SheetRow::ColumnCount; ++c)
+            QCOMPARE(line.at(c)["border"].toString(), QStringLiteral("thin"));
+        // Whether a bill adds the row up, for the sums' formulas.
+        QCOMPARE(line.at(SheetRow::ColumnCount)["value"].toInt(), row.totalled ? 1 : 0);
     }
     const QJsonObject widths = book.value("widths").toObject();
     for (const char *column : {"A", "B", "C", "D", "E", "F"})
@@ -176,7 +179,8 @@ void TestSheetWorkbook::sectionsWithSubtotals()
     const QString to = QString::number(first + 8);
     QCOMPARE(last["value"].toString(), "=SUMPRODUCT(EXACT($B$" + from + ":$B$" + to + ",$B" + n +
                                            ")*EXACT($E$" + from + ":$E$" + to + ",$E" + n +
-                                           "),$F$" + from + ":$F$" + to + ")");
+                                           ")*($G$" + from + ":$G$" + to + "=1),$F$" + from +
+                                           ":$F$" + to + ")");
     QCOMPARE(last["cached"].toDouble(), 1234.504 + 6);
     QVERIFY(last["bold"].toBool());
     const QJsonArray totals = book["book"]["汇总"]["cells"].toArray();
@@ -238,7 +242,8 @@ void TestSheetWorkbook::totalsSheet()
         };
         const QString match = "EXACT(" + range(QStringLiteral("B")) + ",$A" + n + ")*EXACT(" +
                               range(QStringLiteral("E")) + ",$B" + n + ")*(" +
-                              range(QStringLiteral("A")) + "<>\"小计\")";
+                              range(QStringLiteral("A")) + "<>\"小计\")*(" +
+                              range(QStringLiteral("G")) + "=1)";
         QCOMPARE(line.at(2)["value"].toString(), "=SUMPRODUCT(" + match + ")");
         QCOMPARE(line.at(2)["cached"].toInt(), totals.at(i).rowCount);
         QCOMPARE(line.at(3)["value"].toString(),
