@@ -1,9 +1,10 @@
 #include "sheethistory.h"
 
-void SheetHistory::record(const QString &name, const Change &undo, const Change &redo)
+void SheetHistory::record(const QString &name, const Change &undo, const Change &redo,
+                          const QVector<qint64> &items)
 {
     m_steps.resize(m_done);
-    m_steps << Step{name, undo, redo};
+    m_steps << Step{name, undo, redo, items};
     m_done = m_steps.size();
     Q_EMIT changed();
 }
@@ -27,11 +28,12 @@ void SheetHistory::clear()
 
 bool SheetHistory::undo()
 {
+    Q_EMIT aboutToApply();
     if (!canUndo()) {
         Q_EMIT message(QStringLiteral("没有可撤销的操作。"));
         return false;
     }
-    const Step &step = m_steps.at(m_done - 1);
+    const Step step = m_steps.at(m_done - 1);
     if (!step.undo()) {
         // Set aside, so that it never blocks the older steps behind it.
         Q_EMIT message(QStringLiteral("无法撤销“%1”：%2。这一步已略过，可继续撤销更早的操作。")
@@ -44,16 +46,18 @@ bool SheetHistory::undo()
     --m_done;
     Q_EMIT message(QStringLiteral("已撤销：%1。按 Ctrl+Shift+Z 可重做。").arg(step.name));
     Q_EMIT changed();
+    Q_EMIT applied(step.items);
     return true;
 }
 
 bool SheetHistory::redo()
 {
+    Q_EMIT aboutToApply();
     if (!canRedo()) {
         Q_EMIT message(QStringLiteral("没有可重做的操作。"));
         return false;
     }
-    const Step &step = m_steps.at(m_done);
+    const Step step = m_steps.at(m_done);
     if (!step.redo()) {
         Q_EMIT message(QStringLiteral("无法重做“%1”：%2。这一步已略过。").arg(step.name, reason()));
         m_steps.remove(m_done);
@@ -63,6 +67,7 @@ bool SheetHistory::redo()
     ++m_done;
     Q_EMIT message(QStringLiteral("已重做：%1。").arg(step.name));
     Q_EMIT changed();
+    Q_EMIT applied(step.items);
     return true;
 }
 

@@ -21,7 +21,10 @@ public:
 
     // A change just made: what takes it back and what makes it again. A new
     // change drops what was undone.
-    void record(const QString &name, const Change &undo, const Change &redo);
+    // items: those the step changes, selected again once it is undone or
+    // redone, so that the next Delete never meets an unrelated row.
+    void record(const QString &name, const Change &undo, const Change &redo,
+                const QVector<qint64> &items = {});
     bool canUndo() const { return m_done > 0; }
     bool canRedo() const { return m_done < m_steps.size(); }
     QString undoName() const;
@@ -33,6 +36,10 @@ public:
 Q_SIGNALS:
     void message(const QString &text);
     void changed();
+    // An undo or redo is about to be made.
+    void aboutToApply();
+    // A step was undone or redone: the items it changed.
+    void applied(const QVector<qint64> &items);
 
 public Q_SLOTS:
     bool undo();
@@ -44,6 +51,7 @@ private:
         QString name;
         Change undo;
         Change redo;
+        QVector<qint64> items;
     };
 
     QString reason() const;

@@ -63,6 +63,7 @@ void SheetRowActions::deleteSelection()
     const QVector<qint64> ids = selectedResults();
     if (ids.isEmpty())
         return;
+    const QVector<qint64> items = selectedItems();
     const QModelIndexList chosen = shownSelectedRows();
     int first = m_model->rowCount();
     for (const QModelIndex &index : chosen)
@@ -73,7 +74,7 @@ void SheetRowActions::deleteSelection()
         Q_EMIT message(QStringLiteral("删除失败：%1").arg(m_store->lastError()));
         return;
     }
-    keepDeletion(QStringLiteral("删除 %1 行").arg(ids.size()), ids, batch);
+    keepDeletion(QStringLiteral("删除 %1 行").arg(ids.size()), ids, batch, items);
     const int next = qMin(first, m_model->rowCount() - 1);
     if (next >= 0)
         m_table->selectRow(next);
@@ -105,13 +106,14 @@ void SheetRowActions::clearSheet()
         Q_EMIT message(QStringLiteral("清空失败：%1").arg(m_store->lastError()));
         return;
     }
-    keepDeletion(QStringLiteral("清空 %1 行").arg(ids.size()), ids, batch);
+    keepDeletion(QStringLiteral("清空 %1 行").arg(ids.size()), ids, batch, {});
     Q_EMIT message(QStringLiteral("已清空 %1 行。按 Ctrl+Z 可撤销。").arg(ids.size()));
 }
 
 // Undone by taking the batch back; done again by hiding the same rows
 // under a new batch, which the next undo takes back.
-void SheetRowActions::keepDeletion(const QString &name, const QVector<qint64> &ids, qint64 batch)
+void SheetRowActions::keepDeletion(const QString &name, const QVector<qint64> &ids, qint64 batch,
+                                   const QVector<qint64> &items)
 {
     auto current = std::make_shared<qint64>(batch);
     SheetStore *store = m_store;
@@ -120,7 +122,8 @@ void SheetRowActions::keepDeletion(const QString &name, const QVector<qint64> &i
         [store, current, ids] {
             *current = store->clear(ids);
             return *current != 0;
-        });
+        },
+        items);
 }
 
 QVector<qint64> SheetRowActions::selectedItems() const
@@ -213,7 +216,8 @@ bool SheetRowActions::moveItems(const QVector<qint64> &items, qint64 sectionId, 
         name, [store, places] { return store->restorePlaces(places); },
         [store, items, sectionId, beforeItemId] {
             return store->moveItems(items, sectionId, beforeItemId);
-        });
+        },
+        items);
     reselect(items);
     return true;
 }
@@ -263,7 +267,7 @@ void SheetRowActions::copySelectionTo(qint64 sectionId, const QString &placeName
             *batch = store->clear(store->resultIds(copies));
             return *batch != 0;
         },
-        [store, batch] { return store->restore(*batch); });
+        [store, batch] { return store->restore(*batch); }, copies);
     Q_EMIT message(
         QStringLiteral("已复制 %1 项到“%2”。按 Ctrl+Z 可撤销。").arg(copies.size()).arg(placeName));
 }

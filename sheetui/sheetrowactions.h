@@ -28,7 +28,8 @@ public:
     // The items of the selected rows, in table order, each once.
     QVector<qint64> selectedItems() const;
     // A deletion made elsewhere in the window (a project) joins the history.
-    void keepDeletion(const QString &name, const QVector<qint64> &ids, qint64 batch);
+    void keepDeletion(const QString &name, const QVector<qint64> &ids, qint64 batch,
+                      const QVector<qint64> &items);
     // Moves the selected items to the end of a 部位 or copies them there.
     void moveSelectionTo(qint64 sectionId, const QString &sectionName);
     // Items dropped in the table: into a 部位, before an item (0: at its end).

@@ -67,7 +67,7 @@ void SheetTypedLines::addLine()
             *batch = store->clear(store->resultIds({id}));
             return *batch != 0;
         },
-        [store, batch] { return store->restore(*batch); });
+        [store, batch] { return store->restore(*batch); }, {id});
     Q_EMIT message(
         QStringLiteral("已在部位“%1”新增行“%2”。").arg(m_store->currentSectionName(), name));
 }
@@ -93,7 +93,7 @@ bool SheetTypedLines::edit(qint64 itemId)
     m_history->record(
         QStringLiteral("修改行“%1”").arg(texts.name),
         [store, itemId, before] { return store->replaceItem(itemId, before); },
-        [store, itemId, after] { return store->replaceItem(itemId, after); });
+        [store, itemId, after] { return store->replaceItem(itemId, after); }, {itemId});
     Q_EMIT message(QStringLiteral("已修改行“%1”。按 Ctrl+Z 可撤销。").arg(texts.name));
     return true;
 }

@@ -79,9 +79,10 @@ void SheetViewKeeper::restore(int first, int last)
         QItemSelection selection;
         for (int r = first; r <= last; ++r) {
             const qint64 id = rows.at(r).resultId;
-            if (m_selected.contains(id)) {
+            if (m_selected.contains(id) || isChosen(rows.at(r))) {
                 int end = r;
-                while (end < last && m_selected.contains(rows.at(end + 1).resultId))
+                while (end < last && (m_selected.contains(rows.at(end + 1).resultId) ||
+                                      isChosen(rows.at(end + 1))))
                     ++end;
                 selection.select(m_model->index(r, 0),
                                  m_model->index(end, m_model->columnCount() - 1));
@@ -119,4 +120,38 @@ void SheetViewKeeper::restore(int first, int last)
 void SheetViewKeeper::finish()
 {
     m_restoring = false;
+    m_selectedItems.clear();
+}
+
+bool SheetViewKeeper::isChosen(const SheetRow &row) const
+{
+    return !row.isHeader() && m_selectedItems.contains(row.itemId);
+}
+
+void SheetViewKeeper::selectItems(const QVector<qint64> &itemIds)
+{
+    if (itemIds.isEmpty())
+        return;
+    m_selectedItems = QSet<qint64>(itemIds.cbegin(), itemIds.cend());
+    m_selected.clear();
+    m_current = 0;
+    QItemSelection selection;
+    int first = -1;
+    const QVector<SheetRow> &rows = m_model->rows();
+    for (int r = 0; r < rows.size(); ++r) {
+        if (!isChosen(rows.at(r)))
+            continue;
+        selection.select(m_model->index(r, 0), m_model->index(r, m_model->columnCount() - 1));
+        if (first < 0)
+            first = r;
+    }
+    m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (first >= 0) {
+        m_table->selectionModel()->setCurrentIndex(m_model->index(first, 0),
+                                                   QItemSelectionModel::NoUpdate);
+        m_table->scrollTo(m_model->index(first, 0));
+    }
+    // Rows still to come are chosen as they arrive.
+    if (!m_model->isLoading())
+        m_selectedItems.clear();
 }

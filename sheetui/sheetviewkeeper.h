@@ -2,8 +2,10 @@
 
 #include <QObject>
 #include <QSet>
+#include <QVector>
 
 class QTableView;
+struct SheetRow;
 class SheetTableModel;
 
 // Keeps what the user was looking at while the table is read again: the
@@ -18,15 +20,21 @@ class SheetViewKeeper : public QObject
 public:
     SheetViewKeeper(QTableView *table, SheetTableModel *model);
 
+    // Selects the rows of these items (an undo's), now and as they are read,
+    // in place of whatever was selected; the first becomes current.
+    void selectItems(const QVector<qint64> &itemIds);
+
 private:
     void save();
     void noteBottom();
     void restore(int first, int last);
     void finish();
+    bool isChosen(const SheetRow &row) const;
 
     QTableView *m_table;
     SheetTableModel *m_model;
     QSet<qint64> m_selected;
+    QSet<qint64> m_selectedItems; // selectItems(), until the read is done
     qint64 m_current = 0;
     int m_currentColumn = 0;
     qint64 m_top = 0;

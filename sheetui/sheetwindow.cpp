@@ -75,7 +75,7 @@ void SheetWindow::createParts()
     m_model->setHeld(true);
     m_detail = new SheetDetailTable(m_model, this);
     m_table = m_detail->view();
-    new SheetViewKeeper(m_table, m_model);
+    m_keeper = new SheetViewKeeper(m_table, m_model);
     m_history = new SheetHistory(this);
     m_history->setReason([store = m_store] { return store->lastError(); });
     m_projects = new SheetProjectBar(m_store, this);
@@ -203,6 +203,10 @@ void SheetWindow::connectSignals()
     connect(m_tabs, &QTabWidget::currentChanged, this, &SheetWindow::refreshIfChanged);
     connect(m_tabs, &QTabWidget::currentChanged, this, &SheetWindow::updateState);
     connect(m_history, &SheetHistory::message, this, &SheetWindow::say);
+    // What another copy wrote is read first, as before every action: the
+    // undo is then told, and shown, against the file as it is.
+    connect(m_history, &SheetHistory::aboutToApply, this, &SheetWindow::refreshIfChanged);
+    connect(m_history, &SheetHistory::applied, m_keeper, &SheetViewKeeper::selectItems);
     connect(m_detail, &SheetDetailTable::message, this, &SheetWindow::say);
     connect(m_sections, &SheetSectionBar::message, this, &SheetWindow::say);
     connect(m_typedLines, &SheetTypedLines::message, this, &SheetWindow::say);
@@ -395,7 +399,7 @@ void SheetWindow::keepRemark(qint64 itemId, const QString &before, const QString
     m_history->record(
         QStringLiteral("修改备注"),
         [store, itemId, before] { return store->setItemRemark(itemId, before); },
-        [store, itemId, after] { return store->setItemRemark(itemId, after); });
+        [store, itemId, after] { return store->setItemRemark(itemId, after); }, {itemId});
 }
 
 void SheetWindow::keepReplacement(qint64 itemId, int itemNumber, const Calculation &before,
@@ -405,7 +409,7 @@ void SheetWindow::keepReplacement(qint64 itemId, int itemNumber, const Calculati
     m_history->record(
         QStringLiteral("修改第 %1 项").arg(itemNumber),
         [store, itemId, before] { return store->replaceItem(itemId, before); },
-        [store, itemId, after] { return store->replaceItem(itemId, after); });
+        [store, itemId, after] { return store->replaceItem(itemId, after); }, {itemId});
 }
 
 void SheetWindow::editCurrentItem()

@@ -12,6 +12,7 @@ class QTableView;
 class SheetDetailTable;
 class SheetFilter;
 class SheetHistory;
+class SheetViewKeeper;
 class SheetItemMenu;
 class SheetOutput;
 class SheetProjectBar;
@@ -103,6 +104,7 @@ private:
     QTabWidget *m_tabs = nullptr;
     SheetProjectBar *m_projects = nullptr;
     SheetSectionBar *m_sections = nullptr;
+    SheetViewKeeper *m_keeper = nullptr;
     SheetHistory *m_history = nullptr;
     SheetItemMenu *m_menu = nullptr;
     SheetFilter *m_filter = nullptr;

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void closingWithWaitingCalculationsAsks();
     void editing_data();
     void editing();
+    void changeInPlaceWaitsForRecordWhenAsked();
     void editedItemFollowsItsNumber();
     void failedChangeIsToldAndKept();
 
@@ -805,6 +806,11 @@ void TestCalcSheet::editing()
         int number = 0;
         QTRY_COMPARE(shownFormula(window, itemId, &number), QStringLiteral("9×(10+0.5)"));
         QCOMPARE(number, 2);
+        // Undone and redone in the window like every other change.
+        window->undo();
+        QCOMPARE(store->item(itemId).inputTexts, kept.inputTexts);
+        window->redo();
+        QCOMPARE(store->item(itemId).inputTexts, pileCalculation(QStringLiteral("9")).inputTexts);
     } else {
         const SheetItem newest = store->item(rows.constLast().itemId);
         QVERIFY(newest.id != itemId);
@@ -814,6 +820,45 @@ void TestCalcSheet::editing()
     }
     QTRY_COMPARE_WITH_TIMEOUT(main.link()->text(), NormalLink, TitleBar::ConfirmationMs * 3);
     // Nothing was asked in a box on the way.
+    QVERIFY(closer.seen().isEmpty());
+}
+
+// With 自动记入 off, 计算 on an item being changed only tries figures: the
+// item stays as it was until 记入 puts the latest in its place.
+void TestCalcSheet::changeInPlaceWaitsForRecordWhenAsked()
+{
+    {
+        SheetStore before(databasePath());
+        before.open();
+        QVERIFY(before.append(pileCalculation(QStringLiteral("1"))));
+        QVERIFY(before.append(pileCalculation(QStringLiteral("2"))));
+        QVERIFY(before.setAutoRecord(false));
+    }
+    ModalCloser closer;
+    EditingMainWindow main;
+    main.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main.window));
+    SheetStore *store = main.sheet->store();
+    QTRY_COMPARE(store->state(), SheetStore::State::OnDisk);
+    const qint64 itemId = itemNumbered(store, 2);
+    main.sheet->showWindow();
+    SheetWindow *window = main.sheet->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_COMPARE(window->model()->rows().size(), store->rows().size());
+    QVERIFY(doubleClickItem(window, itemId));
+    QCOMPARE(main.sheet->editedItem(), itemId);
+    QLineEdit *count = main.body->field(PileKind, 0);
+    count->selectAll();
+    QTest::keyClicks(count, QStringLiteral("9"));
+    main.body->calculate();
+    QCOMPARE(store->item(itemId).inputTexts, pileCalculation(QStringLiteral("2")).inputTexts);
+    QCOMPARE(main.sheet->editedItem(), itemId);
+    main.sheet->recordLatest();
+    QCOMPARE(store->item(itemId).inputTexts, pileCalculation(QStringLiteral("9")).inputTexts);
+    QCOMPARE(main.sheet->editedItem(), qint64(0));
+    QCOMPARE(store->rows().constLast().itemNumber, 2);
+    window->undo();
+    QCOMPARE(store->item(itemId).inputTexts, pileCalculation(QStringLiteral("2")).inputTexts);
     QVERIFY(closer.seen().isEmpty());
 }
 

@@ -261,6 +261,8 @@ private Q_SLOTS:
     void sectionChangesMoveTheirLines();
     void everyChangeIsUndoneAndRedone_data();
     void everyChangeIsUndoneAndRedone();
+    void undoMeetsLaterChanges_data();
+    void undoMeetsLaterChanges();
     void filterNarrowsTheDetail_data();
     void filterNarrowsTheDetail();
     void clearedFilterShowsAll();
@@ -775,6 +777,77 @@ void TestSheetSectionWindow::everyChangeIsUndoneAndRedone()
 
     // Only a 部位's deletion asks first.
     QCOMPARE(m_boxes->seen().size(), step == QLatin1String("removeSection") ? 1 : 0);
+}
+
+// Undo after this copy or another has changed the project since: nothing
+// hidden or lost, a step that cannot be applied set aside with the reason
+// and the older ones still undone, and the selection on what the undo
+// touched. Rows of the window at the start: 0 基础, 1-3 甲, 4-7 乙, 8 主体,
+// 9-11 丙.
+void TestSheetSectionWindow::undoMeetsLaterChanges_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QStringList>("said");
+    const QStringList twoUndone{"已撤销：移动 1 项到“主体”。按 Ctrl+Shift+Z 可重做。",
+                                "已撤销：修改备注。按 Ctrl+Shift+Z 可重做。"};
+    QTest::newRow("its 部位 moved up here")
+        << "here" << QStringList{"已撤销：上移部位。按 Ctrl+Shift+Z 可重做。"} + twoUndone;
+    QTest::newRow("its 部位 moved up by another copy") << "other" << twoUndone;
+    QTest::newRow("its old 部位 deleted by another copy")
+        << "deleted"
+        << QStringList{"无法撤销“移动 1 项到“主体””：这个部位已被删除。这一步已略过，"
+                       "可继续撤销更早的操作。",
+                       "已撤销：修改备注。按 Ctrl+Shift+Z 可重做。"};
+}
+
+void TestSheetSectionWindow::undoMeetsLaterChanges()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, said);
+    buildSites();
+    // An item without a 备注, whose first one is taken back last.
+    const qint64 plain = m_store->addItem(pipeCalculation(QStringLiteral("7")), m_base, QString());
+    QVERIFY(plain);
+    openWindow();
+    chooseSection(QStringLiteral("主体"));
+    const QStringList before = storeOutline(m_store.data());
+    const int plainRow = firstLineOf(QStringLiteral("管道刷油绝热"));
+    QVERIFY(plainRow > 0);
+    act(QStringLiteral("remark"), plainRow, QStringLiteral("丁"));
+    act(QStringLiteral("moveTo"), firstLineOf(QStringLiteral("丁")), QStringLiteral("主体"));
+    if (meanwhile == "here") {
+        click("sectionUpButton");
+    } else {
+        m_other.reset(new SheetStore(databasePath()));
+        m_other->open();
+        if (meanwhile == "other")
+            QVERIFY(m_other->moveSection(m_main, 0));
+        else
+            QVERIFY(m_other->removeSection(m_base));
+        activate(); // the window reads what the other copy wrote
+    }
+    for (const QString &line : said) {
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(status()->text(), line);
+        VERIFY_WINDOW();
+    }
+    // Every row of the project is shown, in one place each.
+    QCOMPARE(m_store->rows(m_site).size(), m_store->shownRowCount(m_site));
+    if (meanwhile == "deleted") {
+        QCOMPARE(m_store->item(plain).remark, QString());
+        return;
+    }
+    // Back where it was in its 部位; another copy's 部位 move stays.
+    QCOMPARE(before.at(0), QStringLiteral("幸福小区：基础[甲×3 乙×4 管道刷油绝热×3] 主体[丙×3]"));
+    QCOMPARE(storeOutline(m_store.data()).at(0),
+             meanwhile == "here"
+                 ? before.at(0)
+                 : QStringLiteral("幸福小区：主体[丙×3] 基础[甲×3 乙×4 管道刷油绝热×3]"));
+    // The undo of the move left the item selected where it went back to.
+    const QModelIndexList rows = m_window->table()->selectionModel()->selectedRows();
+    QVERIFY(!rows.isEmpty());
+    for (const QModelIndex &index : rows)
+        QCOMPARE(m_window->model()->rows().at(index.row()).itemId, plain);
 }
 
 void TestSheetSectionWindow::filterNarrowsTheDetail_data()
