@@ -164,6 +164,20 @@ const char *const OlderCopiesDeletions[] = {
     " WHERE deleted > 0",
 };
 
+// An older copy clears a row's remark by writing it empty: the item's 备注
+// lets go of that remark once no row of the item holds it any more. Made
+// with the other triggers, and on the next opening of a file without it.
+const char ClearedRemarkTrigger[] = "remark_cleared_by_older_copy";
+const char *const OlderCopiesClearedRemarks[] = {
+    "CREATE TRIGGER remark_cleared_by_older_copy AFTER UPDATE OF remark ON result"
+    " WHEN NEW.remark = '' AND OLD.remark <> '' BEGIN"
+    " UPDATE item SET remark = trim(replace('；' || remark || '；', '；' || OLD.remark || '；',"
+    " '；'), '；')"
+    " WHERE id = NEW.item_id AND NOT EXISTS"
+    " (SELECT 1 FROM result WHERE item_id = NEW.item_id AND remark = OLD.remark);"
+    " END",
+};
+
 // Statements that fail unless every column the store reads is there.
 const char *const ProbesVersion1[] = {
     "SELECT id, created, kind_id, kind_title, input_symbols, input_texts FROM item LIMIT 0",
@@ -326,6 +340,17 @@ SheetStoreSchema::Outcome SheetStoreSchema::prepareSchema(QSqlDatabase &db)
     if (!query.next()) {
         for (const char *statement : OlderCopiesDeletions) {
             if (!query.exec(QString::fromLatin1(statement)))
+                return failed(Outcome::Failed);
+        }
+    }
+    query.prepare(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?"));
+    query.addBindValue(QLatin1String(ClearedRemarkTrigger));
+    if (!query.exec())
+        return failed(Outcome::Failed);
+    if (!query.next()) {
+        for (const char *statement : OlderCopiesClearedRemarks) {
+            if (!query.exec(QString::fromUtf8(statement)))
                 return failed(Outcome::Failed);
         }
     }

@@ -2,7 +2,9 @@
 
 #include "sheetstoreitems.h"
 #include "sheetstoreopening.h"
+#include "sheetstoreprojects.h"
 #include "sheetstoresql.h"
+#include "sheetstorewriter.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -50,17 +52,34 @@ SheetStore::CopyReport SheetStoreTransfer::copyProjectFrom(SheetStore &source, c
 
     m_context.opening->open();
     qint64 project = 0;
+    bool replaced = false;
     SheetStore::CopyReport counts;
     const bool done = m_context.change([&](QSqlQuery &query) {
         counts = SheetStore::CopyReport();
-        SheetSql::prepare(query,
-                          QStringLiteral("SELECT 1 FROM project WHERE name = ? AND deleted = 0"));
+        replaced = false;
+        // A project of that name that never held an item (the one a new
+        // store makes for itself) gives way; one with items never does.
+        SheetSql::prepare(query, QStringLiteral("SELECT p.id, EXISTS (SELECT 1 FROM item i"
+                                                " WHERE i.project_id = p.id) FROM project p"
+                                                " WHERE p.name = ? AND p.deleted = 0"));
         query.addBindValue(name);
         if (!query.exec())
             return false;
         if (query.next()) {
-            m_context.error = QStringLiteral("这里已有名为“%1”的工程，没有复制").arg(name);
-            return false;
+            const qint64 there = query.value(0).toLongLong();
+            const bool used = query.value(1).toBool();
+            query.finish();
+            if (used) {
+                m_context.error = QStringLiteral("这里已有名为“%1”的工程，没有复制").arg(name);
+                return false;
+            }
+            const qint64 batch = SheetStoreWriter::nextBatch(query);
+            SheetSql::prepare(query, QStringLiteral("UPDATE project SET deleted = ? WHERE id = ?"));
+            query.addBindValue(batch);
+            query.addBindValue(there);
+            if (batch == 0 || !query.exec())
+                return false;
+            replaced = true;
         }
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         SheetSql::prepareInsert(
@@ -131,6 +150,8 @@ SheetStore::CopyReport SheetStoreTransfer::copyProjectFrom(SheetStore &source, c
         return report;
     report = counts;
     report.ok = true;
+    if (replaced)
+        m_context.projects->keepCurrentProjectLive();
     Q_EMIT m_context.store->projectsChanged();
     return report;
 }

@@ -4,6 +4,7 @@
 
 #include "serverfixture.h"
 #include "sheetfixtures.h"
+#include "sheetserverschema.h"
 #include "sheetstore.h"
 #include "sheetsummary.h"
 
@@ -182,6 +183,17 @@ void TestServerStore::sameAsOnTheFile_data()
         store.replaceItem(ids[3], pileCalculation(QStringLiteral("7")));
         store.setItemRemark(ids[0], QStringLiteral("承台 CT1；①–③轴"));
         store.setRemark(store.resultIds({ids[2]}).value(0), QStringLiteral("二层"));
+    });
+    QTest::newRow("a move put back after its 部位 moved up") << Steps([](SheetStore &store) {
+        for (int i = 1; i <= 6; ++i)
+            store.append(numbered(i));
+        const qint64 s1 = store.createSection(store.currentProject(), QStringLiteral("S1"));
+        const QVector<qint64> ids = itemIdsOf(store);
+        const QVector<SheetPlace> places = store.places({ids[3]});
+        store.moveItems({ids[3]}, s1);
+        store.moveSection(s1, 0);
+        store.restorePlaces(places);
+        QCOMPARE(itemIdsOf(store), ids);
     });
     QTest::newRow("rows deleted, cleared and taken back") << Steps([](SheetStore &store) {
         for (int i = 0; i < 4; ++i)
@@ -575,6 +587,7 @@ void TestServerStore::commandLine()
         file.open();
         qputenv("XDG_DATA_HOME", dataHome);
         QCoreApplication::setApplicationName(name);
+        QVERIFY(file.append(numbered(9))); // into 未命名工程
         const qint64 project = file.createProject(QStringLiteral("1号楼"));
         file.setCurrentProject(project);
         file.createSection(project, QStringLiteral("二层"));
@@ -582,6 +595,13 @@ void TestServerStore::commandLine()
             QVERIFY(file.append(numbered(i)));
     }
     const QString writer = m_fixture.cluster.conninfo(QStringLiteral("writer"));
+    // The first copy to a fresh server: the empty project of the same name
+    // that opening the server made gives way.
+    QVERIFY2(run({QStringLiteral("--copy-project"), QStringLiteral("未命名工程"),
+                  QStringLiteral("--to-server"), writer},
+                 &output) == 0,
+             qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("1 项")), qPrintable(output));
     QVERIFY2(run({QStringLiteral("--copy-project"), QStringLiteral("1号楼"),
                   QStringLiteral("--to-server"), writer},
                  &output) == 0,
@@ -591,7 +611,7 @@ void TestServerStore::commandLine()
                   QStringLiteral("--to-server"), writer},
                  &output),
              1); // it is there already: nothing is copied twice
-    QCOMPARE(m_fixture.count(QStringLiteral("SELECT count(*) FROM item")), qint64(3));
+    QCOMPARE(m_fixture.count(QStringLiteral("SELECT count(*) FROM item")), qint64(4));
     QCOMPARE(
         run({QStringLiteral("--sheet-server"), writer, QStringLiteral("--list-projects")}, &output),
         0);
@@ -620,10 +640,42 @@ void TestServerStore::commandLine()
     QCOMPARE(run({QStringLiteral("--sheet-server"), writer + QStringLiteral(" password=x"),
                   QStringLiteral("--list-projects")},
                  &output),
-             1);
+             2);
     QVERIFY2(output.contains(QStringLiteral("不能写密码")), qPrintable(output));
     QCOMPARE(run({QStringLiteral("--copy-project"), QStringLiteral("1号楼")}, &output), 2);
     QCOMPARE(run({QStringLiteral("--init-server")}, &output), 2);
+    // Tables this program cannot read say why.
+    const QVector<QPair<QString, QString>> versions{{"1x", "无法识别"}, {"99", "较新版本"}};
+    for (const auto &version : versions) {
+        m_fixture.cluster.psql(QStringLiteral("UPDATE meta SET value = convert_to('%1', 'UTF8')"
+                                              " WHERE key = 'schema-version'")
+                                   .arg(version.first),
+                               &ok);
+        QVERIFY(ok);
+        QCOMPARE(run({QStringLiteral("--sheet-server"), writer, QStringLiteral("--list-projects")},
+                     &output),
+                 1);
+        QVERIFY2(output.contains(version.second), qPrintable(output));
+    }
+    // Tables of the first version, where an undo could give two items of a
+    // project one place, are moved on: every item in its own place, in order.
+    m_fixture.cluster.psql(
+        QStringLiteral("DROP INDEX item_place; CREATE INDEX item_order ON item(project_id, ord);"
+                       " UPDATE item SET ord = 1024;"
+                       " UPDATE meta SET value = convert_to('1', 'UTF8')"
+                       " WHERE key = 'schema-version'"),
+        &ok);
+    QVERIFY2(ok, qPrintable(m_fixture.cluster.lastError()));
+    QCOMPARE(
+        run({QStringLiteral("--init-server"), QStringLiteral("--sheet-server"), admin}, &output),
+        0);
+    QVERIFY2(output.contains(QStringLiteral("从第 1 版升到第 2 版")), qPrintable(output));
+    QCOMPARE(m_fixture.count(QStringLiteral("SELECT count(DISTINCT (project_id, ord)) FROM item")),
+             m_fixture.count(QStringLiteral("SELECT count(*) FROM item")));
+    QCOMPARE(
+        run({QStringLiteral("--sheet-server"), writer, QStringLiteral("--list-projects")}, &output),
+        0);
+    QVERIFY2(output.contains(QStringLiteral("1号楼 服务器\t3")), qPrintable(output));
 }
 
 namespace {

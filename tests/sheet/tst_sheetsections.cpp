@@ -578,6 +578,16 @@ void TestSheetSections::olderCopyStillWrites()
          QStringLiteral("UPDATE result SET remark = '乙一' WHERE item_id = %1").arg(first)}));
     QCOMPARE(layout(store),
              (QStringList{"1 L1 未分部位 甲；乙一", "2 L2 未分部位", "3 L9 乙 旧版"}));
+    // It clears the remark of one row, then of the others: the 备注 lets go
+    // of it with the last.
+    const QString clear = QStringLiteral("UPDATE result SET remark = '' WHERE id = "
+                                         "(SELECT min(id) FROM result WHERE item_id = %1"
+                                         " AND remark <> '')")
+                              .arg(first);
+    QVERIFY(onFile(databasePath(), {clear}));
+    QCOMPARE(layout(store).constFirst(), QStringLiteral("1 L1 未分部位 甲；乙一"));
+    QVERIFY(onFile(databasePath(), {clear, clear}));
+    QCOMPARE(layout(store).constFirst(), QStringLiteral("1 L1 未分部位 甲"));
 }
 
 QTEST_GUILESS_MAIN(TestSheetSections)
