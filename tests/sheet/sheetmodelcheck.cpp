@@ -1,21 +1,26 @@
 #include "sheetmodelcheck.h"
 
+#include "quantityformat.h"
 #include "sheetfixtures.h"
+#include "sheetmodelreference.h"
 #include "sheetsummary.h"
+#include "sheettypedline.h"
 
-#include <QHash>
+#include "sheetexport.h"
+
 #include <QRandomGenerator>
-
-#include <algorithm>
+#include <QRegularExpression>
 
 namespace SheetModelCheck {
 
 const QVector<Kind> &kinds()
 {
-    static const QVector<Kind> list{Kind::Record,        Kind::Remark,     Kind::MoveToEnd,
-                                    Kind::MoveBefore,    Kind::NewSection, Kind::MoveSection,
-                                    Kind::DeleteSection, Kind::DeleteItem, Kind::Undo,
-                                    Kind::Redo};
+    static const QVector<Kind> list{Kind::Record,        Kind::TypedLine,     Kind::ChangeInPlace,
+                                    Kind::Remark,        Kind::MoveToEnd,     Kind::MoveBefore,
+                                    Kind::CopyTo,        Kind::NewSection,    Kind::RenameSection,
+                                    Kind::MoveSection,   Kind::DeleteSection, Kind::DeleteItem,
+                                    Kind::Clear,         Kind::NewProject,    Kind::RenameProject,
+                                    Kind::DeleteProject, Kind::Undo,          Kind::Redo};
     return list;
 }
 
@@ -23,21 +28,37 @@ QString kindName(Kind kind)
 {
     switch (kind) {
     case Kind::Record:
-        return QStringLiteral("记入一项到部位");
+        return QStringLiteral("计算并记入到部位");
+    case Kind::TypedLine:
+        return QStringLiteral("新增行");
+    case Kind::ChangeInPlace:
+        return QStringLiteral("修改一项（重新计算或修改行）");
     case Kind::Remark:
         return QStringLiteral("修改备注");
     case Kind::MoveToEnd:
         return QStringLiteral("移动到部位…");
     case Kind::MoveBefore:
         return QStringLiteral("拖到另一项之前");
+    case Kind::CopyTo:
+        return QStringLiteral("复制到…");
     case Kind::NewSection:
         return QStringLiteral("新建部位");
+    case Kind::RenameSection:
+        return QStringLiteral("重命名部位");
     case Kind::MoveSection:
         return QStringLiteral("部位上移/下移");
     case Kind::DeleteSection:
         return QStringLiteral("删除部位");
     case Kind::DeleteItem:
         return QStringLiteral("删除一项");
+    case Kind::Clear:
+        return QStringLiteral("清空");
+    case Kind::NewProject:
+        return QStringLiteral("新建工程");
+    case Kind::RenameProject:
+        return QStringLiteral("重命名工程");
+    case Kind::DeleteProject:
+        return QStringLiteral("删除工程");
     case Kind::Undo:
         return QStringLiteral("撤销");
     case Kind::Redo:
@@ -52,11 +73,11 @@ Sequence randomSequence(quint32 seed, int length, int copies)
     Sequence sequence;
     // A few items first, so that the actions have something to act on.
     for (int i = 0; i < 3; ++i)
-        sequence << Step{Kind::Record, 0, 0, 0};
+        sequence << Step{Kind::Record, 0, 0, 0, 0};
+    const auto pick = [&random](int below) { return int(random.bounded(quint32(below))); };
     while (sequence.size() < length) {
-        const Kind kind = kinds().at(int(random.bounded(quint32(kinds().size()))));
-        sequence << Step{kind, int(random.bounded(quint32(copies))), int(random.bounded(1000u)),
-                         int(random.bounded(1000u))};
+        const Kind kind = kinds().at(pick(kinds().size()));
+        sequence << Step{kind, pick(copies), pick(1000), pick(1000), pick(1000)};
     }
     return sequence;
 }
@@ -66,10 +87,11 @@ QString describe(const Sequence &sequence)
     QStringList lines;
     for (int i = 0; i < sequence.size(); ++i) {
         const Step &step = sequence.at(i);
-        lines << QStringLiteral("%1. 窗口%2：%3 (%4, %5)")
+        lines << QStringLiteral("%1. 窗口%2：%3（工程 %4，选择 %5、%6）")
                      .arg(i + 1)
                      .arg(QChar('A' + step.copy))
                      .arg(kindName(step.kind))
+                     .arg(step.project)
                      .arg(step.a)
                      .arg(step.b);
     }
@@ -78,110 +100,80 @@ QString describe(const Sequence &sequence)
 
 namespace {
 
-// The model: 部位 in their order (a deleted one keeps its place, as taking
-// it back shows), each with its items in order, deleted ones among them.
-struct Section
+// The fields of an RFC 4180 line.
+QStringList csvFields(const QString &line)
 {
-    qint64 id = 0;
-    QString name;
-    int position = 0;
-    int deletedBy = 0; // the batch that deleted it
-    QVector<qint64> items;
-};
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted && c == QLatin1Char('"') && i + 1 < line.size() &&
+            line.at(i + 1) == QLatin1Char('"')) {
+            field += c;
+            ++i;
+        } else if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (c == QLatin1Char(',') && !quoted) {
+            fields << field;
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    return fields << field;
+}
 
-struct Model
+} // namespace
+
+QStringList slicedCsv(SheetStore &store, qint64 project)
 {
-    QVector<Section> sections;
-    QHash<qint64, QString> remarks;
-    QHash<qint64, int> hiddenBy; // item → the batch that deleted its rows
-    int batches = 0;
+    QVector<SheetRow> rows;
+    qint64 after = 0;
+    int next = 1;
+    for (;;) {
+        const QVector<SheetRow> slice =
+            store.rows(project, after, 2, next, SheetStore::RowDetail::Export);
+        if (slice.isEmpty())
+            break;
+        after = slice.constLast().order;
+        next = slice.constLast().itemNumber + 1;
+        rows += slice;
+    }
+    static const QRegularExpression numbered(QStringLiteral("^\\d+\\(\\d+\\)$"));
+    QStringList lines;
+    const QString text = QString::fromUtf8(SheetExport::csv(rows)).remove(QChar(0xFEFF));
+    for (const QString &line : text.split(QStringLiteral("\r\n"))) {
+        const QStringList fields = csvFields(line);
+        if (fields.size() > SheetRow::Quantity && numbered.match(fields.first()).hasMatch())
+            lines << fields.first() + QLatin1Char(' ') + fields.at(SheetRow::Quantity);
+    }
+    return lines;
+}
 
-    QVector<Section *> live()
-    {
-        QVector<Section *> list;
-        for (Section &section : sections) {
-            if (section.deletedBy == 0)
-                list << &section;
-        }
-        std::sort(list.begin(), list.end(), [](const Section *a, const Section *b) {
-            return a->position != b->position ? a->position < b->position : a->id < b->id;
-        });
-        return list;
+namespace {
+
+// A calculator's result whose figures are what its 计算式 give, so that a
+// spreadsheet that recalculates finds them again.
+Calculation pipe(const QString &figure)
+{
+    Calculation c = pipeCalculation(figure);
+    const double length = figure.toDouble();
+    const double values[] = {3.1415926 * 0.219 * length,
+                             3.1415926 * (0.219 + 2.1 * 0.05 + 0.0082) * length,
+                             3.1415926 * (0.219 + 1.033 * 0.05) * 1.033 * 0.05 * length};
+    for (size_t i = 0; i < c.results.size(); ++i) {
+        c.results[i].value = values[i];
+        c.results[i].text = formatQuantity(values[i]);
     }
-    Section *sectionOf(qint64 item)
-    {
-        for (Section &section : sections) {
-            if (section.items.contains(item))
-                return &section;
-        }
-        return nullptr;
-    }
-    Section *section(qint64 id)
-    {
-        for (Section &section : sections) {
-            if (section.id == id)
-                return &section;
-        }
-        return nullptr;
-    }
-    QVector<qint64> shown()
-    {
-        QVector<qint64> list;
-        for (const Section *section : live()) {
-            for (qint64 item : section->items) {
-                if (hiddenBy.value(item) == 0)
-                    list << item;
-            }
-        }
-        return list;
-    }
-    // The item to the end of the 部位, or before another item of it when
-    // that one is there still.
-    bool place(qint64 item, qint64 sectionId, qint64 before)
-    {
-        Section *target = section(sectionId);
-        if (!target || target->deletedBy != 0)
-            return false;
-        sectionOf(item)->items.removeOne(item);
-        const int at = target->items.indexOf(before);
-        if (before == 0 || at < 0)
-            target->items << item;
-        else
-            target->items.insert(at, item);
-        return true;
-    }
-    int hideItem(qint64 item)
-    {
-        hiddenBy[item] = ++batches;
-        return batches;
-    }
-    int hideSection(qint64 id)
-    {
-        Section *s = section(id);
-        s->deletedBy = ++batches;
-        for (qint64 item : s->items) {
-            if (hiddenBy.value(item) == 0)
-                hiddenBy[item] = batches;
-        }
-        return batches;
-    }
-    void restore(int batch)
-    {
-        for (auto i = hiddenBy.begin(); i != hiddenBy.end(); ++i) {
-            if (i.value() == batch)
-                i.value() = 0;
-        }
-        for (Section &section : sections) {
-            if (section.deletedBy == batch)
-                section.deletedBy = 0;
-        }
-    }
-    void renumber(const QVector<Section *> &order)
-    {
-        for (int i = 0; i < order.size(); ++i)
-            order.at(i)->position = i + 1;
-    }
-};
+    return c;
+}
+
+Calculation typedLine(const QString &figure)
+{
+    return SheetTypedLine::calculation(QStringLiteral("垫层"), QStringLiteral("m³"),
+                                       figure + QStringLiteral("×0.5"));
+}
 
 // A change as the window keeps it: on the store and on the model alike.
 struct Change
@@ -190,22 +182,16 @@ struct Change
     std::function<bool()> model;
 };
 
-struct HistoryStep
-{
-    Change undo;
-    Change redo;
-};
-
 struct Copy
 {
     std::unique_ptr<SheetStore> store;
-    QVector<HistoryStep> steps;
+    QVector<QPair<Change, Change>> steps; // undo, redo
     int done = 0;
 
     void record(const Change &undo, const Change &redo)
     {
         steps.resize(done);
-        steps << HistoryStep{undo, redo};
+        steps << qMakePair(undo, redo);
         done = steps.size();
     }
 };
@@ -213,300 +199,498 @@ struct Copy
 class Runner
 {
 public:
-    Runner(int copies, const StoreMaker &open)
+    Runner(int copies, const StoreMaker &open, const Readers &readers) : m_readers(readers)
     {
         for (int c = 0; c < copies; ++c) {
             m_copies.push_back(Copy{open(), {}, 0});
             m_copies.back().store->open();
         }
-        SheetStore &first = store(0);
-        m_project = first.currentProject();
-        const QVector<SheetSection> sections = first.sections(m_project);
-        m_model.sections << Section{sections.at(0).id, sections.at(0).name, 1, 0, {}};
+        adopt(*m_copies.front().store);
     }
 
-    // Runs the step; empty when the store still equals the model.
-    QString apply(const Step &step)
-    {
-        Copy &copy = m_copies[size_t(step.copy) % m_copies.size()];
-        SheetStore &s = *copy.store;
-        Model &m = m_model;
-        const QVector<qint64> shown = m.shown();
-        const QVector<Section *> live = m.live();
-        const qint64 item = shown.isEmpty() ? 0 : shown.at(step.a % shown.size());
-        switch (step.kind) {
-        case Kind::Record: {
-            Section *target = live.at(step.a % live.size());
-            const qint64 id =
-                s.addItem(pipeCalculation(QString::number(++m_tags)), target->id, QString());
-            if (id == 0)
-                return QStringLiteral("记入失败：") + s.lastError();
-            target->items << id;
-            break;
-        }
-        case Kind::Remark: {
-            if (item == 0)
-                break;
-            const QString before = m.remarks.value(item);
-            const QString after = QStringLiteral("R%1").arg(step.b);
-            if (!s.setItemRemark(item, after))
-                return QStringLiteral("备注失败：") + s.lastError();
-            m.remarks[item] = after;
-            const auto set = [&m, &s, item](const QString &text) {
-                return Change{[&s, item, text] { return s.setItemRemark(item, text); },
-                              [&m, item, text] {
-                                  // Refused once its rows are deleted.
-                                  if (m.hiddenBy.value(item) != 0 ||
-                                      m.sectionOf(item)->deletedBy != 0)
-                                      return false;
-                                  m.remarks[item] = text;
-                                  return true;
-                              }};
-            };
-            copy.record(set(before), set(after));
-            break;
-        }
-        case Kind::MoveToEnd:
-        case Kind::MoveBefore: {
-            if (item == 0)
-                break;
-            qint64 before = 0;
-            qint64 target = live.at(step.b % live.size())->id;
-            if (step.kind == Kind::MoveBefore) {
-                before = shown.at(step.b % shown.size());
-                if (before == item)
-                    break;
-                target = m.sectionOf(before)->id;
-            }
-            const QVector<SheetPlace> places = s.places({item});
-            Section *from = m.sectionOf(item);
-            const int at = from->items.indexOf(item);
-            const qint64 next = at + 1 < from->items.size() ? from->items.at(at + 1) : 0;
-            const qint64 fromId = from->id;
-            if (!s.moveItems({item}, target, before))
-                return QStringLiteral("移动失败：") + s.lastError();
-            m.place(item, target, before);
-            copy.record(
-                Change{[&s, places] { return s.restorePlaces(places); },
-                       [&m, item, fromId, next] { return m.place(item, fromId, next); }},
-                Change{[&s, item, target, before] { return s.moveItems({item}, target, before); },
-                       [&m, item, target, before] { return m.place(item, target, before); }});
-            break;
-        }
-        case Kind::NewSection: {
-            const QString name = QStringLiteral("S%1").arg(++m_names);
-            const qint64 id = s.createSection(m_project, name);
-            if (id == 0)
-                return QStringLiteral("新建部位失败：") + s.lastError();
-            m.sections << Section{id, name, int(live.size()) + 1, 0, {}};
-            break;
-        }
-        case Kind::MoveSection: {
-            Section *moved = live.at(step.a % live.size());
-            const int from = live.indexOf(moved);
-            const int to = step.b % live.size();
-            if (!s.moveSection(moved->id, to))
-                return QStringLiteral("移动部位失败：") + s.lastError();
-            const auto move = [&m](qint64 id, int index) {
-                QVector<Section *> order = m.live();
-                Section *section = m.section(id);
-                const int at = order.indexOf(section);
-                if (at < 0 || index >= order.size())
-                    return false;
-                order.move(at, index);
-                m.renumber(order);
-                return true;
-            };
-            move(moved->id, to);
-            const qint64 id = moved->id;
-            copy.record(Change{[&s, id, from] { return s.moveSection(id, from); },
-                               [move, id, from] { return move(id, from); }},
-                        Change{[&s, id, to] { return s.moveSection(id, to); },
-                               [move, id, to] { return move(id, to); }});
-            break;
-        }
-        case Kind::DeleteSection: {
-            const qint64 id = live.at(step.a % live.size())->id;
-            auto batch = std::make_shared<qint64>(s.removeSection(id));
-            if (*batch == 0)
-                return QStringLiteral("删除部位失败：") + s.lastError();
-            auto token = std::make_shared<int>(m.hideSection(id));
-            adoptNewSections(s);
-            copy.record(Change{[&s, batch] { return s.restore(*batch); },
-                               [&m, token] {
-                                   m.restore(*token);
-                                   return true;
-                               }},
-                        Change{[&s, batch, id] {
-                                   *batch = s.removeSection(id);
-                                   return *batch != 0;
-                               },
-                               [&m, token, id] {
-                                   if (m.section(id)->deletedBy != 0)
-                                       return false;
-                                   *token = m.hideSection(id);
-                                   return true;
-                               }});
-            break;
-        }
-        case Kind::DeleteItem: {
-            if (item == 0)
-                break;
-            const QVector<qint64> rows = s.resultIds({item});
-            auto batch = std::make_shared<qint64>(s.remove(rows));
-            if (*batch == 0)
-                return QStringLiteral("删除失败：") + s.lastError();
-            auto token = std::make_shared<int>(m.hideItem(item));
-            copy.record(Change{[&s, batch] { return s.restore(*batch); },
-                               [&m, token] {
-                                   m.restore(*token);
-                                   return true;
-                               }},
-                        Change{[&s, batch, rows] {
-                                   *batch = s.clear(rows);
-                                   return *batch != 0;
-                               },
-                               [&m, token, item] {
-                                   // Nothing to delete once it is hidden already.
-                                   if (m.hiddenBy.value(item) != 0)
-                                       return false;
-                                   *token = m.hideItem(item);
-                                   return true;
-                               }});
-            break;
-        }
-        case Kind::Undo:
-        case Kind::Redo: {
-            const bool undo = step.kind == Kind::Undo;
-            if (undo ? copy.done == 0 : copy.done == copy.steps.size())
-                break;
-            const int at = undo ? copy.done - 1 : copy.done;
-            const HistoryStep taken = copy.steps.at(at);
-            const Change &change = undo ? taken.undo : taken.redo;
-            const bool stored = change.store();
-            adoptNewSections(s);
-            const bool modelled = change.model();
-            if (stored != modelled)
-                return QStringLiteral("%1：计算书%2，模型%3（%4）")
-                    .arg(kindName(step.kind), stored ? "做了" : "拒绝了",
-                         modelled ? "应当做" : "应当拒绝", s.lastError());
-            if (!stored)
-                copy.steps.remove(at); // set aside, as the window does
-            if (stored)
-                copy.done += undo ? -1 : 1;
-            else if (undo)
-                --copy.done;
-            break;
-        }
-        }
-        return compare();
-    }
+    QString apply(const Step &step);
+    QString compare(bool atTheEnd);
 
 private:
-    SheetStore &store(int copy) { return *m_copies[size_t(copy)].store; }
-
-    // A project keeps a 部位: deleting its last makes a new empty one.
-    void adoptNewSections(SheetStore &s)
+    QString act(const Step &step, Copy &copy);
+    QString actOnHistory(const Step &step, Copy &copy);
+    void adopt(SheetStore &s);
+    QString readersAgree(SheetStore &s, qint64 project, bool atTheEnd);
+    // A change of the store and of the model: made now, and kept in the
+    // copy's history with what takes it back.
+    QString made(Copy &copy, const QString &what, const Change &now, const Change &undo)
     {
-        for (const SheetSection &section : s.sections(m_project)) {
-            if (!m_model.section(section.id))
-                m_model.sections << Section{section.id, section.name, 1, 0, {}};
-        }
-    }
-
-    // The store as every reader sees it: its rows in order, under their
-    // 部位 with their 备注, the 部位 in order, and the counts an output
-    // checks itself against.
-    QString compare()
-    {
-        SheetStore &s = store(0);
-        QStringList expected;
-        for (const Section *section : m_model.live()) {
-            expected << QStringLiteral("[%1]").arg(section->name);
-            for (qint64 item : section->items) {
-                if (m_model.hiddenBy.value(item) == 0)
-                    expected << QStringLiteral("%1 %2").arg(item).arg(m_model.remarks.value(item));
-            }
-        }
-        QStringList actual;
-        qint64 section = -1;
-        qint64 last = 0;
-        QHash<qint64, QString> names;
-        const QVector<SheetSection> sections = s.sections(m_project);
-        for (const SheetSection &part : sections)
-            names.insert(part.id, part.name);
-        const QVector<SheetRow> rows = s.rows(m_project);
-        int listed = 0;
-        for (const SheetRow &row : rows) {
-            if (row.itemId == last)
-                continue;
-            last = row.itemId;
-            // Empty 部位 between are listed too, as the window shows them.
-            while (listed < sections.size() && row.sectionId != section) {
-                section = sections.at(listed++).id;
-                actual << QStringLiteral("[%1]").arg(names.value(section));
-            }
-            if (row.sectionId != section)
-                actual << QStringLiteral("[? %1]").arg(row.sectionId);
-            actual << QStringLiteral("%1 %2").arg(row.itemId).arg(row.remark);
-        }
-        while (listed < sections.size())
-            actual << QStringLiteral("[%1]").arg(sections.at(listed++).name);
-        if (actual != expected)
-            return QStringLiteral("计算书：%1\n模型：  %2")
-                .arg(actual.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
-        const int counted = s.shownRowCount(m_project);
-        if (counted != rows.size())
-            return QStringLiteral("读到 %1 行，计算书自己数出 %2 行").arg(rows.size()).arg(counted);
-        int totalled = 0;
-        for (const SheetTotal &total : s.totals(m_project))
-            totalled += total.rowCount;
-        if (totalled != rows.size())
-            return QStringLiteral("汇总 %1 行，明细 %2 行").arg(totalled).arg(rows.size());
-        if (!s.readFailure().isEmpty())
-            return QStringLiteral("读取出错：") + s.readFailure();
+        const bool stored = now.store();
+        const bool modelled = now.model();
+        if (stored != modelled)
+            return disagree(what, stored, modelled, *copy.store);
+        if (stored)
+            copy.record(undo, now);
         return QString();
+    }
+    static QString disagree(const QString &what, bool stored, bool modelled, SheetStore &s)
+    {
+        return QStringLiteral("%1：计算书%2，模型%3（%4）")
+            .arg(what, stored ? QStringLiteral("做了") : QStringLiteral("拒绝了"),
+                 modelled ? QStringLiteral("应当做") : QStringLiteral("应当拒绝"), s.lastError());
+    }
+    // Undone by taking a batch back; done again by hiding the same again.
+    static Change takeBack(SheetStore &s, Model &m, const std::shared_ptr<qint64> &batch,
+                           const std::shared_ptr<int> &token)
+    {
+        return Change{[&s, batch] { return s.restore(*batch); },
+                      [&m, token] { return m.restore(*token); }};
     }
 
     std::vector<Copy> m_copies;
     Model m_model;
-    qint64 m_project = 0;
+    Readers m_readers;
     int m_tags = 0;
-    int m_names = 0;
 };
+
+// Choices are taken modulo what there is when the step runs.
+template <typename T> T *choose(const QVector<T *> &list, int choice)
+{
+    return list.isEmpty() ? nullptr : list.at(choice % list.size());
+}
+
+QString Runner::apply(const Step &step)
+{
+    Copy &copy = m_copies[size_t(step.copy) % m_copies.size()];
+    const bool history = step.kind == Kind::Undo || step.kind == Kind::Redo;
+    const QString failure = history ? actOnHistory(step, copy) : act(step, copy);
+    adopt(*copy.store);
+    return failure.isEmpty() ? compare(false) : failure;
+}
+
+QString Runner::act(const Step &step, Copy &copy)
+{
+    SheetStore &s = *copy.store;
+    Model &m = m_model;
+    ModelProject *project = choose(m.liveProjects(), step.project);
+    if (!project)
+        return QString();
+    const qint64 projectId = project->id;
+    const QVector<ModelSection *> sections = m.liveSections(projectId);
+    const QVector<qint64> shown = m.shown(projectId);
+    const qint64 item = shown.isEmpty() ? 0 : shown.at(step.a % shown.size());
+    ModelSection *section = choose(sections, step.b);
+    const QString name = kindName(step.kind);
+    switch (step.kind) {
+    case Kind::Record:
+    case Kind::TypedLine: {
+        const bool typed = step.kind == Kind::TypedLine;
+        const QString figure = QString::number(++m_tags);
+        const qint64 id =
+            s.addItem(typed ? typedLine(figure) : pipe(figure), section->id, QString());
+        if (id == 0)
+            return name + QStringLiteral("失败：") + s.lastError();
+        m.items.insert(id, ModelItem{QString(), figure, typed ? 1 : 3, 0});
+        section->items << id;
+        if (!typed)
+            return QString(); // a calculator's, not the window's
+        auto batch = std::make_shared<qint64>(0);
+        auto token = std::make_shared<int>(0);
+        copy.record(Change{[&s, batch, id] { return (*batch = s.clear(s.resultIds({id}))) != 0; },
+                           [&m, token, id] {
+                               if (!m.anyRowsShown({id}))
+                                   return false;
+                               *token = m.hide({id});
+                               return true;
+                           }},
+                    takeBack(s, m, batch, token));
+        return QString();
+    }
+    case Kind::ChangeInPlace: {
+        if (item == 0)
+            return QString();
+        const bool typed = m.items.value(item).rows == 1;
+        const QString before = m.items.value(item).figure;
+        const QString after = QString::number(++m_tags);
+        const auto change = [&s, &m, item, typed](const QString &figure) {
+            return Change{[&s, item, typed, figure] {
+                              return s.replaceItem(item, typed ? typedLine(figure) : pipe(figure));
+                          },
+                          [&m, item, figure] {
+                              if (!m.anyRowsShown({item}))
+                                  return false;
+                              m.items[item].figure = figure;
+                              return true;
+                          }};
+        };
+        return made(copy, name, change(after), change(before));
+    }
+    case Kind::Remark: {
+        if (item == 0)
+            return QString();
+        const auto remark = [&s, &m, item](const QString &text) {
+            return Change{[&s, item, text] { return s.setItemRemark(item, text); },
+                          [&m, item, text] {
+                              if (!m.anyRowsShown({item}))
+                                  return false;
+                              m.items[item].remark = text;
+                              return true;
+                          }};
+        };
+        const QString before = m.items.value(item).remark;
+        return made(copy, name,
+                    remark(step.b % 3 == 0 ? QString() : QStringLiteral("R%1").arg(step.b)),
+                    remark(before));
+    }
+    case Kind::MoveToEnd:
+    case Kind::MoveBefore: {
+        if (item == 0)
+            return QString();
+        qint64 before = 0;
+        qint64 target = section->id;
+        if (step.kind == Kind::MoveBefore) {
+            before = shown.at(step.b % shown.size());
+            if (before == item)
+                return QString();
+            target = m.sectionOf(before)->id;
+        }
+        const QVector<SheetPlace> places = s.places({item});
+        const ModelSection *from = m.sectionOf(item);
+        const int at = from->items.indexOf(item);
+        const qint64 next = at + 1 < from->items.size() ? from->items.at(at + 1) : 0;
+        const qint64 fromId = from->id;
+        return made(
+            copy, name,
+            Change{[&s, item, target, before] { return s.moveItems({item}, target, before); },
+                   [&m, item, target, before] { return m.place(item, target, before); }},
+            Change{[&s, places] { return s.restorePlaces(places); },
+                   [&m, item, fromId, next] { return m.place(item, fromId, next); }});
+    }
+    case Kind::CopyTo: {
+        ModelProject *other = choose(m.liveProjects(), step.b);
+        if (item == 0 || !other)
+            return QString();
+        ModelSection *into = choose(m.liveSections(other->id), step.b / 7);
+        const QVector<qint64> copies = s.copyItems({item}, into->id);
+        if (copies.size() != 1)
+            return name + QStringLiteral("失败：") + s.lastError();
+        ModelItem made = m.items.value(item);
+        made.hiddenBy = 0;
+        m.items.insert(copies.first(), made);
+        into->items << copies.first();
+        auto batch = std::make_shared<qint64>(0);
+        auto token = std::make_shared<int>(0);
+        const qint64 id = copies.first();
+        copy.record(Change{[&s, batch, id] { return (*batch = s.clear(s.resultIds({id}))) != 0; },
+                           [&m, token, id] {
+                               if (!m.anyRowsShown({id}))
+                                   return false;
+                               *token = m.hide({id});
+                               return true;
+                           }},
+                    takeBack(s, m, batch, token));
+        return QString();
+    }
+    case Kind::NewSection: {
+        const QString sectionName = QStringLiteral("S%1").arg(++m_tags);
+        const qint64 id = s.createSection(projectId, sectionName);
+        if (id == 0)
+            return name + QStringLiteral("失败：") + s.lastError();
+        m.sections << ModelSection{id, projectId, sectionName, int(sections.size()) + 1, 0, {}};
+        return QString();
+    }
+    case Kind::RenameSection: {
+        const qint64 id = section->id;
+        const auto rename = [&s, &m, id](const QString &text) {
+            return Change{[&s, id, text] { return s.renameSection(id, text); },
+                          [&m, id, text] {
+                              ModelSection *renamed = m.section(id);
+                              if (!m.isLive(renamed))
+                                  return false;
+                              for (const ModelSection *other : m.liveSections(renamed->project)) {
+                                  if (other->name == text && other->id != id)
+                                      return false;
+                              }
+                              renamed->name = text;
+                              return true;
+                          }};
+        };
+        return made(copy, name, rename(QStringLiteral("N%1").arg(step.a % 5)),
+                    rename(section->name));
+    }
+    case Kind::MoveSection: {
+        const qint64 id = section->id;
+        const int from = sections.indexOf(section);
+        const int to = step.a % sections.size();
+        if (from == to)
+            return QString();
+        const auto move = [&s, &m, id, projectId](int index) {
+            return Change{[&s, id, index] { return s.moveSection(id, index); },
+                          [&m, id, index, projectId] {
+                              QVector<ModelSection *> order = m.liveSections(projectId);
+                              const int at = order.indexOf(m.section(id));
+                              if (at < 0 || index >= order.size() || !m.isLive(m.section(id)))
+                                  return false;
+                              order.move(at, index);
+                              for (int i = 0; i < order.size(); ++i)
+                                  order.at(i)->position = i + 1;
+                              return true;
+                          }};
+        };
+        return made(copy, name, move(to), move(from));
+    }
+    case Kind::DeleteSection:
+    case Kind::DeleteItem:
+    case Kind::Clear:
+    case Kind::DeleteProject: {
+        if (step.kind == Kind::DeleteItem && item == 0)
+            return QString();
+        auto batch = std::make_shared<qint64>(0);
+        auto token = std::make_shared<int>(0);
+        const qint64 id = section->id;
+        const Kind kind = step.kind;
+        // Again (a redo) it hides what is shown then; what is hidden already
+        // stays under its own batch. 清空 takes the rows the window shows.
+        QVector<qint64> rows;
+        if (kind == Kind::Clear) {
+            for (const SheetRow &row : s.rows(projectId))
+                rows << row.resultId;
+        }
+        const QVector<qint64> cleared = kind == Kind::Clear ? shown : QVector<qint64>{item};
+        const Change hide{[&s, batch, kind, id, item, projectId, rows] {
+                              if (kind == Kind::DeleteSection)
+                                  *batch = s.removeSection(id);
+                              else if (kind == Kind::DeleteProject)
+                                  *batch = s.removeProject(projectId);
+                              else
+                                  *batch =
+                                      s.clear(kind == Kind::Clear ? rows : s.resultIds({item}));
+                              return *batch != 0;
+                          },
+                          [&m, token, kind, id, projectId, cleared] {
+                              if (kind == Kind::DeleteSection) {
+                                  if (!m.isLive(m.section(id)))
+                                      return false;
+                                  *token = m.hideSection(id);
+                                  return true;
+                              }
+                              if (kind == Kind::DeleteProject) {
+                                  if (m.project(projectId)->deletedBy != 0)
+                                      return false;
+                                  *token = m.hideProject(projectId);
+                                  return true;
+                              }
+                              if (!m.anyRowsShown(cleared))
+                                  return false;
+                              *token = m.hide(cleared);
+                              return true;
+                          }};
+        return made(copy, name, hide, takeBack(s, m, batch, token));
+    }
+    case Kind::NewProject:
+    case Kind::RenameProject: {
+        const QString projectName = QStringLiteral("P%1").arg(step.a % 6);
+        if (step.kind == Kind::NewProject) {
+            const qint64 id = s.createProject(projectName);
+            if ((id != 0) == m.nameTaken(projectName, 0))
+                return disagree(name, id != 0, !m.nameTaken(projectName, 0), s);
+            return QString(); // the new project and its 部位 are adopted after the step
+        }
+        const auto rename = [&s, &m, projectId](const QString &text) {
+            return Change{[&s, projectId, text] { return s.renameProject(projectId, text); },
+                          [&m, projectId, text] {
+                              if (m.project(projectId)->deletedBy != 0 ||
+                                  m.nameTaken(text, projectId))
+                                  return false;
+                              m.project(projectId)->name = text;
+                              return true;
+                          }};
+        };
+        return made(copy, name, rename(projectName), rename(project->name));
+    }
+    case Kind::Undo:
+    case Kind::Redo:
+        break;
+    }
+    return QString();
+}
+
+QString Runner::actOnHistory(const Step &step, Copy &copy)
+{
+    const bool undo = step.kind == Kind::Undo;
+    if (undo ? copy.done == 0 : copy.done == copy.steps.size())
+        return QString();
+    const int at = undo ? copy.done - 1 : copy.done;
+    const auto taken = copy.steps.at(at);
+    const Change &change = undo ? taken.first : taken.second;
+    const bool stored = change.store();
+    adopt(*copy.store);
+    const bool modelled = change.model();
+    if (stored != modelled)
+        return disagree(kindName(step.kind), stored, modelled, *copy.store);
+    if (stored) {
+        copy.done += undo ? -1 : 1;
+    } else {
+        copy.steps.remove(at); // set aside, as the window does
+        if (undo)
+            --copy.done;
+    }
+    return QString();
+}
+
+// What the store made by itself: a project's first 部位, a new one when
+// the last was deleted, a project when the last was.
+void Runner::adopt(SheetStore &s)
+{
+    for (const SheetProject &project : s.projects(false)) {
+        if (!m_model.project(project.id))
+            m_model.projects << ModelProject{project.id, project.name, 0};
+        for (const SheetSection &section : s.sections(project.id)) {
+            if (!m_model.section(section.id))
+                m_model.sections << ModelSection{section.id, project.id, section.name, 1, 0, {}};
+        }
+    }
+}
+
+// The store as every reader sees it: its projects, each with its 部位 in
+// order and their items with their 备注 and figures, the count the store
+// itself makes of the rows shown, the 汇总, and what the outputs hold.
+QString Runner::compare(bool atTheEnd)
+{
+    SheetStore &s = *m_copies.front().store;
+    QStringList expected;
+    for (ModelProject *project : m_model.liveProjects()) {
+        expected << QStringLiteral("工程 %1").arg(project->name);
+        for (const ModelSection *section : m_model.liveSections(project->id)) {
+            expected << QStringLiteral("[%1]").arg(section->name);
+            for (qint64 id : section->items) {
+                const ModelItem &item = m_model.items[id];
+                if (item.hiddenBy == 0)
+                    expected << QStringLiteral("%1×%2 %3 %4")
+                                    .arg(id)
+                                    .arg(item.rows)
+                                    .arg(item.figure, item.remark);
+            }
+        }
+    }
+    QStringList actual;
+    for (const SheetProject &project : s.projects(false)) {
+        actual << QStringLiteral("工程 %1").arg(project.name);
+        const QVector<SheetSection> sections = s.sections(project.id);
+        const QVector<SheetRow> rows = s.rows(project.id);
+        // Each item once, under its 部位, the 部位 in their order: a row out of
+        // that order is a misplaced item.
+        QHash<qint64, QStringList> under;
+        QVector<qint64> seenSections;
+        for (int r = 0; r < rows.size();) {
+            const SheetRow &row = rows.at(r);
+            int count = 0;
+            while (r + count < rows.size() && rows.at(r + count).itemId == row.itemId)
+                ++count;
+            const QString figure = row.kindTitle == QStringLiteral("垫层")
+                                       ? row.formula.section(QChar(0xD7), 0, 0)
+                                       : row.inputs.section(QLatin1Char('='), -1);
+            under[row.sectionId]
+                << QStringLiteral("%1×%2 %3 %4").arg(row.itemId).arg(count).arg(figure, row.remark);
+            if (seenSections.isEmpty() || seenSections.constLast() != row.sectionId) {
+                if (seenSections.contains(row.sectionId))
+                    return QStringLiteral("工程 %1：第 %2 项不在它的部位之中")
+                        .arg(project.name)
+                        .arg(row.itemNumber);
+                seenSections << row.sectionId;
+            }
+            r += count;
+        }
+        for (const SheetSection &section : sections) {
+            actual << QStringLiteral("[%1]").arg(section.name);
+            actual += under.take(section.id);
+        }
+        for (auto rest = under.cbegin(); rest != under.cend(); ++rest)
+            actual << QStringLiteral("[? %1]").arg(rest.key()) << rest.value();
+        const int counted = s.shownRowCount(project.id);
+        if (counted != rows.size())
+            return QStringLiteral("工程 %1：读到 %2 行，计算书自己数出 %3 行")
+                .arg(project.name)
+                .arg(rows.size())
+                .arg(counted);
+        int totalled = 0;
+        for (const SheetTotal &total : s.totals(project.id))
+            totalled += total.rowCount;
+        int billed = 0;
+        for (const SheetRow &row : rows)
+            billed += row.totalled ? 1 : 0;
+        if (totalled != billed)
+            return QStringLiteral("工程 %1：汇总 %2 行，明细 %3 行")
+                .arg(project.name)
+                .arg(totalled)
+                .arg(billed);
+        const QString outputs = readersAgree(s, project.id, atTheEnd);
+        if (!outputs.isEmpty())
+            return QStringLiteral("工程 %1：%2").arg(project.name, outputs);
+    }
+    if (actual != expected)
+        return QStringLiteral("计算书：%1\n模型：  %2")
+            .arg(actual.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
+    if (!s.readFailure().isEmpty())
+        return QStringLiteral("读取出错：") + s.readFailure();
+    // A second copy reads what the first does.
+    for (size_t c = 1; c < m_copies.size(); ++c) {
+        for (const SheetProject &project : s.projects(false)) {
+            if (m_copies[c].store->rows(project.id).size() != s.rows(project.id).size())
+                return QStringLiteral("窗口%1读到的行数不同").arg(QChar('A' + int(c)));
+        }
+    }
+    return QString();
+}
+
+QString Runner::readersAgree(SheetStore &s, qint64 project, bool atTheEnd)
+{
+    const auto &reader = atTheEnd ? m_readers.atTheEnd : m_readers.afterEachStep;
+    if (!reader)
+        return QString();
+    QStringList expected;
+    for (const SheetRow &row : s.rows(project))
+        expected << row.number() + QLatin1Char(' ') + row.quantity;
+    const QStringList got = reader(s, project);
+    if (got == expected)
+        return QString();
+    return QStringLiteral("输出与计算书不同：%1 行，计算书 %2 行；输出 %3；计算书 %4")
+        .arg(got.size())
+        .arg(expected.size())
+        .arg(got.mid(0, 8).join(QStringLiteral(", ")),
+             expected.mid(0, 8).join(QStringLiteral(", ")));
+}
 
 } // namespace
 
 Outcome run(const Sequence &sequence, int copies, const std::function<void()> &fresh,
-            const StoreMaker &open)
+            const StoreMaker &open, const Readers &readers)
 {
     fresh();
-    Runner runner(copies, open);
+    Runner runner(copies, open, readers);
     for (int i = 0; i < sequence.size(); ++i) {
         const QString difference = runner.apply(sequence.at(i));
         if (!difference.isEmpty())
             return Outcome{false, i, difference};
     }
+    const QString difference = runner.compare(true);
+    if (!difference.isEmpty())
+        return Outcome{false, int(sequence.size()) - 1, difference};
     return Outcome{};
 }
 
 Sequence shrink(const Sequence &failing, int copies, const std::function<void()> &fresh,
-                const StoreMaker &open)
+                const StoreMaker &open, const Readers &readers)
 {
     Sequence best = failing;
-    const Outcome first = run(best, copies, fresh, open);
+    const Outcome first = run(best, copies, fresh, open, readers);
     if (first.held)
         return best;
     best.resize(first.failedAt + 1);
     // Drop runs of steps, halving the run while nothing more can go.
-    for (int chunk = std::max(1, best.size() / 2); chunk >= 1; chunk /= 2) {
+    for (int chunk = std::max(1, int(best.size()) / 2); chunk >= 1; chunk /= 2) {
         bool dropped = true;
         while (dropped) {
             dropped = false;
             for (int at = 0; at + chunk <= best.size(); ++at) {
                 Sequence shorter = best;
                 shorter.remove(at, chunk);
-                const Outcome outcome = run(shorter, copies, fresh, open);
+                const Outcome outcome = run(shorter, copies, fresh, open, readers);
                 if (!outcome.held) {
                     shorter.resize(outcome.failedAt + 1);
                     best = shorter;

@@ -21,13 +21,21 @@ namespace SheetModelCheck {
 enum class Kind
 {
     Record,
+    TypedLine,
+    ChangeInPlace,
     Remark,
     MoveToEnd,
     MoveBefore,
+    CopyTo,
     NewSection,
+    RenameSection,
     MoveSection,
     DeleteSection,
     DeleteItem,
+    Clear,
+    NewProject,
+    RenameProject,
+    DeleteProject,
     Undo,
     Redo,
 };
@@ -43,6 +51,7 @@ struct Step
 {
     Kind kind = Kind::Record;
     int copy = 0;
+    int project = 0;
     int a = 0;
     int b = 0;
 };
@@ -61,14 +70,28 @@ struct Outcome
     QString difference;
 };
 
+// What else is held against the model, besides the store's own reads: after
+// each step (what is cheap) and at the end of the sequence.
+struct Readers
+{
+    // The project's rows as an output holds them: their 序号 and 工程量
+    // texts, one a line; empty on failure.
+    std::function<QStringList(SheetStore &store, qint64 project)> afterEachStep;
+    std::function<QStringList(SheetStore &store, qint64 project)> atTheEnd;
+};
+
 // Runs a sequence on a fresh 计算书 (made by fresh(), then opened by open()
 // once for each copy) and on the model.
 Outcome run(const Sequence &sequence, int copies, const std::function<void()> &fresh,
-            const StoreMaker &open);
+            const StoreMaker &open, const Readers &readers = {});
 
 // The shortest sequence found that still fails, by dropping steps.
 Sequence shrink(const Sequence &failing, int copies, const std::function<void()> &fresh,
-                const StoreMaker &open);
+                const StoreMaker &open, const Readers &readers = {});
+
+// The rows as a CSV file holds them ("1(1) 68.80"), read from the store a
+// few items at a time as the command line reads a large project.
+QStringList slicedCsv(SheetStore &store, qint64 project);
 
 // The steps as a person would take them, one a line.
 QString describe(const Sequence &sequence);
