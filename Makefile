@@ -9,7 +9,7 @@ endif
 APP ?= Pilecalc
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build run test bench drawings screenshots clean
+.PHONY: deps configure build run test bench soak drawings screenshots clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -31,6 +31,13 @@ test: build
 # Start-up time and peak memory against a bare Qt window, on a private X server.
 bench: deps
 	scripts/bench.sh
+
+# The 计算书 against its reference model on fresh random sequences, for
+# SOAK_SECONDS (600 unless given), one copy and two; prints how many held.
+SOAK_SECONDS ?= 600
+soak: build
+	SHEET_MODEL_SOAK_SECONDS=$(SOAK_SECONDS) QT_QPA_PLATFORM=offscreen \
+		$(BUILD)/bin/tst_sheetmodel storeEqualsModel
 
 # Regenerates the committed PNG drawings from their source in tools/drawings.
 drawings: configure

@@ -68,7 +68,11 @@ private Q_SLOTS:
 private:
     QString command(const QStringList &arguments, bool *ok);
     QStringList outputs(SheetStore &store, qint64 project, bool recalculate);
-    void check(int copies, quint32 firstSeed, int sequences, int length);
+    // The command line's files are read at the end of the first withOutputs
+    // sequences, the workbook recalculated by LibreOffice for the first
+    // withLibreOffice of them.
+    void check(int copies, quint32 firstSeed, int sequences, int length, int withOutputs,
+               int withLibreOffice);
 
     QString m_soffice;
     QTemporaryDir m_out;
@@ -165,7 +169,7 @@ void TestSheetModel::storeEqualsModel()
     QFETCH(int, copies);
     const int soak = qEnvironmentVariableIntValue("SHEET_MODEL_SOAK_SECONDS");
     if (soak <= 0) {
-        check(copies, 1, 40, 40);
+        check(copies, 1, 40, 40, 8, 2);
         return;
     }
     QElapsedTimer clock;
@@ -173,7 +177,8 @@ void TestSheetModel::storeEqualsModel()
     const quint32 first = quint32(QDateTime::currentMSecsSinceEpoch());
     int sequences = 0;
     while (clock.elapsed() < qint64(soak) * 1000 / 2) {
-        check(copies, first + quint32(sequences), 1, 60);
+        // The outputs for one sequence in fifty: they take a second or more.
+        check(copies, first + quint32(sequences), 1, 60, sequences % 50 == 0 ? 1 : 0, 0);
         if (QTest::currentTestFailed())
             return;
         ++sequences;
@@ -182,7 +187,8 @@ void TestSheetModel::storeEqualsModel()
           sequences, sequences * 60, first, first + quint32(sequences) - 1);
 }
 
-void TestSheetModel::check(int copies, quint32 firstSeed, int sequences, int length)
+void TestSheetModel::check(int copies, quint32 firstSeed, int sequences, int length,
+                           int withOutputs, int withLibreOffice)
 {
     const QString path = databasePath();
     const auto fresh = [&path] {
@@ -192,12 +198,10 @@ void TestSheetModel::check(int copies, quint32 firstSeed, int sequences, int len
     };
     const StoreMaker open = [&path] { return std::make_unique<SheetStore>(path); };
     for (quint32 seed = firstSeed; seed < firstSeed + quint32(sequences); ++seed) {
-        // The command line's files at the end of the first sequences, and
-        // LibreOffice, which takes seconds, for the first two.
-        const bool recalculate = seed < firstSeed + 2;
+        const bool recalculate = seed < firstSeed + quint32(withLibreOffice);
         Readers readers;
         readers.afterEachStep = slicedCsv;
-        if (seed < firstSeed + 8) {
+        if (seed < firstSeed + quint32(withOutputs)) {
             readers.atTheEnd = [this, recalculate](SheetStore &store, qint64 project) {
                 return outputs(store, project, recalculate);
             };
