@@ -332,29 +332,23 @@ SheetStoreSchema::Outcome SheetStoreSchema::prepareSchema(QSqlDatabase &db)
         if (!query.exec(QStringLiteral("UPDATE result SET remark = remark WHERE remark <> ''")))
             return failed(Outcome::Failed);
     }
-    query.prepare(
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?"));
-    query.addBindValue(QLatin1String(TriggerName));
-    if (!query.exec())
-        return failed(Outcome::Failed);
-    if (!query.next()) {
-        for (const char *statement : OlderCopiesDeletions) {
-            if (!query.exec(QString::fromLatin1(statement)))
-                return failed(Outcome::Failed);
-        }
-    }
-    query.prepare(
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?"));
-    query.addBindValue(QLatin1String(ClearedRemarkTrigger));
-    if (!query.exec())
-        return failed(Outcome::Failed);
-    if (!query.next()) {
-        for (const char *statement : OlderCopiesClearedRemarks) {
+    // A file moved on before a trigger existed gets it at its next opening.
+    const auto ensureTrigger = [&query](const char *name, const auto &statements) {
+        query.prepare(
+            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?"));
+        query.addBindValue(QLatin1String(name));
+        if (!query.exec())
+            return false;
+        if (query.next())
+            return true;
+        for (const char *statement : statements) {
             if (!query.exec(QString::fromUtf8(statement)))
-                return failed(Outcome::Failed);
+                return false;
         }
-    }
-    if (!placesKeptApart(query))
+        return true;
+    };
+    if (!ensureTrigger(TriggerName, OlderCopiesDeletions) ||
+        !ensureTrigger(ClearedRemarkTrigger, OlderCopiesClearedRemarks) || !placesKeptApart(query))
         return failed(Outcome::Failed);
     if (version < SchemaVersion &&
         !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)))

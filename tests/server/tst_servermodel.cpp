@@ -47,15 +47,8 @@ void TestServerModel::storeEqualsModel()
     Readers readers;
     readers.afterEachStep = slicedCsv;
     for (quint32 seed = 1; seed <= 6; ++seed) {
-        const Sequence sequence = randomSequence(seed, 40, copies);
-        if (run(sequence, copies, fresh, open, readers).held)
-            continue;
-        const Sequence shortest = shrink(sequence, copies, fresh, open, readers);
-        const Outcome shown = run(shortest, copies, fresh, open, readers);
-        QFAIL(qPrintable(QStringLiteral("seed %1: after step %2\n%3\n%4")
-                             .arg(seed)
-                             .arg(shown.failedAt + 1)
-                             .arg(describe(shortest), shown.difference)));
+        const QString failed = failure(seed, 40, copies, fresh, open, readers);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 }
 

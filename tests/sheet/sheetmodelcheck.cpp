@@ -234,6 +234,22 @@ private:
             .arg(what, stored ? QStringLiteral("做了") : QStringLiteral("拒绝了"),
                  modelled ? QStringLiteral("应当做") : QStringLiteral("应当拒绝"), s.lastError());
     }
+    // An item the window added (a typed line, a copy): undone by hiding its
+    // rows, done again by taking them back.
+    static void keepAddition(Copy &copy, Model &m, qint64 id)
+    {
+        SheetStore &s = *copy.store;
+        auto batch = std::make_shared<qint64>(0);
+        auto token = std::make_shared<int>(0);
+        copy.record(Change{[&s, batch, id] { return (*batch = s.clear(s.resultIds({id}))) != 0; },
+                           [&m, token, id] {
+                               if (!m.anyRowsShown({id}))
+                                   return false;
+                               *token = m.hide({id});
+                               return true;
+                           }},
+                    takeBack(s, m, batch, token));
+    }
     // Undone by taking a batch back; done again by hiding the same again.
     static Change takeBack(SheetStore &s, Model &m, const std::shared_ptr<qint64> &batch,
                            const std::shared_ptr<int> &token)
@@ -289,16 +305,7 @@ QString Runner::act(const Step &step, Copy &copy)
         section->items << id;
         if (!typed)
             return QString(); // a calculator's, not the window's
-        auto batch = std::make_shared<qint64>(0);
-        auto token = std::make_shared<int>(0);
-        copy.record(Change{[&s, batch, id] { return (*batch = s.clear(s.resultIds({id}))) != 0; },
-                           [&m, token, id] {
-                               if (!m.anyRowsShown({id}))
-                                   return false;
-                               *token = m.hide({id});
-                               return true;
-                           }},
-                    takeBack(s, m, batch, token));
+        keepAddition(copy, m, id);
         return QString();
     }
     case Kind::ChangeInPlace: {
@@ -373,17 +380,7 @@ QString Runner::act(const Step &step, Copy &copy)
         made.hiddenBy = 0;
         m.items.insert(copies.first(), made);
         into->items << copies.first();
-        auto batch = std::make_shared<qint64>(0);
-        auto token = std::make_shared<int>(0);
-        const qint64 id = copies.first();
-        copy.record(Change{[&s, batch, id] { return (*batch = s.clear(s.resultIds({id}))) != 0; },
-                           [&m, token, id] {
-                               if (!m.anyRowsShown({id}))
-                                   return false;
-                               *token = m.hide({id});
-                               return true;
-                           }},
-                    takeBack(s, m, batch, token));
+        keepAddition(copy, m, copies.first());
         return QString();
     }
     case Kind::NewSection: {
@@ -672,6 +669,20 @@ Outcome run(const Sequence &sequence, int copies, const std::function<void()> &f
     if (!difference.isEmpty())
         return Outcome{false, int(sequence.size()) - 1, difference};
     return Outcome{};
+}
+
+QString failure(quint32 seed, int length, int copies, const std::function<void()> &fresh,
+                const StoreMaker &open, const Readers &readers)
+{
+    const Sequence sequence = randomSequence(seed, length, copies);
+    if (run(sequence, copies, fresh, open, readers).held)
+        return QString();
+    const Sequence shortest = shrink(sequence, copies, fresh, open, readers);
+    const Outcome shown = run(shortest, copies, fresh, open, readers);
+    return QStringLiteral("seed %1: after step %2\n%3\n%4")
+        .arg(seed)
+        .arg(shown.failedAt + 1)
+        .arg(describe(shortest), shown.difference);
 }
 
 Sequence shrink(const Sequence &failing, int copies, const std::function<void()> &fresh,

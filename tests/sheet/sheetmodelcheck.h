@@ -93,6 +93,11 @@ Sequence shrink(const Sequence &failing, int copies, const std::function<void()>
 // few items at a time as the command line reads a large project.
 QStringList slicedCsv(SheetStore &store, qint64 project);
 
+// Empty when the seed's sequence holds; else the shortest failing sequence
+// found, as steps, and what differed.
+QString failure(quint32 seed, int length, int copies, const std::function<void()> &fresh,
+                const StoreMaker &open, const Readers &readers = {});
+
 // The steps as a person would take them, one a line.
 QString describe(const Sequence &sequence);
 

@@ -206,16 +206,8 @@ void TestSheetModel::check(int copies, quint32 firstSeed, int sequences, int len
                 return outputs(store, project, recalculate);
             };
         }
-        const Sequence sequence = randomSequence(seed, length, copies);
-        const Outcome outcome = run(sequence, copies, fresh, open, readers);
-        if (outcome.held)
-            continue;
-        const Sequence shortest = shrink(sequence, copies, fresh, open, readers);
-        const Outcome shown = run(shortest, copies, fresh, open, readers);
-        QFAIL(qPrintable(QStringLiteral("seed %1: after step %2\n%3\n%4")
-                             .arg(seed)
-                             .arg(shown.failedAt + 1)
-                             .arg(describe(shortest), shown.difference)));
+        const QString failed = failure(seed, length, copies, fresh, open, readers);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 }
 
