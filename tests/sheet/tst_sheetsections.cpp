@@ -245,6 +245,10 @@ void TestSheetSections::movesAndPutsBack_data()
     QTest::newRow("into an empty 部位")
         << QList<int>{5} << "丙" << 0
         << QStringList{"1 L1 甲", "2 L2 甲", "3 L3 甲", "4 L4 乙", "5 L6 乙", "6 L5 丙"};
+    // A redo after the item it went before has gone to another 部位.
+    QTest::newRow("before an item of another 部位: to the end")
+        << QList<int>{2} << "丙" << 4
+        << QStringList{"1 L1 甲", "2 L3 甲", "3 L4 乙", "4 L5 乙", "5 L6 乙", "6 L2 丙"};
     QTest::newRow("before one of the moved")
         << QList<int>{2, 3} << "甲" << 3
         << QStringList{"1 L1 甲", "2 L2 甲", "3 L3 甲", "4 L4 乙", "5 L5 乙", "6 L6 乙"};
