@@ -204,6 +204,8 @@ public:
         for (int c = 0; c < copies; ++c) {
             m_copies.push_back(Copy{open(), {}, 0});
             m_copies.back().store->open();
+            if (readers.window)
+                m_windows.push_back(readers.window(*m_copies.back().store));
         }
         adopt(*m_copies.front().store);
     }
@@ -259,6 +261,7 @@ private:
     }
 
     std::vector<Copy> m_copies;
+    std::vector<std::function<QString()>> m_windows;
     Model m_model;
     Readers m_readers;
     int m_tags = 0;
@@ -625,6 +628,11 @@ QString Runner::compare(bool atTheEnd)
             .arg(actual.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
     if (!s.readFailure().isEmpty())
         return QStringLiteral("读取出错：") + s.readFailure();
+    for (size_t c = 0; c < m_windows.size(); ++c) {
+        const QString shown = m_windows[c]();
+        if (!shown.isEmpty())
+            return QStringLiteral("窗口%1：%2").arg(QChar('A' + int(c))).arg(shown);
+    }
     // A second copy reads what the first does.
     for (size_t c = 1; c < m_copies.size(); ++c) {
         for (const SheetProject &project : s.projects(false)) {

@@ -78,6 +78,10 @@ struct Readers
     // texts, one a line; empty on failure.
     std::function<QStringList(SheetStore &store, qint64 project)> afterEachStep;
     std::function<QStringList(SheetStore &store, qint64 project)> atTheEnd;
+    // A window on each copy, made as the copy opens and kept through the
+    // sequence: after every step, how what it shows differs from the store
+    // (empty when it does not).
+    std::function<std::function<QString()>(SheetStore &store)> window;
 };
 
 // Runs a sequence on a fresh 计算书 (made by fresh(), then opened by open()

@@ -12,6 +12,7 @@
 #include "sheetfixtures.h"
 #include "sheetmodelcheck.h"
 #include "sheetrow.h"
+#include "sheettablemodel.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,6 +30,49 @@
 using namespace SheetModelCheck;
 
 namespace {
+
+// The 计算书 window's table on a copy, kept as the window keeps it: following
+// the store's signals, and read again when another copy wrote (as the window
+// does when it gets the focus), its 小计 shown. Its items must be the
+// store's rows, in order, and each 小计 the sum of the rows above it in its
+// 部位 of its 项目 and 单位.
+std::function<QString()> windowOn(SheetStore &store)
+{
+    auto model = std::make_shared<SheetTableModel>(&store);
+    model->setSubtotalsShown(true);
+    return [model, &store]() -> QString {
+        if (store.changedElsewhere())
+            model->reload();
+        if (!model->finishLoading())
+            return QStringLiteral("明细没有读完");
+        QStringList shown;
+        QHash<QString, double> sums;
+        for (const SheetRow &row : model->rows()) {
+            const QString key = QString::number(row.sectionId) + QLatin1Char('|') +
+                                (row.subtotal ? row.caption : row.project()) + QLatin1Char('|') +
+                                row.unit;
+            if (row.subtotal) {
+                if (std::fabs(sums.value(key) - row.value) > 1e-9 * std::max(1.0, row.value))
+                    return QStringLiteral("小计 %1 是 %2，其上各行合计 %3")
+                        .arg(key)
+                        .arg(row.value)
+                        .arg(sums.value(key));
+            } else if (!row.isHeader()) {
+                if (row.totalled)
+                    sums[key] += row.value;
+                shown << row.number() + QLatin1Char(' ') + row.quantity + QLatin1Char(' ') +
+                             row.remark;
+            }
+        }
+        QStringList kept;
+        for (const SheetRow &row : store.rows(store.currentProject()))
+            kept << row.number() + QLatin1Char(' ') + row.quantity + QLatin1Char(' ') + row.remark;
+        if (shown == kept)
+            return QString();
+        return QStringLiteral("明细 %1；计算书 %2")
+            .arg(shown.join(QStringLiteral(", ")), kept.join(QStringLiteral(", ")));
+    };
+}
 
 // The same texts and counts, and figures equal to the last digits a sum in
 // another order may change.
@@ -201,6 +245,7 @@ void TestSheetModel::check(int copies, quint32 firstSeed, int sequences, int len
         const bool recalculate = seed < firstSeed + quint32(withLibreOffice);
         Readers readers;
         readers.afterEachStep = slicedCsv;
+        readers.window = windowOn;
         if (seed < firstSeed + quint32(withOutputs)) {
             readers.atTheEnd = [this, recalculate](SheetStore &store, qint64 project) {
                 return outputs(store, project, recalculate);
