@@ -37,6 +37,7 @@ bench: deps
 SOAK_SECONDS ?= 600
 soak: build
 	SHEET_MODEL_SOAK_SECONDS=$(SOAK_SECONDS) QT_QPA_PLATFORM=offscreen \
+		QTEST_FUNCTION_TIMEOUT=$$(( ($(SOAK_SECONDS) + 600) * 1000 )) \
 		$(BUILD)/bin/tst_sheetmodel storeEqualsModel
 
 # Regenerates the committed PNG drawings from their source in tools/drawings.
