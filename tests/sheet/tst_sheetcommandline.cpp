@@ -26,6 +26,7 @@ private Q_SLOTS:
     void options();
     void exportsTheKeptRows_data();
     void exportsTheKeptRows();
+    void itemsSharingAPlaceAreAllExported();
     void missingSheetExportsHeaderOnly();
     void damagedSheetIsReportedAndLeftAlone_data();
     void damagedSheetIsReportedAndLeftAlone();
@@ -277,6 +278,35 @@ void TestSheetCommandLine::exportsTheKeptRows()
                                "3.1415926*(0.219+2.1*0.05+0.0082)*100,m²,104.30\r\n"
                                "2(2),管道刷油绝热 绝热层体积,,"
                                "3.1415926*(0.219+1.033*0.05)*1.033*0.05*100,m³,4.39\r\n"));
+}
+
+// A file in which an undo of the earlier version gave two items one place,
+// read as it is (the command line never repairs): every row is exported, in
+// the order of the items, and the count agrees with --list-projects.
+void TestSheetCommandLine::itemsSharingAPlaceAreAllExported()
+{
+    {
+        SheetStore store;
+        for (int n = 1; n <= 6; ++n)
+            QVERIFY(store.append(pileCalculation(QString::number(n))));
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "direct");
+        db.setDatabaseName(databasePath());
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("DROP INDEX item_place")));
+        QVERIFY(query.exec(QStringLiteral("UPDATE item SET ord = 4096 WHERE ord IN (4096, 6144)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("direct"));
+    const QString path = homePath() + QStringLiteral("/whole.csv");
+    const Run result = run({QStringLiteral("--export-sheet"), path});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains("exported 24 rows"), result.out.constData());
+    const QList<QByteArray> lines = fileBytes(path).split('\n');
+    QCOMPARE(lines.size(), 1 + 24 + 1);
+    QVERIFY(lines.at(24).startsWith("6(4),"));
+    QVERIFY(run({QStringLiteral("--list-projects")}).out.contains("\t6\n"));
 }
 
 void TestSheetCommandLine::missingSheetExportsHeaderOnly()
