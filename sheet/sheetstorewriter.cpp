@@ -231,11 +231,27 @@ bool SheetStoreWriter::restore(qint64 batch)
         if (!SheetStoreProjects::restoreProjects(query, batch, &projects) ||
             !SheetStoreSections::restoreSections(query, batch, &sections))
             return false;
+        // Rows of an item whose 部位 or project another deletion took
+        // meanwhile (another copy's) would show under a 部位 no one can
+        // choose: they go under that deletion instead, and come back with it.
+        for (const char *deleted :
+             {"SELECT s.deleted FROM result r JOIN item i ON i.id = r.item_id JOIN section s"
+              " ON s.id = i.section_id WHERE r.id = hidden.result_id AND s.deleted <> 0",
+              "SELECT p.deleted FROM result r JOIN item i ON i.id = r.item_id JOIN project p"
+              " ON p.id = i.project_id WHERE r.id = hidden.result_id AND p.deleted <> 0"}) {
+            SheetSql::prepare(query, QStringLiteral("UPDATE hidden SET batch = (%1) WHERE"
+                                                    " batch = ? AND EXISTS (%1)")
+                                         .arg(QLatin1String(deleted)));
+            query.addBindValue(batch);
+            if (!query.exec())
+                return false;
+            rows += query.numRowsAffected();
+        }
         SheetSql::prepare(query, QStringLiteral("DELETE FROM hidden WHERE batch = ?"));
         query.addBindValue(batch);
         if (!query.exec())
             return false;
-        rows = query.numRowsAffected();
+        rows += query.numRowsAffected();
         return true;
     });
     if (!done)

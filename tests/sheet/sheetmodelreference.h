@@ -176,11 +176,14 @@ struct Model
                 any = true;
             }
         }
-        for (ModelItem &item : items) {
-            if (item.hiddenBy == batch) {
-                item.hiddenBy = 0;
-                any = true;
-            }
+        // An item whose 部位 or project another deletion took stays hidden,
+        // under that deletion.
+        for (auto item = items.begin(); item != items.end(); ++item) {
+            if (item->hiddenBy != batch)
+                continue;
+            const ModelSection *s = sectionOf(item.key());
+            item->hiddenBy = s->deletedBy != 0 ? s->deletedBy : project(s->project)->deletedBy;
+            any = true;
         }
         return any;
     }

@@ -6,7 +6,8 @@
 // --list-projects do, and for a few sequences the workbook recalculated by
 // LibreOffice. A failing sequence is shrunk and printed as steps a person
 // can repeat. SHEET_MODEL_SOAK_SECONDS runs fresh seeds for that long
-// instead and prints how many sequences and steps held.
+// instead and prints how many sequences and steps held; SHEET_MODEL_SEED
+// runs the soak's sequence of that seed again.
 
 #include "sheetexport.h"
 #include "sheetfixtures.h"
@@ -211,6 +212,13 @@ void TestSheetModel::storeEqualsModel_data()
 void TestSheetModel::storeEqualsModel()
 {
     QFETCH(int, copies);
+    // One sequence again, as the soak printed its seed.
+    bool repeat = false;
+    const quint32 seed = qEnvironmentVariable("SHEET_MODEL_SEED").toUInt(&repeat);
+    if (repeat) {
+        check(copies, seed, 1, 60, 1, 0);
+        return;
+    }
     const int soak = qEnvironmentVariableIntValue("SHEET_MODEL_SOAK_SECONDS");
     if (soak <= 0) {
         check(copies, 1, 40, 40, 8, 2);

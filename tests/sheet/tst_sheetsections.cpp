@@ -99,6 +99,8 @@ private Q_SLOTS:
     void putsBackAfterTheKeysChanged_data();
     void putsBackAfterTheKeysChanged();
     void twoItemsNeverShareAPlace();
+    void takenBackUnderAnotherDeletion_data();
+    void takenBackUnderAnotherDeletion();
     void changesWhereAnotherCopyDeleted_data();
     void changesWhereAnotherCopyDeleted();
     void manyInsertionsAtOnePlaceKeepTheirOrder();
@@ -370,6 +372,44 @@ void TestSheetSections::twoItemsNeverShareAPlace()
     store.open();
     QCOMPARE(layout(store), (QStringList{"1 L1 未分部位", "2 L2 未分部位"}));
     QVERIFY(!onFile(databasePath(), {"UPDATE item SET ord = 1024"}));
+}
+
+// An item deleted here, then its 部位 or project deleted by another copy,
+// then the first deletion taken back: the item stays out of sight (never
+// under a 部位 no one can choose) and comes back with its 部位 or project.
+void TestSheetSections::takenBackUnderAnotherDeletion_data()
+{
+    QTest::addColumn<QString>("deleted");
+    QTest::newRow("its 部位") << "section";
+    QTest::newRow("its project") << "project";
+}
+
+void TestSheetSections::takenBackUnderAnotherDeletion()
+{
+    QFETCH(QString, deleted);
+    SheetStore store(databasePath());
+    store.open();
+    const qint64 project = store.createProject("二号楼");
+    QVERIFY(store.setCurrentProject(project));
+    QVERIFY(store.append(pipeCalculation("1")));
+    QVERIFY(store.append(pipeCalculation("2")));
+    const qint64 first = itemIds(store).constFirst();
+    const qint64 mine = store.remove(store.resultIds({first}));
+    QVERIFY(mine);
+    SheetStore other(databasePath());
+    other.open();
+    const qint64 theirs = deleted == "section"
+                              ? other.removeSection(store.sections(project).constFirst().id)
+                              : other.removeProject(project);
+    QVERIFY(theirs);
+    QVERIFY(store.restore(mine));
+    for (const SheetProject &p : store.projects()) {
+        for (const SheetRow &row : store.rows(p.id))
+            QVERIFY2(row.itemId != first, "shown while its 部位 or project is deleted");
+    }
+    QCOMPARE(store.shownRowCount(project), store.rows(project).size());
+    QVERIFY(other.restore(theirs));
+    QCOMPARE(layout(store, project), (QStringList{"1 L1 未分部位", "2 L2 未分部位"}));
 }
 
 // What one copy changes after another deleted its item, 部位 or project is
