@@ -14,7 +14,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -240,12 +239,17 @@ std::optional<int> exportWith(SheetStore::ReadCheck check, const SheetProgram &p
     job.sections = store.sections(project);
     job.path = options.target;
     job.format = format;
-    // Held against the store's own count, before and after: another copy
-    // may add or delete rows meanwhile, but a file that holds fewer rows
-    // than the project had all along is a failure, never a success.
-    const int keptBefore = project == 0 ? 0 : store.shownRowCount(project);
+    // Held against the store's own count once written: a file that holds
+    // fewer rows than the project is a failure, never a success, unless
+    // another copy changed the 计算书 meanwhile (then neither count is the
+    // file's, and the file is what was read). A server's count is a second
+    // pass over every row (0.6 s of 100 000 items, past what the export may
+    // take); its read is one statement, and one cut short is told already.
+    store.changedElsewhere();
     const SheetExportReport report = SheetExport::write(job);
-    const int keptAfter = project == 0 ? 0 : store.shownRowCount(project);
+    const int kept =
+        project == 0 || !report.ok || store.isServer() ? -1 : store.shownRowCount(project);
+    const bool changedMeanwhile = store.changedElsewhere();
     if (!report.ok) {
         if (check == SheetStore::ReadCheck::Light && store.readFoundDamage())
             return std::nullopt;
@@ -256,13 +260,12 @@ std::optional<int> exportWith(SheetStore::ReadCheck check, const SheetProgram &p
     }
     for (const QString &warning : report.warnings)
         complain(program, warning);
-    if (keptBefore >= 0 && keptAfter >= 0 && store.readFailure().isEmpty() &&
-        report.rows < std::min(keptBefore, keptAfter)) {
+    if (kept >= 0 && !changedMeanwhile && store.readFailure().isEmpty() && report.rows < kept) {
         complain(program, QStringLiteral("%1 只写入了 %2 行，计算书中这个工程有 %3 行 (%1 holds"
                                          " only %2 of the project's %3 rows)")
                               .arg(options.target)
                               .arg(report.rows)
-                              .arg(std::min(keptBefore, keptAfter)));
+                              .arg(kept));
         return Failure;
     }
     print(stdout, QStringLiteral("已导出 %1 行到 %2 (exported %1 rows to %2)\n")

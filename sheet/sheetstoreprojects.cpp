@@ -396,9 +396,11 @@ int SheetStoreProjects::shownRowCount(qint64 projectId) const
     if (!QSqlDatabase::contains(m_context.connection))
         return -1;
     QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
+    // The test of the rows shown stands in WHERE, where a server's planner
+    // makes it one anti-join rather than a look-up for each row.
     SheetSql::prepare(query,
                       QStringLiteral("SELECT count(*) FROM item i CROSS JOIN result r"
-                                     " ON r.item_id = +i.id AND %1 WHERE %2 = ?")
+                                     " ON r.item_id = +i.id WHERE %2 = ? AND %1")
                           .arg(m_context.reader->shownResult(),
                                m_context.schemaVersion < 2 ? QStringLiteral("1")
                                                            : QStringLiteral("i.project_id")));
