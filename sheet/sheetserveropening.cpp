@@ -53,6 +53,7 @@ void SheetServerOpening::open(bool forReading)
                                       .arg(version);
             } else {
                 outcome = Outcome::Ready;
+                m_context.serverVersion = version;
                 writable = SheetServerSchema::writable(db);
                 // Others' commits are told at once (the window reads again);
                 // the revision says whether one was someone else's.

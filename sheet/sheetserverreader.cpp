@@ -136,13 +136,23 @@ QString SheetServerReader::shownItems(const ReadScope &scope) const
     const QString order = scope.projectId > 0 ? QStringLiteral("ord") : QStringLiteral("id");
     return QStringLiteral("SELECT i.* FROM item i WHERE i.%1 > %2%3 AND EXISTS"
                           " (SELECT 1 FROM result r WHERE r.item_id = i.id AND %4)"
-                          " ORDER BY i.%1, i.id%5")
+                          " ORDER BY i.%1%6%5")
         .arg(order)
         .arg(scope.afterOrder)
         .arg(scope.projectId > 0 ? QStringLiteral(" AND i.project_id = %1").arg(scope.projectId)
                                  : QString(),
              m_reader.shownResult(),
-             scope.itemLimit < 0 ? QString() : QStringLiteral(" LIMIT %1").arg(scope.itemLimit));
+             scope.itemLimit < 0 ? QString() : QStringLiteral(" LIMIT %1").arg(scope.itemLimit))
+        .arg(tieBreak(order));
+}
+
+// Tables of the first version may give two items of a project one place:
+// read in the order of their ids too, the two are never interleaved. Since
+// the second a unique index keeps them apart, and the sort needs no more.
+QString SheetServerReader::tieBreak(const QString &order) const
+{
+    return order == QLatin1String("ord") && m_context.serverVersion < 2 ? QStringLiteral(", i.id")
+                                                                        : QString();
 }
 
 // One statement: each item joined, one at a time by its index (LATERAL), to
@@ -156,9 +166,10 @@ void SheetServerReader::readSlice(const ReadScope &scope, const ItemVisit &item,
     SheetStatement rows(
         QSqlDatabase::database(m_context.connection, false),
         QStringLiteral("SELECT %1, %2 FROM (%3) i, LATERAL (SELECT * FROM result r"
-                       " WHERE r.item_id = i.id AND %4) r ORDER BY i.%5, i.id, r.position")
+                       " WHERE r.item_id = i.id AND %4) r ORDER BY i.%5%6, r.position")
             .arg(itemColumns(full), resultColumns(full), shownItems(scope), m_reader.shownResult(),
-                 order));
+                 order)
+            .arg(tieBreak(order)));
     RowVisit visit(m_context, full, scope.exactTimes, scope.projectId > 0);
     while (rows.next()) {
         if (visit.startsItem(rows))
@@ -219,11 +230,12 @@ void SheetServerReader::start(const ReadScope &scope)
     const QString order = byProject ? QStringLiteral("ord") : QStringLiteral("id");
     const QString sql =
         QStringLiteral("SELECT %1, %2 FROM item i JOIN result r ON r.item_id = i.id AND %3"
-                       " WHERE i.%4 > %5%6 ORDER BY i.%4, i.id, r.position")
+                       " WHERE i.%4 > %5%6 ORDER BY i.%4%7, r.position")
             .arg(itemColumns(full), resultColumns(full), m_reader.shownResult(), order)
             .arg(scope.afterOrder)
             .arg(byProject ? QStringLiteral(" AND i.project_id = %1").arg(scope.projectId)
-                           : QString());
+                           : QString())
+            .arg(tieBreak(order));
     m_cursor.feed = std::make_unique<SheetServerFeed>(m_context.server.connectionString().toUtf8(),
                                                       m_context.password.toUtf8(), sql.toUtf8());
     m_cursor.open = true;

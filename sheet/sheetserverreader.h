@@ -49,6 +49,7 @@ private:
     void readCursor(const ReadScope &scope, const ItemVisit &item, const ResultVisit &result);
     void start(const ReadScope &scope);
     void closeCursor();
+    QString tieBreak(const QString &order) const;
     QString shownItems(const ReadScope &scope) const;
 
     SheetStoreContext &m_context;

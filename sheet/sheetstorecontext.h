@@ -114,6 +114,7 @@ struct SheetStoreContext
     QString pendingReason;
     SheetStore::State state = SheetStore::State::Closed;
     int schemaVersion = SheetStore::SchemaVersion; // of the file as it is read
+    int serverVersion = 0;                         // of a server's tables
     qint64 dataVersion = -1;
     qint64 current = 0;
     // The 部位 chosen in this copy; new calculations go there while it is
