@@ -3,6 +3,7 @@
 #include "calculation.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,7 @@ struct SheetItem
     QStringList inputSymbols;
     QStringList inputTexts;
     QVector<SheetResult> results;
+    qint64 version = 0; // on a server: bumped by every edit of the item; 0 in a file
 
     // The calculation as it was kept, its shown results only: to keep it
     // again elsewhere (a copy) or to put it back (an undone edit).
@@ -75,6 +77,42 @@ struct SheetItem
             kept.results.push_back(line);
         }
         return kept;
+    }
+};
+
+// What a change of an item expects to find. An edit made in an editor says
+// the version the editor was opened on (a server's item; 0: the one this copy
+// read last). An undo or a redo says what this copy left, and is refused when
+// that is no longer there: another's later change is never taken back.
+struct SheetExpectation
+{
+    qint64 version = 0;
+    bool checksRemark = false;
+    QString remark;
+    bool checksCalculation = false;
+    Calculation calculation;
+    QHash<qint64, qint64> sections; // item → the 部位 it must stand in
+
+    bool checksContent() const { return checksRemark || checksCalculation || !sections.isEmpty(); }
+    static SheetExpectation onVersion(qint64 version)
+    {
+        SheetExpectation e;
+        e.version = version;
+        return e;
+    }
+    static SheetExpectation remarkIs(const QString &remark)
+    {
+        SheetExpectation e;
+        e.checksRemark = true;
+        e.remark = remark;
+        return e;
+    }
+    static SheetExpectation calculationIs(const Calculation &calculation)
+    {
+        SheetExpectation e;
+        e.checksCalculation = true;
+        e.calculation = calculation;
+        return e;
     }
 };
 

@@ -45,22 +45,29 @@ bool SheetServerItems::writtenBefore(QSqlQuery &query, SheetItem *item,
     return true;
 }
 
-// On a server, within a change to an item: the item must be as this copy
-// last read it. Someone else's change since is never overwritten: the
-// change fails, *conflict is set, and the window reads the item anew. An
-// item this copy never read (the command line) is taken as it is.
-bool SheetServerItems::claimVersion(QSqlQuery &query, qint64 itemId, bool *conflict)
+// On a server, within a change to an item: the item must be as the editor
+// was opened on it (expected.version), or else as this copy last read it.
+// Someone else's change since is never overwritten: the change fails,
+// *conflict is set, and the window reads the item anew. An item this copy
+// never read (the command line) is taken as it is, and so is one whose
+// content the change checks itself (an undo): only its version moves on, so
+// that an editor opened before it is refused in turn.
+bool SheetServerItems::claimVersion(QSqlQuery &query, qint64 itemId,
+                                    const SheetExpectation &expected, bool *conflict)
 {
     if (!m_context.isServer())
         return true;
     const auto seen = m_context.seenVersions.constFind(itemId);
-    const bool known = seen != m_context.seenVersions.cend();
+    const bool byContent = expected.version == 0 && expected.checksContent();
+    const bool known =
+        !byContent && (expected.version != 0 || seen != m_context.seenVersions.cend());
+    const qint64 base = expected.version != 0 ? expected.version : known ? *seen : 0;
     SheetSql::prepare(query, QStringLiteral("UPDATE item SET version = version + 1 WHERE id = ?%1"
                                             " RETURNING version")
                                  .arg(known ? QStringLiteral(" AND version = ?") : QString()));
     query.addBindValue(itemId);
     if (known)
-        query.addBindValue(*seen);
+        query.addBindValue(base);
     if (!query.exec())
         return false;
     if (query.next()) {

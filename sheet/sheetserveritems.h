@@ -16,7 +16,8 @@ public:
     explicit SheetServerItems(SheetStoreContext &context) : m_context(context) {}
 
     // Within a change to an item; see the definition.
-    bool claimVersion(QSqlQuery &query, qint64 itemId, bool *conflict);
+    bool claimVersion(QSqlQuery &query, qint64 itemId, const SheetExpectation &expected,
+                      bool *conflict);
     // After that change: the new version is this copy's once committed.
     void keepClaimed(bool committed);
     static bool writtenBefore(QSqlQuery &query, SheetItem *item, const Calculation &calculation,

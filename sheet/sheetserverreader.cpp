@@ -82,7 +82,8 @@ public:
             m_head.inputSymbols = SheetSql::splitInputs(row.text(InputSymbols));
             m_head.inputTexts = SheetSql::splitInputs(row.text(InputTexts));
         }
-        m_context.seenVersions.insert(m_head.id, row.integer(Version));
+        m_head.version = row.integer(Version);
+        m_context.seenVersions.insert(m_head.id, m_head.version);
         visit(m_head);
     }
 

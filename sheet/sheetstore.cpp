@@ -249,9 +249,9 @@ bool SheetStore::restore(qint64 batch)
     return m_writer->restore(batch);
 }
 
-bool SheetStore::setRemark(qint64 resultId, const QString &remark)
+bool SheetStore::setRemark(qint64 resultId, const QString &remark, qint64 basedOn)
 {
-    return m_writer->setRemark(resultId, remark);
+    return m_writer->setRemark(resultId, remark, basedOn);
 }
 
 QString SheetStore::readFailure() const
@@ -396,14 +396,21 @@ SheetItem SheetStore::item(qint64 itemId) const
     return m_items->item(itemId);
 }
 
-bool SheetStore::setItemRemark(qint64 itemId, const QString &remark)
+qint64 SheetStore::seenVersion(qint64 itemId) const
 {
-    return m_items->setItemRemark(itemId, remark);
+    return m_context->seenVersions.value(itemId);
 }
 
-bool SheetStore::replaceItem(qint64 itemId, const Calculation &calculation)
+bool SheetStore::setItemRemark(qint64 itemId, const QString &remark,
+                               const SheetExpectation &expected)
 {
-    return m_items->replaceItem(itemId, calculation);
+    return m_items->setItemRemark(itemId, remark, expected);
+}
+
+bool SheetStore::replaceItem(qint64 itemId, const Calculation &calculation,
+                             const SheetExpectation &expected)
+{
+    return m_items->replaceItem(itemId, calculation, expected);
 }
 
 QVector<SheetPlace> SheetStore::places(const QVector<qint64> &itemIds) const
@@ -411,14 +418,15 @@ QVector<SheetPlace> SheetStore::places(const QVector<qint64> &itemIds) const
     return m_items->places(itemIds);
 }
 
-bool SheetStore::moveItems(const QVector<qint64> &itemIds, qint64 sectionId, qint64 beforeItemId)
+bool SheetStore::moveItems(const QVector<qint64> &itemIds, qint64 sectionId, qint64 beforeItemId,
+                           const SheetExpectation &expected)
 {
-    return m_items->moveItems(itemIds, sectionId, beforeItemId);
+    return m_items->moveItems(itemIds, sectionId, beforeItemId, expected);
 }
 
-bool SheetStore::restorePlaces(const QVector<SheetPlace> &places)
+bool SheetStore::restorePlaces(const QVector<SheetPlace> &places, const SheetExpectation &expected)
 {
-    return m_items->restorePlaces(places);
+    return m_items->restorePlaces(places, expected);
 }
 
 QVector<qint64> SheetStore::copyItems(const QVector<qint64> &itemIds, qint64 sectionId)

@@ -181,7 +181,9 @@ public:
     // Every row of the current project.
     qint64 clear();
     bool restore(qint64 batch);
-    bool setRemark(qint64 resultId, const QString &remark);
+    // basedOn: the item's version the editor was opened on (a server's;
+    // 0: as this copy read it last).
+    bool setRemark(qint64 resultId, const QString &remark, qint64 basedOn = 0);
 
     // Why a read since the store was opened stopped before its end (empty
     // when none did), and whether that was damage to the file.
@@ -241,12 +243,18 @@ public:
 
     // Kept items changed in place, moved, copied and put back; a typed line
     // or a copy added to a 部位. See SheetStoreItems.
+    // expected: what a change must find; an undo says what it left, an
+    // editor the version it was opened on (SheetExpectation).
     SheetItem item(qint64 itemId) const;
-    bool setItemRemark(qint64 itemId, const QString &remark);
-    bool replaceItem(qint64 itemId, const Calculation &calculation);
+    // The item's version as this copy read it last (0 in a file).
+    qint64 seenVersion(qint64 itemId) const;
+    bool setItemRemark(qint64 itemId, const QString &remark, const SheetExpectation &expected = {});
+    bool replaceItem(qint64 itemId, const Calculation &calculation,
+                     const SheetExpectation &expected = {});
     QVector<SheetPlace> places(const QVector<qint64> &itemIds) const;
-    bool moveItems(const QVector<qint64> &itemIds, qint64 sectionId, qint64 beforeItemId = 0);
-    bool restorePlaces(const QVector<SheetPlace> &places);
+    bool moveItems(const QVector<qint64> &itemIds, qint64 sectionId, qint64 beforeItemId = 0,
+                   const SheetExpectation &expected = {});
+    bool restorePlaces(const QVector<SheetPlace> &places, const SheetExpectation &expected = {});
     QVector<qint64> copyItems(const QVector<qint64> &itemIds, qint64 sectionId);
     qint64 addItem(const Calculation &calculation, qint64 sectionId,
                    const QString &remark = QString());

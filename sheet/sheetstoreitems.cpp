@@ -3,6 +3,7 @@
 #include "sheetstoreitems.h"
 
 #include "sheetchangedfrom.h"
+#include "sheetitemcheck.h"
 #include "sheetserveritems.h"
 
 #include "sheetstoreopening.h"
@@ -114,14 +115,24 @@ bool SheetStoreItems::stillShown(QSqlQuery &query, qint64 itemId)
     return shown;
 }
 
-bool SheetStoreItems::setItemRemark(qint64 itemId, const QString &remark)
+// The item is still shown, as expected, and claimed on a server.
+bool SheetStoreItems::mayChange(QSqlQuery &query, qint64 itemId, const SheetExpectation &expected,
+                                bool *conflict)
+{
+    return stillShown(query, itemId) &&
+           SheetItemCheck::holds(query, itemId, expected, &m_context.error) &&
+           m_server.claimVersion(query, itemId, expected, conflict);
+}
+
+bool SheetStoreItems::setItemRemark(qint64 itemId, const QString &remark,
+                                    const SheetExpectation &expected)
 {
     if (!SheetText::storable(remark, &m_context.error, SheetText::Lines::Many))
         return false;
     bool found = false;
     bool conflict = false;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        if (!stillShown(query, itemId) || !m_server.claimVersion(query, itemId, &conflict))
+        if (!mayChange(query, itemId, expected, &conflict))
             return false;
         SheetSql::prepare(query, QStringLiteral("UPDATE item SET remark = ? WHERE id = ?"));
         query.addBindValue(text(remark));
@@ -164,8 +175,10 @@ SheetItem SheetStoreItems::item(qint64 itemId) const
     query.addBindValue(itemId);
     if (!query.exec() || !query.next())
         return found;
-    if (m_context.isServer())
-        m_context.seenVersions.insert(itemId, query.value(10).toLongLong());
+    if (m_context.isServer()) {
+        found.version = query.value(10).toLongLong();
+        m_context.seenVersions.insert(itemId, found.version);
+    }
     found.id = query.value(0).toLongLong();
     found.projectId = query.value(1).toLongLong();
     found.sectionId = query.value(2).toLongLong();
@@ -201,15 +214,15 @@ SheetItem SheetStoreItems::item(qint64 itemId) const
     return found;
 }
 
-bool SheetStoreItems::replaceItem(qint64 itemId, const Calculation &calculation)
+bool SheetStoreItems::replaceItem(qint64 itemId, const Calculation &calculation,
+                                  const SheetExpectation &expected)
 {
     m_context.opening->open();
     SheetChangedFrom from;
     bool conflict = false;
     const bool done = m_context.change([&](QSqlQuery &query) {
         from = SheetChangedFrom();
-        if (!stillShown(query, itemId) || !m_server.claimVersion(query, itemId, &conflict) ||
-            !from.noteItems(query, {itemId}))
+        if (!mayChange(query, itemId, expected, &conflict) || !from.noteItems(query, {itemId}))
             return false;
         SheetSql::prepare(query,
                           QStringLiteral("UPDATE item SET kind_id = ?, kind_title = ?,"
@@ -363,7 +376,7 @@ bool SheetStoreItems::placeItems(QSqlQuery &query, const QVector<qint64> &itemId
 }
 
 bool SheetStoreItems::moveItems(const QVector<qint64> &itemIds, qint64 sectionId,
-                                qint64 beforeItemId)
+                                qint64 beforeItemId, const SheetExpectation &expected)
 {
     if (itemIds.isEmpty())
         return true;
@@ -371,7 +384,7 @@ bool SheetStoreItems::moveItems(const QVector<qint64> &itemIds, qint64 sectionId
     SheetChangedFrom from;
     const bool done = m_context.change([&](QSqlQuery &query) {
         from = SheetChangedFrom();
-        return from.noteItems(query, itemIds) &&
+        return holdsForAll(query, itemIds, expected) && from.noteItems(query, itemIds) &&
                placeItems(query, itemIds, sectionId, beforeItemId, &from);
     });
     if (!done)
@@ -384,7 +397,8 @@ bool SheetStoreItems::moveItems(const QVector<qint64> &itemIds, qint64 sectionId
 // 部位's end when that one has gone elsewhere since; items that stood
 // together come back together, in their order. A 部位 deleted since is no
 // place to go back to: nothing is moved and the reason is said.
-bool SheetStoreItems::restorePlaces(const QVector<SheetPlace> &places)
+bool SheetStoreItems::restorePlaces(const QVector<SheetPlace> &places,
+                                    const SheetExpectation &expected)
 {
     if (places.isEmpty())
         return true;
@@ -410,7 +424,7 @@ bool SheetStoreItems::restorePlaces(const QVector<SheetPlace> &places)
     SheetChangedFrom from;
     const bool done = m_context.change([&](QSqlQuery &query) {
         from = SheetChangedFrom();
-        if (!from.noteItems(query, ids))
+        if (!holdsForAll(query, ids, expected) || !from.noteItems(query, ids))
             return false;
         for (const Group &group : qAsConst(groups)) {
             if (!placeItems(query, group.items, group.sectionId, group.beforeItemId, &from))
@@ -489,6 +503,16 @@ QVector<qint64> SheetStoreItems::copyItems(const QVector<qint64> &itemIds, qint6
         return {};
     from.emitFrom(m_context.store);
     return copies;
+}
+
+bool SheetStoreItems::holdsForAll(QSqlQuery &query, const QVector<qint64> &itemIds,
+                                  const SheetExpectation &expected)
+{
+    for (qint64 id : itemIds) {
+        if (!SheetItemCheck::holds(query, id, expected, &m_context.error))
+            return false;
+    }
+    return true;
 }
 
 QVector<qint64> SheetStoreItems::resultIds(const QVector<qint64> &itemIds) const

@@ -14,19 +14,23 @@ class SheetStoreItems
 public:
     explicit SheetStoreItems(SheetStoreContext &context) : m_context(context) {}
 
-    bool setItemRemark(qint64 itemId, const QString &remark);
+    // expected: what the change must find (SheetExpectation); by default the
+    // item as this copy last read it.
+    bool setItemRemark(qint64 itemId, const QString &remark, const SheetExpectation &expected = {});
     QString itemRemark(qint64 itemId) const;
     // The item as kept, with its rows shown; an empty item (id 0) when it is
     // not there.
     SheetItem item(qint64 itemId) const;
     // Puts the calculation in the item's place: same 序号, 部位 and 备注; its
     // rows keep their keys, and a row deleted stays deleted.
-    bool replaceItem(qint64 itemId, const Calculation &calculation);
+    bool replaceItem(qint64 itemId, const Calculation &calculation,
+                     const SheetExpectation &expected = {});
     QVector<SheetPlace> places(const QVector<qint64> &itemIds) const;
     // Moves the items, in the order given, to the end of a 部位 or before one
     // of its items.
-    bool moveItems(const QVector<qint64> &itemIds, qint64 sectionId, qint64 beforeItemId = 0);
-    bool restorePlaces(const QVector<SheetPlace> &places);
+    bool moveItems(const QVector<qint64> &itemIds, qint64 sectionId, qint64 beforeItemId = 0,
+                   const SheetExpectation &expected = {});
+    bool restorePlaces(const QVector<SheetPlace> &places, const SheetExpectation &expected = {});
     // Copies of the items' shown rows at the end of a 部位 (of any project);
     // the new items' ids in the same order, empty on failure.
     QVector<qint64> copyItems(const QVector<qint64> &itemIds, qint64 sectionId);
@@ -44,6 +48,10 @@ public:
 
 private:
     bool stillShown(QSqlQuery &query, qint64 itemId);
+    bool mayChange(QSqlQuery &query, qint64 itemId, const SheetExpectation &expected,
+                   bool *conflict);
+    bool holdsForAll(QSqlQuery &query, const QVector<qint64> &itemIds,
+                     const SheetExpectation &expected);
     bool placeItems(QSqlQuery &query, const QVector<qint64> &itemIds, qint64 sectionId,
                     qint64 beforeItemId, SheetChangedFrom *from);
 

@@ -266,7 +266,7 @@ bool SheetStoreWriter::restore(qint64 batch)
 }
 
 // A remark typed on a row is its item's 备注 since version 4.
-bool SheetStoreWriter::setRemark(qint64 resultId, const QString &remark)
+bool SheetStoreWriter::setRemark(qint64 resultId, const QString &remark, qint64 basedOn)
 {
     m_context.opening->open();
     if (!QSqlDatabase::contains(m_context.connection))
@@ -281,5 +281,5 @@ bool SheetStoreWriter::setRemark(qint64 resultId, const QString &remark)
     const qint64 itemId = query.value(0).toLongLong();
     query.finish();
     // The item's own 备注, with its checks (deleted meanwhile, another's edit).
-    return m_context.items->setItemRemark(itemId, remark);
+    return m_context.items->setItemRemark(itemId, remark, SheetExpectation::onVersion(basedOn));
 }

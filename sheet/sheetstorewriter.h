@@ -22,7 +22,7 @@ public:
     // Every row of the current project.
     qint64 clearProject();
     bool restore(qint64 batch);
-    bool setRemark(qint64 resultId, const QString &remark);
+    bool setRemark(qint64 resultId, const QString &remark, qint64 basedOn = 0);
 
     // Within a transaction: the batch number for the next deletion (0 on
     // failure), and every shown row of a project hidden under one.

@@ -152,6 +152,7 @@ void CalcSheet::record(const Calculation &calculation)
 {
     const qint64 edited = m_editedItem;
     const int number = m_editedNumber;
+    const qint64 version = m_editedVersion;
     const bool sameKind = calculation.kindId == m_editedKind;
     if (edited != 0 && sameKind && !m_store->autoRecord()) {
         // Trying figures changes nothing: 记入 puts the latest in the item's place.
@@ -163,7 +164,7 @@ void CalcSheet::record(const Calculation &calculation)
     }
     leaveEditing();
     if (edited != 0 && sameKind) {
-        replaceEdited(edited, number, calculation);
+        replaceEdited(edited, number, version, calculation);
         return;
     }
     if (!m_store->autoRecord()) {
@@ -185,9 +186,10 @@ void CalcSheet::recordLatest()
     if (m_editedItem != 0 && m_latest.kindId == m_editedKind) {
         const qint64 edited = m_editedItem;
         const int number = m_editedNumber;
+        const qint64 version = m_editedVersion;
         leaveEditing();
         m_hasLatest = false;
-        replaceEdited(edited, number, m_latest);
+        replaceEdited(edited, number, version, m_latest);
         return;
     }
     const int before = m_store->pendingCount();
@@ -201,7 +203,8 @@ void CalcSheet::recordLatest()
     }
 }
 
-void CalcSheet::replaceEdited(qint64 itemId, int itemNumber, const Calculation &calculation)
+void CalcSheet::replaceEdited(qint64 itemId, int itemNumber, qint64 version,
+                              const Calculation &calculation)
 {
     if (!isShown(m_store->item(itemId))) {
         // Deleted by another running copy meanwhile: kept as a new item, so
@@ -213,7 +216,7 @@ void CalcSheet::replaceEdited(qint64 itemId, int itemNumber, const Calculation &
         return;
     }
     const Calculation before = m_store->item(itemId).calculation();
-    if (m_store->replaceItem(itemId, calculation)) {
+    if (m_store->replaceItem(itemId, calculation, SheetExpectation::onVersion(version))) {
         if (m_window)
             m_window->keepReplacement(itemId, itemNumber, before, calculation);
         Q_EMIT itemReplaced(itemNumber);
@@ -222,7 +225,8 @@ void CalcSheet::replaceEdited(qint64 itemId, int itemNumber, const Calculation &
     }
     // The item stays as it was, and the next 计算 tries again.
     const QString reason = m_store->lastError();
-    enterEditing(itemId, calculation.kindId, itemNumber);
+    // Told now, and shown in the window: the next 计算 is made on what is there.
+    enterEditing(itemId, calculation.kindId, itemNumber, m_store->item(itemId).version);
     tellBeside(QStringLiteral("无法修改计算书的第 %1 项：%2\n"
                               "第 %1 项保持原样，这次计算的结果没有记入。"
                               "可以再按 计算 重试，或按 Esc 放弃修改。")
@@ -259,16 +263,17 @@ void CalcSheet::editItem(qint64 itemId)
             tellBeside(refusal);
         return;
     }
-    enterEditing(item.id, item.kindId, number);
+    enterEditing(item.id, item.kindId, number, item.version);
     sayInWindow(QStringLiteral("第 %1 项已在计算页面中打开：改好输入值后按 计算 即修改这一项，"
                                "按 Esc 不修改。")
                     .arg(number));
     bringMainWindowForward();
 }
 
-void CalcSheet::enterEditing(qint64 itemId, const QString &kindId, int itemNumber)
+void CalcSheet::enterEditing(qint64 itemId, const QString &kindId, int itemNumber, qint64 version)
 {
     m_editedItem = itemId;
+    m_editedVersion = version;
     m_editedKind = kindId;
     m_editedNumber = itemNumber;
     if (m_leaveEditing)
@@ -283,6 +288,7 @@ void CalcSheet::leaveEditing()
     m_editedItem = 0;
     m_editedKind.clear();
     m_editedNumber = 0;
+    m_editedVersion = 0;
     if (m_leaveEditing)
         m_leaveEditing->setEnabled(false);
     Q_EMIT editingChanged(0);

@@ -76,11 +76,12 @@ Q_SIGNALS:
 private:
     SheetStore *makeStore(const QString &path);
     void wireStore();
-    void replaceEdited(qint64 itemId, int itemNumber, const Calculation &calculation);
+    void replaceEdited(qint64 itemId, int itemNumber, qint64 version,
+                       const Calculation &calculation);
     // The latest calculation not kept (自动记入 off), for 记入.
     Calculation m_latest;
     bool m_hasLatest = false;
-    void enterEditing(qint64 itemId, const QString &kindId, int itemNumber);
+    void enterEditing(qint64 itemId, const QString &kindId, int itemNumber, qint64 version);
     void followEditedItem();
     // Whether the item has rows in a project that is there.
     bool isShown(const SheetItem &item) const;
@@ -115,4 +116,5 @@ private:
     qint64 m_editedItem = 0;
     QString m_editedKind;
     int m_editedNumber = 0;
+    qint64 m_editedVersion = 0; // the item as it was opened: another's change since is refused
 };

@@ -8,6 +8,7 @@
 namespace {
 // Far beyond the limit, so that what overflows it can still be seen.
 constexpr int OverflowRoom = 1 << 26;
+constexpr char BasedOn[] = "basedOn";
 } // namespace
 
 RemarkDelegate::RemarkDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
@@ -16,6 +17,13 @@ QWidget *RemarkDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
                                       const QModelIndex &index) const
 {
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (const auto *model = qobject_cast<const SheetTableModel *>(index.model()))
+        editor->setProperty(BasedOn, model->versionAt(index.row()));
+    ++m_editors;
+    connect(editor, &QObject::destroyed, this, [this] {
+        if (--m_editors == 0)
+            Q_EMIT editorsClosed();
+    });
     auto *line = qobject_cast<QLineEdit *>(editor);
     if (!line)
         return editor;
@@ -41,4 +49,16 @@ QWidget *RemarkDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
         Q_EMIT message(said.join(QLatin1Char(' ')));
     });
     return editor;
+}
+
+void RemarkDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                  const QModelIndex &index) const
+{
+    auto *table = qobject_cast<SheetTableModel *>(model);
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!table || !line) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    table->setRemark(index, line->text(), editor->property(BasedOn).toLongLong());
 }

@@ -15,9 +15,19 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
+    // Saved against the item as the editor was opened on it: another's
+    // change meanwhile is refused, not overwritten.
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override;
+    bool isEditing() const { return m_editors > 0; }
 
 Q_SIGNALS:
     // Characters beyond the limit, or control characters, were taken out of
     // what was typed or pasted; for the window's status line.
     void message(const QString &text) const;
+    // The last open editor is gone, its text saved or given up.
+    void editorsClosed() const;
+
+private:
+    mutable int m_editors = 0;
 };

@@ -23,6 +23,11 @@ SheetDetailTable::SheetDetailTable(SheetTableModel *model, QWidget *window)
     spanSectionLines(0, m_model->rowCount() - 1);
 }
 
+bool SheetDetailTable::isEditing() const
+{
+    return m_remarks->isEditing();
+}
+
 void SheetDetailTable::setHintVisible(bool visible)
 {
     m_hint->setVisible(visible);
@@ -49,6 +54,13 @@ void SheetDetailTable::buildView(QWidget *window)
     auto *remarks = new RemarkDelegate(m_table);
     m_table->setItemDelegateForColumn(SheetRow::Remark, remarks);
     connect(remarks, &RemarkDelegate::message, this, &SheetDetailTable::message);
+    m_remarks = remarks;
+    connect(remarks, &RemarkDelegate::editorsClosed, this, [this] {
+        if (!m_refreshWanted)
+            return;
+        m_refreshWanted = false;
+        Q_EMIT editingDone();
+    });
 
     QHeaderView *rows = m_table->verticalHeader();
     rows->hide();

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QLabel;
+class RemarkDelegate;
 class QTableView;
 class QWidget;
 class SheetTableModel;
@@ -21,9 +22,14 @@ public:
     // Again after the font changed.
     void sizeColumns();
     void setHintVisible(bool visible);
+    // A 备注 is being typed: the rows are not read again until it is done.
+    bool isEditing() const;
+    void refreshWhenEdited() { m_refreshWanted = true; }
 
 Q_SIGNALS:
     void message(const QString &text);
+    // The 备注 editor closed while the rows wanted reading again.
+    void editingDone();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -37,4 +43,6 @@ private:
     SheetTableModel *m_model;
     QTableView *m_table = nullptr;
     QLabel *m_hint = nullptr;
+    RemarkDelegate *m_remarks = nullptr;
+    bool m_refreshWanted = false;
 };

@@ -211,11 +211,18 @@ bool SheetRowActions::moveItems(const QVector<qint64> &items, qint64 sectionId, 
         Q_EMIT message(QStringLiteral("移动失败：%1").arg(m_store->lastError()));
         return false;
     }
+    // Undone and redone only while the items stand where this move, or its
+    // undo, left them: another's later move is not taken back.
+    SheetExpectation there, back;
+    for (const SheetPlace &place : places) {
+        there.sections.insert(place.itemId, sectionId);
+        back.sections.insert(place.itemId, place.sectionId);
+    }
     SheetStore *store = m_store;
     m_history->record(
-        name, [store, places] { return store->restorePlaces(places); },
-        [store, items, sectionId, beforeItemId] {
-            return store->moveItems(items, sectionId, beforeItemId);
+        name, [store, places, there] { return store->restorePlaces(places, there); },
+        [store, items, sectionId, beforeItemId, back] {
+            return store->moveItems(items, sectionId, beforeItemId, back);
         },
         items);
     reselect(items);

@@ -127,19 +127,30 @@ Qt::ItemFlags SheetTableModel::flags(const QModelIndex &index) const
 
 bool SheetTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.column() != SheetRow::Remark ||
-        index.row() >= m_rows.size())
+    return role == Qt::EditRole && setRemark(index, value.toString(), 0);
+}
+
+qint64 SheetTableModel::versionAt(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_store->seenVersion(m_rows.at(row).itemId) : 0;
+}
+
+bool SheetTableModel::setRemark(const QModelIndex &index, const QString &typed, qint64 basedOn)
+{
+    if (!index.isValid() || index.column() != SheetRow::Remark || index.row() >= m_rows.size())
         return false;
     // Never half a surrogate pair: the store would keep it as bytes no reader takes.
-    const QString remark = SheetText::cut(value.toString().trimmed(), RemarkLimit);
+    const QString remark = SheetText::cut(typed.trimmed(), RemarkLimit);
     const SheetRow &row = m_rows.at(index.row());
     if (remark == row.remark)
         return true;
     const qint64 itemId = row.itemId;
     const QString old = row.remark;
     // The store's itemRemarkChanged updates the rows once the change is committed.
-    if (!m_store->setRemark(row.resultId, remark))
+    if (!m_store->setRemark(row.resultId, remark, basedOn)) {
+        Q_EMIT remarkRefused(m_store->lastError());
         return false;
+    }
     Q_EMIT remarkEdited(itemId, old, remark);
     return true;
 }

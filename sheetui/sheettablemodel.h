@@ -38,6 +38,10 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // A 备注 typed on a row, saved against the item's version the editor was
+    // opened on (0: as last read).
+    bool setRemark(const QModelIndex &index, const QString &typed, qint64 basedOn);
+    qint64 versionAt(int row) const;
 
     // Items are dragged within this table only: a drop asks for the move
     // (dropRequested) and changes nothing here itself.
@@ -99,6 +103,8 @@ Q_SIGNALS:
     void readFailed(const QString &why);
     // A remark typed into its cell was kept: the item's 备注 before and after.
     void remarkEdited(qint64 itemId, const QString &before, const QString &after);
+    // A 备注 typed was not kept: why.
+    void remarkRefused(const QString &reason);
     // Items dragged here were dropped: to go into a 部位, before an item of
     // it (0: at its end).
     void dropRequested(const QVector<qint64> &itemIds, qint64 sectionId, qint64 beforeItemId);

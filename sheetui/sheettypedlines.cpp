@@ -72,6 +72,16 @@ void SheetTypedLines::addLine()
         QStringLiteral("已在部位“%1”新增行“%2”。").arg(m_store->currentSectionName(), name));
 }
 
+// The line as it is now, to be told beside a refusal.
+QString SheetTypedLines::lineNow(qint64 itemId) const
+{
+    const SheetItem item = m_store->item(itemId);
+    if (item.id == 0 || !SheetTypedLine::isTypedLine(item))
+        return QString();
+    const SheetTypedLine::Texts texts = SheetTypedLine::texts(item);
+    return QStringLiteral("。现在的行：%1 %2 = %3").arg(texts.name, texts.unit, texts.formula);
+}
+
 bool SheetTypedLines::edit(qint64 itemId)
 {
     const SheetItem item = m_store->item(itemId);
@@ -85,15 +95,22 @@ bool SheetTypedLines::edit(qint64 itemId)
         return true;
     const Calculation before = item.calculation();
     const Calculation after = dialog.calculation();
-    if (!m_store->replaceItem(itemId, after)) {
-        Q_EMIT message(QStringLiteral("修改失败：%1").arg(m_store->lastError()));
+    // Made on the line as the dialog showed it: another's edit since is
+    // never overwritten.
+    if (!m_store->replaceItem(itemId, after, SheetExpectation::onVersion(item.version))) {
+        Q_EMIT message(QStringLiteral("修改失败：%1%2").arg(m_store->lastError(), lineNow(itemId)));
         return true;
     }
     SheetStore *store = m_store;
     m_history->record(
         QStringLiteral("修改行“%1”").arg(texts.name),
-        [store, itemId, before] { return store->replaceItem(itemId, before); },
-        [store, itemId, after] { return store->replaceItem(itemId, after); }, {itemId});
+        [store, itemId, before, after] {
+            return store->replaceItem(itemId, before, SheetExpectation::calculationIs(after));
+        },
+        [store, itemId, before, after] {
+            return store->replaceItem(itemId, after, SheetExpectation::calculationIs(before));
+        },
+        {itemId});
     Q_EMIT message(QStringLiteral("已修改行“%1”。按 Ctrl+Z 可撤销。").arg(texts.name));
     return true;
 }

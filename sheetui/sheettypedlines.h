@@ -37,6 +37,7 @@ public Q_SLOTS:
 
 private:
     QStringList names() const;
+    QString lineNow(qint64 itemId) const;
 
     SheetStore *m_store;
     SheetTableModel *m_model;

@@ -208,12 +208,15 @@ void SheetWindow::connectSignals()
     connect(m_history, &SheetHistory::aboutToApply, this, &SheetWindow::refreshIfChanged);
     connect(m_history, &SheetHistory::applied, m_keeper, &SheetViewKeeper::selectItems);
     connect(m_detail, &SheetDetailTable::message, this, &SheetWindow::say);
+    connect(m_detail, &SheetDetailTable::editingDone, this, &SheetWindow::refreshIfChanged);
     connect(m_sections, &SheetSectionBar::message, this, &SheetWindow::say);
     connect(m_typedLines, &SheetTypedLines::message, this, &SheetWindow::say);
     connect(m_subtotals, &QCheckBox::toggled, this, &SheetWindow::setSubtotalsShown);
     connect(m_menu, &SheetItemMenu::editRequested, this, &SheetWindow::editCurrentItem);
     connect(m_menu, &SheetItemMenu::addLineRequested, this, &SheetWindow::addTypedLine);
     connect(m_model, &SheetTableModel::remarkEdited, this, &SheetWindow::keepRemark);
+    connect(m_model, &SheetTableModel::remarkRefused, this,
+            [this](const QString &reason) { say(QStringLiteral("备注没有保存：%1").arg(reason)); });
     connect(m_rows, &SheetRowActions::aboutToAct, this, &SheetWindow::refreshIfChanged);
     connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         // The remark cell is edited in place; any other opens the item.
@@ -343,6 +346,12 @@ void SheetWindow::say(const QString &text)
 
 void SheetWindow::refreshIfChanged()
 {
+    // Reading again would close a 备注 being typed and lose it: the rows
+    // are read once it is saved or given up.
+    if (m_detail->isEditing()) {
+        m_detail->refreshWhenEdited();
+        return;
+    }
     if (m_store->changedElsewhere()) {
         m_model->reload();
         m_projects->refresh();
@@ -398,8 +407,13 @@ void SheetWindow::keepRemark(qint64 itemId, const QString &before, const QString
     SheetStore *store = m_store;
     m_history->record(
         QStringLiteral("修改备注"),
-        [store, itemId, before] { return store->setItemRemark(itemId, before); },
-        [store, itemId, after] { return store->setItemRemark(itemId, after); }, {itemId});
+        [store, itemId, before, after] {
+            return store->setItemRemark(itemId, before, SheetExpectation::remarkIs(after));
+        },
+        [store, itemId, before, after] {
+            return store->setItemRemark(itemId, after, SheetExpectation::remarkIs(before));
+        },
+        {itemId});
 }
 
 void SheetWindow::keepReplacement(qint64 itemId, int itemNumber, const Calculation &before,
@@ -408,8 +422,13 @@ void SheetWindow::keepReplacement(qint64 itemId, int itemNumber, const Calculati
     SheetStore *store = m_store;
     m_history->record(
         QStringLiteral("修改第 %1 项").arg(itemNumber),
-        [store, itemId, before] { return store->replaceItem(itemId, before); },
-        [store, itemId, after] { return store->replaceItem(itemId, after); }, {itemId});
+        [store, itemId, before, after] {
+            return store->replaceItem(itemId, before, SheetExpectation::calculationIs(after));
+        },
+        [store, itemId, before, after] {
+            return store->replaceItem(itemId, after, SheetExpectation::calculationIs(before));
+        },
+        {itemId});
 }
 
 void SheetWindow::editCurrentItem()

@@ -1,7 +1,7 @@
 #pragma once
 
 // A private PostgreSQL server with the 计算书's tables, and the roles a firm
-// gives its estimators (writer) and its viewers (reader).
+// gives its estimators (writer, colleague) and its viewers (reader).
 
 #include "pgtestcluster.h"
 #include "sheetserver.h"
@@ -30,7 +30,9 @@ public:
             cluster.writePassFile(QStringLiteral("writer"), QStringLiteral("writer-secret"));
         QFile file(m_passFile);
         if (!file.open(QIODevice::Append) ||
-            file.write(QStringLiteral("*:*:*:reader:reader-secret\n").toUtf8()) <= 0) {
+            file.write(QStringLiteral("*:*:*:reader:reader-secret\n"
+                                      "*:*:*:colleague:colleague-secret\n")
+                           .toUtf8()) <= 0) {
             *error = file.errorString();
             return false;
         }
@@ -77,7 +79,8 @@ public:
         bool ok = false;
         cluster.psql(
             QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public"
-                           " TO writer; GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO writer;"
+                           " TO writer, colleague;"
+                           " GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO writer, colleague;"
                            " GRANT SELECT ON ALL TABLES IN SCHEMA public TO reader;"),
             &ok);
         if (!ok)

@@ -1,7 +1,9 @@
 // The 计算书 on a private PostgreSQL server held against the reference
 // model: the random sequences of the file's model test, from one running
-// copy and from two, on fresh tables for each sequence; after every step the
-// store's reads and a CSV read in small slices equal the model.
+// copy and from two estimators' copies (two logins), on fresh tables for each
+// sequence; after every step the store's reads and a CSV read in small
+// slices equal the model. The model decides which edits are refused: an undo
+// of what another has changed since, an editor opened before another's edit.
 
 #include "serverfixture.h"
 #include "sheetmodelcheck.h"
@@ -31,23 +33,41 @@ void TestServerModel::initTestCase()
 void TestServerModel::storeEqualsModel_data()
 {
     QTest::addColumn<int>("copies");
-    QTest::newRow("one copy") << 1;
-    QTest::newRow("two copies on one server") << 2;
+    QTest::addColumn<QVector<Kind>>("actions");
+    QTest::addColumn<int>("seeds");
+    QTest::newRow("one copy") << 1 << kinds() << 6;
+    QTest::newRow("two estimators on one server") << 2 << kinds() << 6;
+    // Edits, moves and their undo on few items: the two meet often.
+    QTest::newRow("two estimators on the same items")
+        << 2 << QVector<Kind>{Kind::Remark,     Kind::StaleRemark, Kind::ChangeInPlace,
+                              Kind::MoveToEnd,  Kind::MoveBefore,  Kind::NewSection,
+                              Kind::DeleteItem, Kind::Undo,        Kind::Redo}
+        << 20;
 }
 
 void TestServerModel::storeEqualsModel()
 {
     QFETCH(int, copies);
+    QFETCH(QVector<Kind>, actions);
+    QFETCH(int, seeds);
     QString error;
     const auto fresh = [this, &error] {
         if (!m_fixture.freshTables(&error))
             qWarning("fresh tables: %s", qPrintable(error));
     };
-    const StoreMaker open = [this] { return std::make_unique<SheetStore>(m_fixture.server()); };
-    Readers readers;
-    readers.afterEachStep = slicedCsv;
-    for (quint32 seed = 1; seed <= 6; ++seed) {
-        const QString failed = failure(seed, 40, copies, fresh, open, readers);
+    // Each copy under its own login, as two estimators.
+    int opened = 0;
+    const StoreMaker open = [this, &opened] {
+        const QString user =
+            opened++ % 2 == 0 ? QStringLiteral("writer") : QStringLiteral("colleague");
+        return std::make_unique<SheetStore>(m_fixture.server(user));
+    };
+    Checks checks;
+    checks.afterEachStep = slicedCsv;
+    checks.versions = true;
+    checks.actions = actions;
+    for (quint32 seed = 1; seed <= quint32(seeds); ++seed) {
+        const QString failed = failure(seed, 40, copies, fresh, open, checks);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 }

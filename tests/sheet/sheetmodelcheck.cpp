@@ -15,12 +15,12 @@ namespace SheetModelCheck {
 
 const QVector<Kind> &kinds()
 {
-    static const QVector<Kind> list{Kind::Record,        Kind::TypedLine,     Kind::ChangeInPlace,
-                                    Kind::Remark,        Kind::MoveToEnd,     Kind::MoveBefore,
-                                    Kind::CopyTo,        Kind::NewSection,    Kind::RenameSection,
-                                    Kind::MoveSection,   Kind::DeleteSection, Kind::DeleteItem,
-                                    Kind::Clear,         Kind::NewProject,    Kind::RenameProject,
-                                    Kind::DeleteProject, Kind::Undo,          Kind::Redo};
+    static const QVector<Kind> list{
+        Kind::Record,        Kind::TypedLine,     Kind::ChangeInPlace, Kind::Remark,
+        Kind::StaleRemark,   Kind::MoveToEnd,     Kind::MoveBefore,    Kind::CopyTo,
+        Kind::NewSection,    Kind::RenameSection, Kind::MoveSection,   Kind::DeleteSection,
+        Kind::DeleteItem,    Kind::Clear,         Kind::NewProject,    Kind::RenameProject,
+        Kind::DeleteProject, Kind::Undo,          Kind::Redo};
     return list;
 }
 
@@ -35,6 +35,8 @@ QString kindName(Kind kind)
         return QStringLiteral("修改一项（重新计算或修改行）");
     case Kind::Remark:
         return QStringLiteral("修改备注");
+    case Kind::StaleRemark:
+        return QStringLiteral("在上一步时打开的编辑框中修改备注");
     case Kind::MoveToEnd:
         return QStringLiteral("移动到部位…");
     case Kind::MoveBefore:
@@ -67,7 +69,7 @@ QString kindName(Kind kind)
     return QString();
 }
 
-Sequence randomSequence(quint32 seed, int length, int copies)
+Sequence randomSequence(quint32 seed, int length, int copies, const QVector<Kind> &actions)
 {
     QRandomGenerator random(seed);
     Sequence sequence;
@@ -76,7 +78,7 @@ Sequence randomSequence(quint32 seed, int length, int copies)
         sequence << Step{Kind::Record, 0, 0, 0, 0};
     const auto pick = [&random](int below) { return int(random.bounded(quint32(below))); };
     while (sequence.size() < length) {
-        const Kind kind = kinds().at(pick(kinds().size()));
+        const Kind kind = actions.at(pick(actions.size()));
         sequence << Step{kind, pick(copies), pick(1000), pick(1000), pick(1000)};
     }
     return sequence;
@@ -187,6 +189,10 @@ struct Copy
     std::unique_ptr<SheetStore> store;
     QVector<QPair<Change, Change>> steps; // undo, redo
     int done = 0;
+    // The items' versions as the copy's editors were opened, at its last
+    // step: in the store and in the model.
+    QHash<qint64, qint64> storeSeen;
+    QHash<qint64, int> modelSeen;
 
     void record(const Change &undo, const Change &redo)
     {
@@ -199,13 +205,13 @@ struct Copy
 class Runner
 {
 public:
-    Runner(int copies, const StoreMaker &open, const Readers &readers) : m_readers(readers)
+    Runner(int copies, const StoreMaker &open, const Checks &checks) : m_checks(checks)
     {
         for (int c = 0; c < copies; ++c) {
-            m_copies.push_back(Copy{open(), {}, 0});
+            m_copies.push_back(Copy{open(), {}, 0, {}, {}});
             m_copies.back().store->open();
-            if (readers.window)
-                m_windows.push_back(readers.window(*m_copies.back().store));
+            if (checks.window)
+                m_windows.push_back(checks.window(*m_copies.back().store));
         }
         adopt(*m_copies.front().store);
     }
@@ -214,20 +220,38 @@ public:
     QString compare(bool atTheEnd);
 
 private:
+    void openEditors(Copy &copy);
+    // A 备注 changed only on the one found (an undo finds what its step left).
+    static Change remark(SheetStore &s, Model &m, qint64 item, const QString &text,
+                         const QString &found)
+    {
+        return Change{[&s, item, text, found] {
+                          return s.setItemRemark(item, text, SheetExpectation::remarkIs(found));
+                      },
+                      [&m, item, text, found] {
+                          if (!m.anyRowsShown({item}) || m.items[item].remark != found)
+                              return false;
+                          m.items[item].remark = text;
+                          ++m.items[item].version;
+                          return true;
+                      }};
+    }
     QString act(const Step &step, Copy &copy);
     QString actOnHistory(const Step &step, Copy &copy);
     void adopt(SheetStore &s);
     QString readersAgree(SheetStore &s, qint64 project, bool atTheEnd);
     // A change of the store and of the model: made now, and kept in the
     // copy's history with what takes it back.
-    QString made(Copy &copy, const QString &what, const Change &now, const Change &undo)
+    // again: what redoes it, when that differs from what made it.
+    QString made(Copy &copy, const QString &what, const Change &now, const Change &undo,
+                 const Change *again = nullptr)
     {
         const bool stored = now.store();
         const bool modelled = now.model();
         if (stored != modelled)
             return disagree(what, stored, modelled, *copy.store);
         if (stored)
-            copy.record(undo, now);
+            copy.record(undo, again ? *again : now);
         return QString();
     }
     static QString disagree(const QString &what, bool stored, bool modelled, SheetStore &s)
@@ -263,7 +287,7 @@ private:
     std::vector<Copy> m_copies;
     std::vector<std::function<QString()>> m_windows;
     Model m_model;
-    Readers m_readers;
+    Checks m_checks;
     int m_tags = 0;
 };
 
@@ -279,7 +303,19 @@ QString Runner::apply(const Step &step)
     const bool history = step.kind == Kind::Undo || step.kind == Kind::Redo;
     const QString failure = history ? actOnHistory(step, copy) : act(step, copy);
     adopt(*copy.store);
+    if (m_checks.versions)
+        openEditors(copy);
     return failure.isEmpty() ? compare(false) : failure;
+}
+
+void Runner::openEditors(Copy &copy)
+{
+    copy.storeSeen.clear();
+    copy.modelSeen.clear();
+    for (auto item = m_model.items.cbegin(); item != m_model.items.cend(); ++item) {
+        copy.storeSeen.insert(item.key(), copy.store->item(item.key()).version);
+        copy.modelSeen.insert(item.key(), item->version);
+    }
 }
 
 QString Runner::act(const Step &step, Copy &copy)
@@ -317,35 +353,57 @@ QString Runner::act(const Step &step, Copy &copy)
         const bool typed = m.items.value(item).rows == 1;
         const QString before = m.items.value(item).figure;
         const QString after = QString::number(++m_tags);
-        const auto change = [&s, &m, item, typed](const QString &figure) {
-            return Change{[&s, item, typed, figure] {
-                              return s.replaceItem(item, typed ? typedLine(figure) : pipe(figure));
+        // Made, undone and redone only on the figure the step found or left.
+        const auto change = [&s, &m, item, typed](const QString &figure, const QString &found) {
+            const auto calculation = [typed](const QString &f) {
+                return typed ? typedLine(f) : pipe(f);
+            };
+            return Change{[&s, item, figure, found, calculation] {
+                              return s.replaceItem(
+                                  item, calculation(figure),
+                                  SheetExpectation::calculationIs(calculation(found)));
                           },
-                          [&m, item, figure] {
-                              if (!m.anyRowsShown({item}))
+                          [&m, item, figure, found] {
+                              if (!m.anyRowsShown({item}) || m.items[item].figure != found)
                                   return false;
                               m.items[item].figure = figure;
+                              ++m.items[item].version;
                               return true;
                           }};
         };
-        return made(copy, name, change(after), change(before));
+        return made(copy, name, change(after, before), change(before, after));
     }
     case Kind::Remark: {
         if (item == 0)
             return QString();
-        const auto remark = [&s, &m, item](const QString &text) {
-            return Change{[&s, item, text] { return s.setItemRemark(item, text); },
-                          [&m, item, text] {
-                              if (!m.anyRowsShown({item}))
-                                  return false;
-                              m.items[item].remark = text;
-                              return true;
-                          }};
-        };
         const QString before = m.items.value(item).remark;
-        return made(copy, name,
-                    remark(step.b % 3 == 0 ? QString() : QStringLiteral("R%1").arg(step.b)),
-                    remark(before));
+        const QString after = step.b % 3 == 0 ? QString() : QStringLiteral("R%1").arg(step.b);
+        return made(copy, name, remark(s, m, item, after, before),
+                    remark(s, m, item, before, after));
+    }
+    case Kind::StaleRemark: {
+        if (item == 0 || !copy.storeSeen.contains(item))
+            return QString(); // no editor was open on it
+        const QString before = m.items.value(item).remark;
+        const QString after = QStringLiteral("E%1").arg(step.b);
+        const qint64 storeBase = copy.storeSeen.value(item);
+        const int modelBase = copy.modelSeen.value(item);
+        const bool versions = m_checks.versions;
+        const Change again = remark(s, m, item, after, before);
+        return made(
+            copy, name,
+            Change{[&s, item, after, storeBase] {
+                       return s.setItemRemark(item, after, SheetExpectation::onVersion(storeBase));
+                   },
+                   [&m, item, after, modelBase, versions] {
+                       ModelItem &edited = m.items[item];
+                       if (!m.anyRowsShown({item}) || (versions && edited.version != modelBase))
+                           return false;
+                       edited.remark = after;
+                       ++edited.version;
+                       return true;
+                   }},
+            remark(s, m, item, before, after), &again);
     }
     case Kind::MoveToEnd:
     case Kind::MoveBefore: {
@@ -364,12 +422,22 @@ QString Runner::act(const Step &step, Copy &copy)
         const int at = from->items.indexOf(item);
         const qint64 next = at + 1 < from->items.size() ? from->items.at(at + 1) : 0;
         const qint64 fromId = from->id;
+        // Undone and redone only while the item stands where the step left it.
+        SheetExpectation there, back;
+        there.sections.insert(item, target);
+        back.sections.insert(item, fromId);
         return made(
             copy, name,
-            Change{[&s, item, target, before] { return s.moveItems({item}, target, before); },
-                   [&m, item, target, before] { return m.place(item, target, before); }},
-            Change{[&s, places] { return s.restorePlaces(places); },
-                   [&m, item, fromId, next] { return m.place(item, fromId, next); }});
+            Change{[&s, item, target, before, back] {
+                       return s.moveItems({item}, target, before, back);
+                   },
+                   [&m, item, target, before, fromId] {
+                       return m.sectionOf(item)->id == fromId && m.place(item, target, before);
+                   }},
+            Change{[&s, places, there] { return s.restorePlaces(places, there); },
+                   [&m, item, fromId, next, target] {
+                       return m.sectionOf(item)->id == target && m.place(item, fromId, next);
+                   }});
     }
     case Kind::CopyTo: {
         ModelProject *other = choose(m.liveProjects(), step.b);
@@ -645,7 +713,7 @@ QString Runner::compare(bool atTheEnd)
 
 QString Runner::readersAgree(SheetStore &s, qint64 project, bool atTheEnd)
 {
-    const auto &reader = atTheEnd ? m_readers.atTheEnd : m_readers.afterEachStep;
+    const auto &reader = atTheEnd ? m_checks.atTheEnd : m_checks.afterEachStep;
     if (!reader)
         return QString();
     QStringList expected;
@@ -664,10 +732,10 @@ QString Runner::readersAgree(SheetStore &s, qint64 project, bool atTheEnd)
 } // namespace
 
 Outcome run(const Sequence &sequence, int copies, const std::function<void()> &fresh,
-            const StoreMaker &open, const Readers &readers)
+            const StoreMaker &open, const Checks &checks)
 {
     fresh();
-    Runner runner(copies, open, readers);
+    Runner runner(copies, open, checks);
     for (int i = 0; i < sequence.size(); ++i) {
         const QString difference = runner.apply(sequence.at(i));
         if (!difference.isEmpty())
@@ -680,13 +748,14 @@ Outcome run(const Sequence &sequence, int copies, const std::function<void()> &f
 }
 
 QString failure(quint32 seed, int length, int copies, const std::function<void()> &fresh,
-                const StoreMaker &open, const Readers &readers)
+                const StoreMaker &open, const Checks &checks)
 {
-    const Sequence sequence = randomSequence(seed, length, copies);
-    if (run(sequence, copies, fresh, open, readers).held)
+    const Sequence sequence =
+        randomSequence(seed, length, copies, checks.actions.isEmpty() ? kinds() : checks.actions);
+    if (run(sequence, copies, fresh, open, checks).held)
         return QString();
-    const Sequence shortest = shrink(sequence, copies, fresh, open, readers);
-    const Outcome shown = run(shortest, copies, fresh, open, readers);
+    const Sequence shortest = shrink(sequence, copies, fresh, open, checks);
+    const Outcome shown = run(shortest, copies, fresh, open, checks);
     return QStringLiteral("seed %1: after step %2\n%3\n%4")
         .arg(seed)
         .arg(shown.failedAt + 1)
@@ -694,10 +763,10 @@ QString failure(quint32 seed, int length, int copies, const std::function<void()
 }
 
 Sequence shrink(const Sequence &failing, int copies, const std::function<void()> &fresh,
-                const StoreMaker &open, const Readers &readers)
+                const StoreMaker &open, const Checks &checks)
 {
     Sequence best = failing;
-    const Outcome first = run(best, copies, fresh, open, readers);
+    const Outcome first = run(best, copies, fresh, open, checks);
     if (first.held)
         return best;
     best.resize(first.failedAt + 1);
@@ -709,7 +778,7 @@ Sequence shrink(const Sequence &failing, int copies, const std::function<void()>
             for (int at = 0; at + chunk <= best.size(); ++at) {
                 Sequence shorter = best;
                 shorter.remove(at, chunk);
-                const Outcome outcome = run(shorter, copies, fresh, open, readers);
+                const Outcome outcome = run(shorter, copies, fresh, open, checks);
                 if (!outcome.held) {
                     shorter.resize(outcome.failedAt + 1);
                     best = shorter;

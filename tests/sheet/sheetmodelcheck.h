@@ -24,6 +24,8 @@ enum class Kind
     TypedLine,
     ChangeInPlace,
     Remark,
+    // A 备注 typed into an editor opened at the copy's previous step.
+    StaleRemark,
     MoveToEnd,
     MoveBefore,
     CopyTo,
@@ -58,7 +60,8 @@ struct Step
 
 using Sequence = QVector<Step>;
 
-Sequence randomSequence(quint32 seed, int length, int copies);
+Sequence randomSequence(quint32 seed, int length, int copies,
+                        const QVector<Kind> &actions = kinds());
 
 // Opens a store on the 计算书 being checked: a fresh file for a sequence.
 using StoreMaker = std::function<std::unique_ptr<SheetStore>()>;
@@ -72,7 +75,7 @@ struct Outcome
 
 // What else is held against the model, besides the store's own reads: after
 // each step (what is cheap) and at the end of the sequence.
-struct Readers
+struct Checks
 {
     // The project's rows as an output holds them: their 序号 and 工程量
     // texts, one a line; empty on failure.
@@ -82,16 +85,22 @@ struct Readers
     // sequence: after every step, how what it shows differs from the store
     // (empty when it does not).
     std::function<std::function<QString()>(SheetStore &store)> window;
+    // Whether the store keeps items' versions (a server): an edit made on an
+    // item another copy changed since it was opened is then refused.
+    bool versions = false;
+    // The kinds of action drawn (empty: every kind): a few, to make two
+    // copies meet on the same items more often.
+    QVector<Kind> actions;
 };
 
 // Runs a sequence on a fresh 计算书 (made by fresh(), then opened by open()
 // once for each copy) and on the model.
 Outcome run(const Sequence &sequence, int copies, const std::function<void()> &fresh,
-            const StoreMaker &open, const Readers &readers = {});
+            const StoreMaker &open, const Checks &checks = {});
 
 // The shortest sequence found that still fails, by dropping steps.
 Sequence shrink(const Sequence &failing, int copies, const std::function<void()> &fresh,
-                const StoreMaker &open, const Readers &readers = {});
+                const StoreMaker &open, const Checks &checks = {});
 
 // The rows as a CSV file holds them ("1(1) 68.80"), read from the store a
 // few items at a time as the command line reads a large project.
@@ -100,9 +109,11 @@ QStringList slicedCsv(SheetStore &store, qint64 project);
 // Empty when the seed's sequence holds; else the shortest failing sequence
 // found, as steps, and what differed.
 QString failure(quint32 seed, int length, int copies, const std::function<void()> &fresh,
-                const StoreMaker &open, const Readers &readers = {});
+                const StoreMaker &open, const Checks &checks = {});
 
 // The steps as a person would take them, one a line.
 QString describe(const Sequence &sequence);
 
 } // namespace SheetModelCheck
+
+Q_DECLARE_METATYPE(QVector<SheetModelCheck::Kind>)

@@ -36,6 +36,7 @@ struct ModelItem
     QString figure; // what the calculation was made from
     int rows = 0;
     int hiddenBy = 0;
+    int version = 0; // one more for each change of its 备注 or its figures
 };
 
 struct Model

@@ -251,15 +251,15 @@ void TestSheetModel::check(int copies, quint32 firstSeed, int sequences, int len
     const StoreMaker open = [&path] { return std::make_unique<SheetStore>(path); };
     for (quint32 seed = firstSeed; seed < firstSeed + quint32(sequences); ++seed) {
         const bool recalculate = seed < firstSeed + quint32(withLibreOffice);
-        Readers readers;
-        readers.afterEachStep = slicedCsv;
-        readers.window = windowOn;
+        Checks checks;
+        checks.afterEachStep = slicedCsv;
+        checks.window = windowOn;
         if (seed < firstSeed + quint32(withOutputs)) {
-            readers.atTheEnd = [this, recalculate](SheetStore &store, qint64 project) {
+            checks.atTheEnd = [this, recalculate](SheetStore &store, qint64 project) {
                 return outputs(store, project, recalculate);
             };
         }
-        const QString failed = failure(seed, length, copies, fresh, open, readers);
+        const QString failed = failure(seed, length, copies, fresh, open, checks);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 }

@@ -432,8 +432,9 @@ bool PgTestCluster::createRolesAndDatabase(QString *error)
         return fail(error, QStringLiteral("cannot create the database: ") + m_lastError);
     psqlOn(maintenance,
            QStringLiteral("CREATE ROLE writer LOGIN PASSWORD 'writer-secret';"
+                          "CREATE ROLE colleague LOGIN PASSWORD 'colleague-secret';"
                           "CREATE ROLE reader LOGIN PASSWORD 'reader-secret';"
-                          "GRANT CONNECT ON DATABASE calcsheet TO writer, reader;"),
+                          "GRANT CONNECT ON DATABASE calcsheet TO writer, colleague, reader;"),
            &ok, QStringLiteral("admin"));
     if (!ok)
         return fail(error, QStringLiteral("cannot create the roles: ") + m_lastError);

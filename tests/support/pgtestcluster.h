@@ -11,9 +11,9 @@
 // temporary folder below /tmp, reached through a Unix socket in that folder
 // (and on 127.0.0.1 when asked), gone with the object.
 //
-// Roles: `admin` (superuser, no password over the socket), `writer` and
-// `reader` (passwords "writer-secret" and "reader-secret", checked with
-// SCRAM). Database: `calcsheet`, owned by admin.
+// Roles: `admin` (superuser, no password over the socket), `writer`,
+// `colleague` and `reader` (passwords "writer-secret", "colleague-secret"
+// and "reader-secret", checked with SCRAM). Database: `calcsheet`, owned by admin.
 class PgTestCluster
 {
 public:
