@@ -6,6 +6,7 @@
 #include "sheetserverchoice.h"
 #include "sheetserverschema.h"
 #include "sheetstore.h"
+#include "terminalpassword.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -150,11 +151,30 @@ std::unique_ptr<QCoreApplication> application(int argc, char *argv[], bool gui)
     return std::make_unique<QGuiApplication>(count, arguments.data());
 }
 
+QString passwordPrompt(const SheetServer &server)
+{
+    return QStringLiteral("服务器 %1 的密码 (password): ").arg(server.displayName());
+}
+
+// A server that wants a password gets it from the terminal, once.
+bool askedPassword(SheetStore &store)
+{
+    if (!store.isServer() || !store.serverNeedsPassword())
+        return false;
+    const QString password = TerminalPassword::ask(passwordPrompt(store.server()));
+    if (password.isEmpty())
+        return false;
+    store.setServerPassword(password);
+    return true;
+}
+
 bool openStore(SheetStore &store, const SheetProgram &program,
                SheetStore::ReadCheck check = SheetStore::ReadCheck::Whole)
 {
     QString error;
     if (store.openForReading(&error, check) || store.isPartial())
+        return true;
+    if (askedPassword(store) && store.openForReading(&error, check))
         return true;
     complain(program, QStringLiteral("无法读取计算书 %1 (cannot read the calculation sheet: %2)")
                           .arg(store.path(), error));
@@ -307,7 +327,16 @@ int initServer(int argc, char *argv[], const SheetProgram &program, const Option
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         server.configure(db);
-        if (!db.open()) {
+        bool open = db.open();
+        // The owner's password, typed on the terminal when the server wants it.
+        if (!open && db.lastError().text().contains(QLatin1String("no password supplied"))) {
+            const QString password = TerminalPassword::ask(passwordPrompt(server));
+            if (!password.isEmpty()) {
+                db.setPassword(password);
+                open = db.open();
+            }
+        }
+        if (!open) {
             complain(program, QStringLiteral("无法连接服务器 %1 (cannot connect: %2)")
                                   .arg(server.text(), db.lastError().text().trimmed()));
         } else {
@@ -341,6 +370,8 @@ int copyProject(int argc, char *argv[], const SheetProgram &program, const Optio
     if (!openStore(source, program))
         return Failure;
     target.open();
+    if (target.state() == SheetStore::State::Closed && askedPassword(target))
+        target.open();
     if (target.state() != SheetStore::State::OnDisk) {
         complain(program, QStringLiteral("无法写入 %1 (cannot write there: %2)")
                               .arg(target.path(), target.lastError()));

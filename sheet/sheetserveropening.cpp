@@ -2,6 +2,7 @@
 
 #include "sheetserveropening.h"
 
+#include "sheetpasswords.h"
 #include "sheetserverschema.h"
 #include "sheetstoreopening.h"
 #include "sheetstoreprojects.h"
@@ -34,7 +35,7 @@ void SheetServerOpening::open(bool forReading)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_context.connection);
         m_context.server.configure(db);
-        db.setPassword(m_context.password);
+        db.setPassword(SheetPasswords::of(m_context.server));
         if (!db.open()) {
             m_context.error = serverError(db.lastError());
         } else {
@@ -67,6 +68,7 @@ void SheetServerOpening::open(bool forReading)
         }
     }
     if (outcome != Outcome::Ready) {
+        m_tried = true;
         m_context.closeConnection();
         m_context.state = SheetStore::State::Closed;
         m_context.report(outcome == Outcome::Newer ? SheetStore::Notice::NewerVersion
@@ -77,9 +79,11 @@ void SheetServerOpening::open(bool forReading)
     m_lastTry = 0;
     m_context.needsPassword = false;
     m_context.schemaVersion = SheetStore::SchemaVersion;
-    // Back after being away: whatever shows the 计算书 reads it again.
-    const bool back = m_everOpened && !forReading;
-    m_everOpened = true;
+    // Back after being away, or there at last after a first try failed
+    // (the window may show the empty store already): whatever shows the
+    // 计算书 reads it again.
+    const bool back = m_tried && !forReading;
+    m_tried = true;
     m_context.forgetReport(SheetStore::Notice::ServerUnreachable);
     if (forReading) {
         m_context.state = SheetStore::State::ReadOnly;
@@ -100,14 +104,40 @@ void SheetServerOpening::open(bool forReading)
 }
 
 // Why a server refused the connection, told plainly where it is the password.
+// libpq's own text comes in lines, tab-indented: it is told as one sentence.
 QString SheetServerOpening::serverError(const QSqlError &error)
 {
-    const QString text = error.databaseText().trimmed().isEmpty() ? error.text().trimmed()
-                                                                  : error.databaseText().trimmed();
+    const QString raw =
+        error.databaseText().trimmed().isEmpty() ? error.text() : error.databaseText();
+    const QString text = sentence(raw);
     m_context.needsPassword = text.contains(QLatin1String("no password supplied"));
     if (m_context.needsPassword)
         return QStringLiteral("服务器要求输入密码");
-    if (text.contains(QLatin1String("password authentication failed")))
-        return QStringLiteral("服务器拒绝了用户名或密码 (%1)").arg(text);
-    return QStringLiteral("无法连接计算书服务器 (%1)").arg(text);
+    if (text.contains(QLatin1String("password authentication failed"))) {
+        // A wrong password typed is asked for again, not tried again.
+        if (!SheetPasswords::of(m_context.server).isEmpty()) {
+            SheetPasswords::forget(m_context.server);
+            m_context.needsPassword = true;
+        }
+        return QStringLiteral("服务器拒绝了用户名或密码（%1）").arg(text);
+    }
+    return QStringLiteral("无法连接计算书服务器（%1）").arg(text);
+}
+
+QString SheetServerOpening::sentence(const QString &libpqText)
+{
+    QStringList parts;
+    for (const QString &line : libpqText.split(QLatin1Char('\n'))) {
+        QString part = line.simplified();
+        if (part.isEmpty())
+            continue;
+        part[0] = part.at(0).toUpper();
+        parts << part;
+    }
+    // "…failed: Connection refused" and its hint, as two sentences.
+    for (int i = 0; i + 1 < parts.size(); ++i) {
+        if (!QStringLiteral(".?!:;").contains(parts.at(i).back()))
+            parts[i] += QLatin1Char('.');
+    }
+    return parts.join(QLatin1Char(' '));
 }

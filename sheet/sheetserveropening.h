@@ -23,9 +23,10 @@ public:
 
 private:
     QString serverError(const QSqlError &error);
+    static QString sentence(const QString &libpqText);
 
     SheetStoreContext &m_context;
     SheetStoreOpening &m_opening;
     qint64 m_lastTry = 0; // ms since 1970; 0: try at once
-    bool m_everOpened = false;
+    bool m_tried = false; // opened or failed once: a later opening is a coming back
 };

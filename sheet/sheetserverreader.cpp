@@ -1,5 +1,7 @@
 #include "sheetserverreader.h"
 
+#include "sheetpasswords.h"
+
 #include "sheetlocaltimes.h"
 #include "sheetstatement.h"
 #include "sheetstoresql.h"
@@ -238,7 +240,8 @@ void SheetServerReader::start(const ReadScope &scope)
                            : QString())
             .arg(tieBreak(order));
     m_cursor.feed = std::make_unique<SheetServerFeed>(m_context.server.connectionString().toUtf8(),
-                                                      m_context.password.toUtf8(), sql.toUtf8());
+                                                      SheetPasswords::of(m_context.server).toUtf8(),
+                                                      sql.toUtf8());
     m_cursor.open = true;
     m_cursor.projectId = scope.projectId;
     m_cursor.lastOrder = scope.afterOrder;

@@ -91,6 +91,26 @@ const char *const ServerVersion2[] = {
     "CREATE UNIQUE INDEX item_place ON item(project_id, ord)",
 };
 
+// Version 3: the tables' version is the owner's alone to change. Estimators
+// write their settings into meta, so they may change its rows; the row that
+// says which version the tables are is refused to anyone but the tables'
+// owner (or a member of that role), whatever rights were granted.
+const char *const ServerVersion3[] = {
+    "CREATE OR REPLACE FUNCTION meta_version_kept() RETURNS trigger LANGUAGE plpgsql AS $$"
+    " BEGIN"
+    " IF ((TG_OP <> 'INSERT' AND OLD.key = 'schema-version')"
+    " OR (TG_OP <> 'DELETE' AND NEW.key = 'schema-version'))"
+    " AND NOT pg_has_role(current_user,"
+    " (SELECT relowner FROM pg_class WHERE oid = TG_RELID), 'USAGE') THEN"
+    " RAISE EXCEPTION 'only the owner of the tables changes their version';"
+    " END IF;"
+    " IF TG_OP = 'DELETE' THEN RETURN OLD; END IF;"
+    " RETURN NEW;"
+    " END $$",
+    "CREATE OR REPLACE TRIGGER meta_version_kept BEFORE INSERT OR UPDATE OR DELETE ON meta"
+    " FOR EACH ROW EXECUTE FUNCTION meta_version_kept()",
+};
+
 struct Step
 {
     const char *const *statements;
@@ -103,7 +123,7 @@ template <int N> constexpr Step step(const char *const (&statements)[N])
 }
 
 // Step n moves version n to n + 1.
-const Step Steps[] = {step(ServerVersion1), step(ServerVersion2)};
+const Step Steps[] = {step(ServerVersion1), step(ServerVersion2), step(ServerVersion3)};
 
 QString errorOf(const QSqlQuery &query)
 {

@@ -11,7 +11,7 @@ class QSqlDatabase;
 class SheetServerSchema
 {
 public:
-    static constexpr int Version = 2;
+    static constexpr int Version = 3;
 
     // The version of the tables; 0 when the database has none of ours, -1
     // when it cannot be read (error says why).

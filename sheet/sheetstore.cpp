@@ -1,5 +1,8 @@
 #include "sheetstore.h"
 
+#include "sheetlocalsettings.h"
+#include "sheetpasswords.h"
+
 #include "sheetstorecarryover.h"
 #include "sheetstorecontext.h"
 #include "sheetstoreitems.h"
@@ -129,7 +132,7 @@ bool SheetStore::serverNeedsPassword() const
 
 void SheetStore::setServerPassword(const QString &password)
 {
-    m_context->password = password;
+    SheetPasswords::keep(m_context->server, password);
     m_opening->tryServerNow();
 }
 
@@ -485,8 +488,16 @@ bool SheetStore::setSetting(const QString &key, const QByteArray &value)
     return setMeta(key, value, Sharing::Personal);
 }
 
+// A viewer on a server keeps its own settings on this computer.
+bool SheetStore::keepsSettingsHere() const
+{
+    return m_context->isServer() && m_context->state == State::ReadOnlyFolder;
+}
+
 QByteArray SheetStore::meta(const QString &key, Sharing sharing) const
 {
+    if (sharing == Sharing::Personal && keepsSettingsHere())
+        return SheetLocalSettings::value(m_context->server, key);
     if (!QSqlDatabase::contains(m_context->connection))
         return QByteArray();
     QSqlQuery query(QSqlDatabase::database(m_context->connection, false));
@@ -503,6 +514,12 @@ QByteArray SheetStore::meta(const QString &key, Sharing sharing) const
 bool SheetStore::setMeta(const QString &key, const QByteArray &value, Sharing sharing)
 {
     const bool personal = sharing == Sharing::Personal;
+    if (personal && keepsSettingsHere()) {
+        if (SheetLocalSettings::setValue(m_context->server, key, value))
+            return true;
+        m_context->error = QStringLiteral("本机的设置文件不能写入");
+        return false;
+    }
     return m_context->change(
         [&](QSqlQuery &query) {
             SheetSql::prepare(

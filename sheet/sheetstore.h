@@ -316,6 +316,7 @@ private:
         Shared
     };
     QByteArray meta(const QString &key, Sharing sharing) const;
+    bool keepsSettingsHere() const;
     bool setMeta(const QString &key, const QByteArray &value, Sharing sharing);
 
     // The carry-over builds its fresh file through a store of its own.

@@ -95,7 +95,6 @@ struct SheetStoreContext
     // Valid: the store is this server's, not the SQLite file at path.
     SheetServer server;
     // Typed when the server asked for one; never written anywhere.
-    QString password;
     bool needsPassword = false; // the server asked for one that was not given
     // The revision this change's transaction took; see begin().
     qint64 changeRevision = 0;

@@ -11,6 +11,7 @@
 #include "sheetstorerecovery.h"
 #include "sheetstoreschema.h"
 #include "sheetstoresql.h"
+#include "sheetstorewriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +77,9 @@ bool shorterThanItsHeader(const QByteArray &header, qint64 fileSize)
 // made): then the store is opened again, as at the start.
 void SheetStoreOpening::reopenIfWritable()
 {
-    if (m_context.state != SheetStore::State::ReadOnlyFolder ||
+    // A role that may only read does not change while the program runs: a
+    // viewer is never connected anew for writes it cannot make.
+    if (m_context.state != SheetStore::State::ReadOnlyFolder || m_context.isServer() ||
         !folderWritable(QFileInfo(m_context.path).absolutePath()))
         return;
     m_context.closeConnection();
@@ -162,7 +165,7 @@ void SheetStoreOpening::settle(Outcome outcome, State ready)
 // calculations wait in memory.
 void SheetStoreOpening::openInReadOnlyFolder()
 {
-    const QString reason = QStringLiteral("the folder of %1 cannot be written").arg(m_context.path);
+    const QString reason = SheetStoreWriter::readOnlyReason(m_context);
     if (!QFileInfo::exists(m_context.path)) {
         m_context.error = reason;
         openMemory(SheetStore::Notice::Unavailable);

@@ -10,6 +10,8 @@
 #include "sheetstoresql.h"
 #include "sheettext.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
@@ -102,10 +104,19 @@ bool SheetStoreWriter::writePending(int countBefore)
     return written;
 }
 
+QString SheetStoreWriter::readOnlyReason(const SheetStoreContext &context)
+{
+    return context.isServer()
+               ? QStringLiteral("你在服务器 %1 上的用户只能查看计算书，不能写入")
+                     .arg(context.server.displayName())
+               : QStringLiteral("计算书文件所在的文件夹 %1 不能写入")
+                     .arg(QDir::toNativeSeparators(QFileInfo(context.path).absolutePath()));
+}
+
 bool SheetStoreWriter::writeItem(const Pending &waiting, SheetItem *item)
 {
     if (m_context.state == SheetStore::State::ReadOnlyFolder) {
-        m_context.error = QStringLiteral("the folder of %1 cannot be written").arg(m_context.path);
+        m_context.error = readOnlyReason(m_context);
         return false;
     }
     if (m_context.state == SheetStore::State::CarryingOver) {

@@ -28,6 +28,8 @@ public:
     // failure), and every shown row of a project hidden under one.
     static qint64 nextBatch(QSqlQuery &query);
     static int hideProjectRows(QSqlQuery &query, qint64 project, qint64 batch);
+    // Why nothing can be written to a store that may only be read.
+    static QString readOnlyReason(const SheetStoreContext &context);
 
 private:
     bool writePending(int countBefore);

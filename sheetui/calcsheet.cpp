@@ -89,20 +89,19 @@ void CalcSheet::wireStore()
 // calculations still wait for the store in use.
 void CalcSheet::chooseStore()
 {
-    SheetServerDialog dialog(m_store, SheetServerChoice::kept(), m_window);
+    const QString inUse = m_store->isServer() ? m_store->server().text() : QString();
+    // Shown as in use (a run pointed at a server by --sheet-server too).
+    SheetServerDialog dialog(m_store, inUse, m_window);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString chosen = dialog.chosenServer();
-    const QString inUse = m_store->isServer() ? m_store->server().text() : QString();
-    if (chosen == inUse && SheetServerChoice::kept() == chosen)
+    if (chosen == inUse)
         return;
     if (!SheetServerChoice::keep(chosen)) {
         sayInWindow(QStringLiteral("无法保存这个选择：%1 不能写入。")
                         .arg(QDir::toNativeSeparators(SheetServerChoice::keptPath())));
         return;
     }
-    if (chosen == inUse)
-        return;
     if (m_store->pendingCount() > 0) {
         sayInWindow(QStringLiteral("还有 %1 项等待写入现在的计算书：写入后再换，"
                                    "或重新启动程序后使用新的选择。")
@@ -401,7 +400,12 @@ void CalcSheet::showBeside(QPointer<QMessageBox> &notice, const QString &name, c
     notice->setObjectName(name);
     notice->setAttribute(Qt::WA_DeleteOnClose);
     notice->setWindowModality(Qt::NonModal);
+    // Never takes the keys being typed into the calculator.
+    notice->setAttribute(Qt::WA_ShowWithoutActivating);
+    const bool typing = m_mainWindow && m_mainWindow->isActiveWindow();
     notice->show();
+    if (typing)
+        m_mainWindow->activateWindow();
     returnFocus(before);
 }
 
@@ -413,6 +417,10 @@ void CalcSheet::showWindow()
     if (!m_window) {
         m_window = new SheetWindow(m_store, m_programTitle);
         connect(m_window, &SheetWindow::serverRequested, this, &CalcSheet::chooseStore);
+        connect(m_window, &SheetWindow::passwordRequested, this, [this] {
+            if (m_serverWatch)
+                m_serverWatch->ask();
+        });
         connect(m_window, &SheetWindow::editRequested, this, &CalcSheet::editItem);
         connect(m_window, &SheetWindow::recordRequested, this, &CalcSheet::recordLatest);
         if (!m_window->hasSavedGeometry())
@@ -467,7 +475,8 @@ void CalcSheet::tellUser(SheetStore::Notice kind, const QString &path)
     // A password is asked for instead.
     if (kind == SheetStore::Notice::ServerUnreachable && m_store->serverNeedsPassword())
         return;
-    if (kind == SheetStore::Notice::WriteFailed || kind == SheetStore::Notice::ServerUnreachable) {
+    if (kind == SheetStore::Notice::WriteFailed || kind == SheetStore::Notice::ServerUnreachable ||
+        (kind == SheetStore::Notice::ReadOnly && m_store->isServer())) {
         showBeside(m_writeNotice, QStringLiteral("sheetWriteNotice"), text);
         return;
     }

@@ -17,9 +17,14 @@ SheetServerBar::SheetServerBar(SheetStore *store, QWidget *parent) : QWidget(par
                                                    " PostgreSQL 服务器上；在两者之间复制工程"),
                                     QStringLiteral("sheetServerButton"), this);
     connect(m_button, &QPushButton::clicked, this, &SheetServerBar::serverRequested);
+    m_password = SheetLook::barButton(QStringLiteral("输入密码…"),
+                                      QStringLiteral("服务器要求输入密码：输入后即写入等待的计算"),
+                                      QStringLiteral("sheetPasswordButton"), this);
+    connect(m_password, &QPushButton::clicked, this, &SheetServerBar::passwordRequested);
     auto *layout = new QHBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_place);
+    layout->addWidget(m_password);
     layout->addWidget(m_button);
     setLayout(layout);
     refresh();
@@ -30,6 +35,8 @@ QString SheetServerBar::placeText() const
     if (!m_store->isServer())
         return QStringLiteral("本机文件");
     const QString server = QStringLiteral("服务器 ") + m_store->server().displayName();
+    if (m_store->state() == SheetStore::State::Closed && m_store->serverNeedsPassword())
+        return server + QStringLiteral("（需要密码，%1 项等待写入）").arg(m_store->pendingCount());
     if (m_store->state() == SheetStore::State::Closed)
         return server + QStringLiteral("（连接不上，%1 项等待写入）").arg(m_store->pendingCount());
     if (m_store->state() == SheetStore::State::ReadOnlyFolder)
@@ -40,8 +47,16 @@ QString SheetServerBar::placeText() const
 void SheetServerBar::refresh()
 {
     const QString text = placeText();
-    m_place->setText(text);
     const bool away = m_store->isServer() && m_store->state() == SheetStore::State::Closed;
-    m_place->setToolTip(away ? m_store->lastError() : QStringLiteral("计算书：") + m_store->path());
-    m_place->setMaximumWidth(QFontMetrics(font()).averageCharWidth() * 48);
+    m_password->setVisible(away && m_store->serverNeedsPassword());
+    // Never cut behind the buttons: shortened in the middle if need be,
+    // and whole, with the reason, in the tooltip.
+    const QFontMetrics metrics(m_place->font());
+    const int room = metrics.averageCharWidth() * 48;
+    const QString shown = metrics.elidedText(text, Qt::ElideMiddle, room);
+    m_place->setText(shown);
+    m_place->setMinimumWidth(metrics.horizontalAdvance(shown));
+    const QString detail =
+        away ? m_store->lastError() : QStringLiteral("计算书：") + m_store->path();
+    m_place->setToolTip(text + QLatin1Char('\n') + detail);
 }

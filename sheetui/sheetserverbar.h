@@ -20,6 +20,8 @@ public:
 
 Q_SIGNALS:
     void serverRequested();
+    // 输入密码…: the server wants a password that was not given.
+    void passwordRequested();
 
 public Q_SLOTS:
     void refresh();
@@ -28,4 +30,5 @@ private:
     SheetStore *m_store;
     QLabel *m_place = nullptr;
     QPushButton *m_button = nullptr;
+    QPushButton *m_password = nullptr;
 };

@@ -4,28 +4,33 @@
 #include "sheetlook.h"
 #include "sheetstore.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
 
 namespace {
 
+QString promptText(const QString &server)
+{
+    return QStringLiteral("服务器 %1 要求输入密码（只在本次运行中使用，不会保存）：").arg(server);
+}
+
 QString dialogPassword(QWidget *parent, const QString &server)
 {
-    return QInputDialog::getText(parent, QStringLiteral("计算书服务器"),
-                                 QStringLiteral("服务器 %1 要求输入密码（只在本次运行中使用，"
-                                                "不会保存）：")
-                                     .arg(server),
+    return QInputDialog::getText(parent, QStringLiteral("计算书服务器"), promptText(server),
                                  QLineEdit::Password);
 }
 
 SheetServerDialog::AskPassword s_askPassword = dialogPassword;
+bool s_askSet = false;
 
 } // namespace
 
@@ -41,7 +46,32 @@ SheetServerDialog::SheetServerDialog(SheetStore *store, const QString &kept, QWi
 
 void SheetServerDialog::setAskPassword(AskPassword function)
 {
+    s_askSet = bool(function);
     s_askPassword = function ? std::move(function) : AskPassword(dialogPassword);
+}
+
+void SheetServerDialog::askPasswordBeside(QWidget *parent, const QString &server, QObject *context,
+                                          const std::function<void(const QString &)> &done)
+{
+    if (s_askSet) {
+        QTimer::singleShot(0, context,
+                           [parent, server, done] { done(s_askPassword(parent, server)); });
+        return;
+    }
+    auto *dialog = new QInputDialog(parent);
+    dialog->setObjectName(QStringLiteral("sheetPasswordPrompt"));
+    dialog->setWindowTitle(QStringLiteral("计算书服务器"));
+    dialog->setLabelText(promptText(server));
+    dialog->setTextEchoMode(QLineEdit::Password);
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+    QObject::connect(dialog, &QInputDialog::textValueSelected, context, done);
+    QObject::connect(dialog, &QDialog::rejected, context, [done] { done(QString()); });
+    QWidget *typing = QApplication::activeWindow();
+    dialog->show();
+    if (typing)
+        typing->activateWindow();
 }
 
 QString SheetServerDialog::askPassword(QWidget *parent, const QString &server)
@@ -92,6 +122,11 @@ void SheetServerDialog::layOut()
         this);
     hint->setWordWrap(true);
     SheetLook::greyText(hint);
+    // Wrapped at a width of its own, so that the dialog is as tall as every
+    // line of the help and of the answer needs.
+    const int lineWidth = QFontMetrics(font()).averageCharWidth() * 64;
+    hint->setMinimumWidth(lineWidth);
+    m_result->setMinimumWidth(lineWidth);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_useButton = buttons->button(QDialogButtonBox::Ok);
     m_useButton->setText(QStringLiteral("使用"));
@@ -111,6 +146,7 @@ void SheetServerDialog::layOut()
     layout->addWidget(m_copyButton, 0, Qt::AlignLeft);
     layout->addStretch(1);
     layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     setLayout(layout);
 }
 
@@ -191,4 +227,7 @@ void SheetServerDialog::copyProject()
 void SheetServerDialog::tell(const QString &text)
 {
     m_result->setText(text);
+    // Every line of a long reason: the dialog grows to hold it.
+    if (isVisible())
+        resize(width(), qMax(height(), sizeHint().height()));
 }

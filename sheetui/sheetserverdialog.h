@@ -28,6 +28,10 @@ public:
     QString chosenServer() const;
     static void setAskPassword(AskPassword function);
     static QString askPassword(QWidget *parent, const QString &server);
+    // Asks beside the calculator, neither modal nor taking the keys being
+    // typed; done() gets what was typed (empty: nothing) while context lives.
+    static void askPasswordBeside(QWidget *parent, const QString &server, QObject *context,
+                                  const std::function<void(const QString &)> &done);
 
 private:
     void createParts(const QString &kept);

@@ -19,29 +19,48 @@ SheetServerWatch::SheetServerWatch(SheetStore *store, QWidget *mainWindow)
 
 void SheetServerWatch::serverAway()
 {
-    m_timer->start();
-    if (!m_store->serverNeedsPassword() || m_asking)
+    // A viewer's role never comes to write: nothing is tried again for it.
+    if (m_store->state() != SheetStore::State::ReadOnlyFolder)
+        m_timer->start();
+    askIfWanted();
+}
+
+// Once per run unless the user asks (the window's 输入密码…): a server that
+// came back wanting a password is asked for it as surely as one that wanted
+// it at the start.
+void SheetServerWatch::askIfWanted()
+{
+    if (m_store->serverNeedsPassword() && !m_asked)
+        ask();
+}
+
+void SheetServerWatch::ask()
+{
+    if (m_asking)
         return;
-    // Asked once, after the current event: a calculation in progress ends
-    // first. Given nothing, the items wait and 服务器… can try again.
-    QTimer::singleShot(0, this, [this] {
-        m_asking = true;
-        const QString password =
-            SheetServerDialog::askPassword(m_mainWindow, m_store->server().displayName());
-        m_asking = false;
-        if (password.isEmpty())
-            return;
-        m_store->setServerPassword(password);
-        retry();
-    });
+    m_asking = true;
+    m_asked = true;
+    // After the current event: a calculation in progress ends first. Given
+    // nothing, the items wait and the window offers to ask again.
+    SheetServerDialog::askPasswordBeside(m_mainWindow, m_store->server().displayName(), this,
+                                         [this](const QString &password) {
+                                             m_asking = false;
+                                             if (password.isEmpty())
+                                                 return;
+                                             m_store->setServerPassword(password);
+                                             m_asked = false; // a wrong one is asked for again
+                                             retry();
+                                         });
 }
 
 void SheetServerWatch::retry()
 {
     if (m_store->state() == SheetStore::State::Closed)
         m_store->open();
-    if (m_store->state() == SheetStore::State::Closed)
+    if (m_store->state() == SheetStore::State::Closed) {
+        askIfWanted();
         return;
-    if (m_store->retryPending())
+    }
+    if (m_store->state() == SheetStore::State::ReadOnlyFolder || m_store->retryPending())
         m_timer->stop();
 }

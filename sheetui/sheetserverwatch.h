@@ -22,12 +22,16 @@ public:
 
     // After a notice that the server refused or could not be reached.
     void serverAway();
+    // The password, asked for now (the window's 输入密码…).
+    void ask();
 
 private:
     void retry();
+    void askIfWanted();
 
     SheetStore *m_store;
     QPointer<QWidget> m_mainWindow;
     QTimer *m_timer;
     bool m_asking = false;
+    bool m_asked = false;
 };

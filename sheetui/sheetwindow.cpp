@@ -232,6 +232,7 @@ void SheetWindow::connectSignals()
     connect(m_store, &SheetStore::changedOnServer, this, &SheetWindow::refreshIfChanged);
     connect(m_store, &SheetStore::pendingChanged, m_server, &SheetServerBar::refresh);
     connect(m_server, &SheetServerBar::serverRequested, this, &SheetWindow::serverRequested);
+    connect(m_server, &SheetServerBar::passwordRequested, this, &SheetWindow::passwordRequested);
 }
 
 void SheetWindow::changeEvent(QEvent *event)

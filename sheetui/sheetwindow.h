@@ -76,6 +76,7 @@ Q_SIGNALS:
     void recordRequested();
     // 服务器…: where this program's 计算书 is kept.
     void serverRequested();
+    void passwordRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;

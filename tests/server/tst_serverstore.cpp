@@ -669,7 +669,7 @@ void TestServerStore::commandLine()
     QCOMPARE(
         run({QStringLiteral("--init-server"), QStringLiteral("--sheet-server"), admin}, &output),
         0);
-    QVERIFY2(output.contains(QStringLiteral("从第 1 版升到第 2 版")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("从第 1 版升到第 3 版")), qPrintable(output));
     QCOMPARE(m_fixture.count(QStringLiteral("SELECT count(DISTINCT (project_id, ord)) FROM item")),
              m_fixture.count(QStringLiteral("SELECT count(*) FROM item")));
     QCOMPARE(
@@ -704,8 +704,8 @@ void TestServerStore::readmeRecipe()
     const QString passFile = work.filePath(QStringLiteral("pgpass"));
     QFile pass(passFile);
     QVERIFY(pass.open(QIODevice::WriteOnly));
-    pass.write("*:*:*:calcsheet_owner:owner-secret\n*:*:*:zhang:zhang-secret\n"
-               "*:*:*:wang:wang-secret\n");
+    // The owner's password is typed when asked (step 2), not kept.
+    pass.write("*:*:*:zhang:zhang-secret\n*:*:*:wang:wang-secret\n");
     pass.close();
     pass.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     qputenv("PGPASSFILE", passFile.toLocal8Bit());
@@ -735,12 +735,38 @@ void TestServerStore::readmeRecipe()
     failed = runFile(roles, superuser);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     const QString owner = firm.conninfo(QStringLiteral("calcsheet_owner"));
+    // Step 2 on a terminal (script(1) gives it one), the password typed
+    // when asked and never echoed.
     QProcess init;
-    init.start(QStringLiteral(SHEET_CLI_BIN),
-               {QStringLiteral("--sheet-server"), owner, QStringLiteral("--init-server")});
+    init.setProcessChannelMode(QProcess::MergedChannels);
+    init.start(QStringLiteral("script"), {QStringLiteral("-qec"),
+                                          QStringLiteral("'%1' --sheet-server '%2' --init-server")
+                                              .arg(QStringLiteral(SHEET_CLI_BIN), owner),
+                                          QStringLiteral("/dev/null")});
+    QVERIFY(init.waitForStarted());
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += init.readAll()).contains("password"), 30000);
+    init.write("owner-secret\n");
     QVERIFY(init.waitForFinished(60000));
-    QVERIFY2(init.exitCode() == 0, init.readAllStandardError().constData());
+    said += init.readAll();
+    QVERIFY2(init.exitCode() == 0, said.constData());
+    QVERIFY2(!said.contains("owner-secret"), said.constData());
+    // For the rest of the recipe the owner's password file holds it.
+    QVERIFY(pass.open(QIODevice::Append));
+    pass.write("*:*:*:calcsheet_owner:owner-secret\n");
+    pass.close();
     failed = runFile(grants, owner);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    // An estimator may not say the tables are of another version; a table a
+    // later version adds is granted by default.
+    const QString zhangLogin = firm.conninfo(QStringLiteral("zhang"));
+    QVERIFY(!runFile(QStringLiteral("UPDATE meta SET value = convert_to('9', 'UTF8')"
+                                    " WHERE key = 'schema-version';"),
+                     zhangLogin)
+                 .isEmpty());
+    failed = runFile(QStringLiteral("CREATE TABLE later (n integer);"), owner);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    failed = runFile(QStringLiteral("INSERT INTO later VALUES (1);"), zhangLogin);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
 
     SheetStore zhang(SheetServer::parse(firm.conninfo(QStringLiteral("zhang"))));

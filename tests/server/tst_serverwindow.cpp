@@ -1,13 +1,17 @@
 // The 计算书 window on a server: others' commits shown at once with the
-// selection kept, a role that may only read, 服务器… choosing the store and
-// copying a project, and the password asked for and never kept.
+// selection kept and a 备注 being typed left open, a role that may only
+// read, 服务器… choosing the store and copying a project, and the password
+// asked for once, also when the server comes back wanting one, and never
+// kept.
 
 #include "calcsheet.h"
 #include "serverfixture.h"
 #include "sheetfixtures.h"
+#include "sheetpasswords.h"
 #include "sheetprojectbar.h"
 #include "sheetserverchoice.h"
 #include "sheetserverdialog.h"
+#include "sheetserverwatch.h"
 #include "sheetstore.h"
 #include "sheettablemodel.h"
 #include "sheetwindow.h"
@@ -16,6 +20,8 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QtTest>
@@ -50,6 +56,10 @@ private Q_SLOTS:
     void serverChosenAndProjectCopied();
     void passwordAskedNeverKept();
     void serverAwayAndBack();
+    void remarkBeingTypedOutlivesOthersCommit();
+    void passwordAskedWhenServerComesBack();
+    void runsServerShownInDialog();
+    void viewerNeverRetried();
 
 private:
     ServerFixture m_fixture;
@@ -74,6 +84,9 @@ void TestServerWindow::init()
 void TestServerWindow::cleanup()
 {
     SheetServerDialog::setAskPassword(nullptr);
+    SheetPasswords::forget(m_fixture.server());
+    SheetServerChoice::chooseForThisRun(QString());
+    qputenv("PGPASSFILE", m_fixture.passFile().toLocal8Bit());
     m_main.reset();
     QFile::remove(SheetServerChoice::keptPath());
 }
@@ -153,6 +166,14 @@ void TestServerWindow::readOnlyRoleOnlyLooks()
 
 void TestServerWindow::serverChosenAndProjectCopied()
 {
+    // No password file: the password is asked once for everything.
+    QTemporaryDir home;
+    qputenv("PGPASSFILE", home.filePath(QStringLiteral("none")).toLocal8Bit());
+    int asked = 0;
+    SheetServerDialog::setAskPassword([&asked](QWidget *, const QString &) {
+        ++asked;
+        return QStringLiteral("writer-secret");
+    });
     CalcSheet sheet(QStringLiteral("Pilecalc"), m_main.get());
     sheet.start();
     QVERIFY(!sheet.store()->isServer());
@@ -166,6 +187,7 @@ void TestServerWindow::serverChosenAndProjectCopied()
     onNextModal<SheetServerDialog>([&](SheetServerDialog *dialog) {
         dialog->findChild<QRadioButton *>(QStringLiteral("serverRemoteChoice"))->setChecked(true);
         dialog->findChild<QLineEdit *>(QStringLiteral("serverEdit"))->setText(server);
+        button(dialog, QStringLiteral("serverTryButton"))->click();
         button(dialog, QStringLiteral("serverCopyButton"))->click();
         copied = dialog->findChild<QLabel *>(QStringLiteral("serverResult"))->text();
         dialog->accept();
@@ -176,7 +198,12 @@ void TestServerWindow::serverChosenAndProjectCopied()
     QVERIFY(sheet.store()->isServer());
     QCOMPARE(SheetServerChoice::kept(), server);
     QVERIFY(sheet.window());
-    QVERIFY(placeOf(sheet.window()).contains(QStringLiteral("服务器")));
+    QTRY_COMPARE(placeOf(sheet.window()),
+                 QStringLiteral("服务器 ") + sheet.store()->server().displayName());
+    QCOMPARE(asked, 1);
+    // The server's projects at once, nothing done in the window.
+    auto *selector = sheet.window()->findChild<QComboBox *>(QStringLiteral("projectSelector"));
+    QTRY_VERIFY(selector->findText(QStringLiteral("1号楼")) >= 0);
     QVERIFY(sheet.store()->setCurrentProject(sheet.store()->projectId(QStringLiteral("1号楼"))));
     QTRY_COMPARE(sheet.window()->model()->rowCount(), 6);
     // And back to this computer's file.
@@ -240,6 +267,115 @@ void TestServerWindow::serverAwayAndBack()
     QTRY_COMPARE_WITH_TIMEOUT(sheet.store()->pendingCount(), 0, 10000);
     QTRY_COMPARE(sheet.window()->model()->rowCount(), 6);
     QVERIFY(!placeOf(sheet.window()).contains(QStringLiteral("等待")));
+}
+
+// A colleague's commit while a 备注 is typed: the editor stays, with its
+// text; once it is saved the window reads the colleague's item too.
+void TestServerWindow::remarkBeingTypedOutlivesOthersCommit()
+{
+    SheetStore mine(m_fixture.server());
+    mine.open();
+    QVERIFY(mine.append(numbered(0)));
+    SheetWindow window(&mine, QStringLiteral("Pilecalc"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.model()->rowCount(), 3);
+    QLineEdit *editor = editRemark(window.table(), 0, QStringLiteral("L4"));
+    QVERIFY(editor);
+    QPointer<QLineEdit> open(editor);
+    SheetStore theirs(m_fixture.server(QStringLiteral("colleague")));
+    theirs.open();
+    QVERIFY(theirs.append(numbered(1)));
+    QTest::qWait(1500); // the server's notice has come and gone
+    QVERIFY(open);
+    QCOMPARE(open->text(), QStringLiteral("L4"));
+    QTest::keyClick(open, Qt::Key_Return);
+    QTRY_COMPARE(window.model()->rowCount(), 6);
+    QCOMPARE(theirs.rows().value(0).remark, QStringLiteral("L4"));
+}
+
+// Started while the server is down; it comes back wanting a password: asked
+// once, beside the calculator, and what waited is written.
+void TestServerWindow::passwordAskedWhenServerComesBack()
+{
+    QTemporaryDir home;
+    qputenv("PGPASSFILE", home.filePath(QStringLiteral("none")).toLocal8Bit());
+    QVERIFY(SheetServerChoice::keep(m_fixture.cluster.conninfo(QStringLiteral("writer"))));
+    int asked = 0;
+    SheetServerDialog::setAskPassword([&asked](QWidget *, const QString &) {
+        ++asked;
+        return QStringLiteral("writer-secret");
+    });
+    QVERIFY(m_fixture.cluster.stop());
+    CalcSheet sheet(QStringLiteral("Pilecalc"), m_main.get());
+    sheet.start();
+    sheet.record(numbered(0));
+    sheet.record(numbered(1));
+    QCOMPARE(sheet.store()->pendingCount(), 2);
+    sheet.showWindow();
+    QTRY_VERIFY(placeOf(sheet.window()).contains(QStringLiteral("2 项等待写入")));
+    // libpq's reason, as a sentence.
+    QVERIFY2(!sheet.store()->lastError().contains(QLatin1Char('\t')) &&
+                 !sheet.store()->lastError().contains(QLatin1Char('\n')),
+             qPrintable(sheet.store()->lastError()));
+    QCOMPARE(asked, 0);
+    QString error;
+    QVERIFY2(m_fixture.cluster.restart(&error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(sheet.store()->pendingCount(), 0, 15000);
+    QCOMPARE(asked, 1);
+    QTRY_COMPARE(sheet.window()->model()->rowCount(), 6);
+}
+
+// Pointed at a server for this run: 服务器… shows that one as in use.
+void TestServerWindow::runsServerShownInDialog()
+{
+    const QString server = m_fixture.cluster.conninfo(QStringLiteral("writer"));
+    SheetServerChoice::chooseForThisRun(server);
+    CalcSheet sheet(QStringLiteral("Pilecalc"), m_main.get());
+    sheet.start();
+    QVERIFY(sheet.store()->isServer());
+    sheet.showWindow();
+    bool remote = false;
+    QString shown;
+    onNextModal<SheetServerDialog>([&](SheetServerDialog *dialog) {
+        remote =
+            dialog->findChild<QRadioButton *>(QStringLiteral("serverRemoteChoice"))->isChecked();
+        shown = dialog->findChild<QLineEdit *>(QStringLiteral("serverEdit"))->text();
+        dialog->reject();
+    });
+    button(sheet.window(), QStringLiteral("sheetServerButton"))->click();
+    QVERIFY(remote);
+    QCOMPARE(shown, server);
+}
+
+// A viewer is never connected anew for writes it cannot make; what it
+// cannot write is told in Chinese; its window's size stays on this computer.
+void TestServerWindow::viewerNeverRetried()
+{
+    QVERIFY(SheetServerChoice::keep(m_fixture.cluster.conninfo(QStringLiteral("reader"))));
+    const auto sessions = [this] {
+        return m_fixture.count(QStringLiteral("SELECT coalesce(sum(extract(epoch FROM"
+                                              " backend_start))::bigint, 0) FROM pg_stat_activity"
+                                              " WHERE usename = 'reader'"));
+    };
+    {
+        CalcSheet sheet(QStringLiteral("Pilecalc"), m_main.get());
+        sheet.start();
+        QCOMPARE(sheet.store()->state(), SheetStore::State::ReadOnlyFolder);
+        sheet.record(numbered(0));
+        QCOMPARE(sheet.store()->pendingCount(), 1);
+        QVERIFY2(sheet.store()->pendingReason().contains(QStringLiteral("只能查看")),
+                 qPrintable(sheet.store()->pendingReason()));
+        const qint64 before = sessions();
+        QTest::qWait(SheetServerWatch::RetryMs + 1500);
+        QCOMPARE(sessions(), before);
+        QVERIFY(sheet.store()->setSetting(QStringLiteral("sheet-window-geometry"), "kept here"));
+        QCOMPARE(sheet.store()->setting(QStringLiteral("sheet-window-geometry")),
+                 QByteArray("kept here"));
+    }
+    QCOMPARE(
+        m_fixture.count(QStringLiteral("SELECT count(*) FROM meta WHERE key LIKE '%geometry%'")),
+        qint64(0));
 }
 
 QTEST_MAIN(TestServerWindow)
