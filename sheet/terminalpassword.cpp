@@ -28,7 +28,7 @@ public:
         if (m_ok) {
             termios quiet = m_mode;
             quiet.c_lflag &= ~tcflag_t(ECHO);
-            m_ok = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+            m_ok = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
         }
 #endif
     }
@@ -39,7 +39,7 @@ public:
 #ifdef Q_OS_WIN
         SetConsoleMode(m_input, m_mode);
 #else
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &m_mode);
+        tcsetattr(STDIN_FILENO, TCSANOW, &m_mode);
 #endif
     }
     EchoOff(const EchoOff &) = delete;

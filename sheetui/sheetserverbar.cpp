@@ -3,6 +3,7 @@
 #include "sheetlook.h"
 #include "sheetstore.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +13,10 @@ SheetServerBar::SheetServerBar(SheetStore *store, QWidget *parent) : QWidget(par
     m_place = new QLabel(this);
     m_place->setObjectName(QStringLiteral("sheetStorePlace"));
     SheetLook::greyText(m_place);
+    // As wide as the bar leaves it: refitted whenever that changes.
+    m_place->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_place->setMinimumWidth(QFontMetrics(m_place->font()).averageCharWidth() * 8);
+    m_place->installEventFilter(this);
     m_button = SheetLook::barButton(QStringLiteral("服务器…"),
                                     QStringLiteral("计算书记在本机文件中，还是团队共用的"
                                                    " PostgreSQL 服务器上；在两者之间复制工程"),
@@ -49,14 +54,32 @@ void SheetServerBar::refresh()
     const QString text = placeText();
     const bool away = m_store->isServer() && m_store->state() == SheetStore::State::Closed;
     m_password->setVisible(away && m_store->serverNeedsPassword());
-    // Never cut behind the buttons: shortened in the middle if need be,
-    // and whole, with the reason, in the tooltip.
-    const QFontMetrics metrics(m_place->font());
-    const int room = metrics.averageCharWidth() * 48;
-    const QString shown = metrics.elidedText(text, Qt::ElideMiddle, room);
-    m_place->setText(shown);
-    m_place->setMinimumWidth(metrics.horizontalAdvance(shown));
+    m_text = text;
+    fitPlace();
     const QString detail =
         away ? m_store->lastError() : QStringLiteral("计算书：") + m_store->path();
     m_place->setToolTip(text + QLatin1Char('\n') + detail);
+}
+
+// Never cut behind the buttons: shortened in the middle to the room the bar
+// leaves, and whole, with the reason, in the tooltip.
+void SheetServerBar::fitPlace()
+{
+    const QFontMetrics metrics(m_place->font());
+    m_place->setText(metrics.elidedText(m_text, Qt::ElideMiddle, m_place->width()));
+}
+
+QSize SheetServerBar::sizeHint() const
+{
+    const QFontMetrics metrics(m_place->font());
+    QSize hint = QWidget::sizeHint();
+    hint.rwidth() += qMin(metrics.horizontalAdvance(m_text), metrics.averageCharWidth() * 48);
+    return hint;
+}
+
+bool SheetServerBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_place && event->type() == QEvent::Resize)
+        fitPlace();
+    return QWidget::eventFilter(watched, event);
 }

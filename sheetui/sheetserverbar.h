@@ -17,6 +17,7 @@ public:
     SheetServerBar(SheetStore *store, QWidget *parent);
 
     QString placeText() const;
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void serverRequested();
@@ -26,8 +27,14 @@ Q_SIGNALS:
 public Q_SLOTS:
     void refresh();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void fitPlace();
+
     SheetStore *m_store;
+    QString m_text; // the place in full; the label shows what fits
     QLabel *m_place = nullptr;
     QPushButton *m_button = nullptr;
     QPushButton *m_password = nullptr;

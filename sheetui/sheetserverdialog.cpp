@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,6 +33,23 @@ QString dialogPassword(QWidget *parent, const QString &server)
 SheetServerDialog::AskPassword s_askPassword = dialogPassword;
 bool s_askSet = false;
 
+// To the right of the calculator, or its left, where the screen has room:
+// never over the fields being typed into.
+void besideOf(QWidget *dialog, const QWidget *parent)
+{
+    if (!parent || !parent->screen())
+        return;
+    const QRect area = parent->screen()->availableGeometry();
+    const QRect frame = parent->frameGeometry();
+    const int gap = 8;
+    QPoint at(frame.right() + gap, frame.top());
+    if (at.x() + dialog->width() > area.right())
+        at.setX(frame.left() - gap - dialog->width());
+    if (at.x() < area.left())
+        return;
+    dialog->move(at);
+}
+
 } // namespace
 
 SheetServerDialog::SheetServerDialog(SheetStore *store, const QString &kept, QWidget *parent)
@@ -51,7 +69,8 @@ void SheetServerDialog::setAskPassword(AskPassword function)
 }
 
 void SheetServerDialog::askPasswordBeside(QWidget *parent, const QString &server, QObject *context,
-                                          const std::function<void(const QString &)> &done)
+                                          const std::function<void(const QString &)> &done,
+                                          bool focus)
 {
     if (s_askSet) {
         QTimer::singleShot(0, context,
@@ -65,12 +84,16 @@ void SheetServerDialog::askPasswordBeside(QWidget *parent, const QString &server
     dialog->setTextEchoMode(QLineEdit::Password);
     dialog->setWindowModality(Qt::NonModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+    dialog->setAttribute(Qt::WA_ShowWithoutActivating, !focus);
     QObject::connect(dialog, &QInputDialog::textValueSelected, context, done);
     QObject::connect(dialog, &QDialog::rejected, context, [done] { done(QString()); });
     QWidget *typing = QApplication::activeWindow();
+    dialog->adjustSize();
+    besideOf(dialog, parent);
     dialog->show();
-    if (typing)
+    if (focus)
+        dialog->activateWindow();
+    else if (typing)
         typing->activateWindow();
 }
 

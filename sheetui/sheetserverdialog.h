@@ -28,10 +28,12 @@ public:
     QString chosenServer() const;
     static void setAskPassword(AskPassword function);
     static QString askPassword(QWidget *parent, const QString &server);
-    // Asks beside the calculator, neither modal nor taking the keys being
-    // typed; done() gets what was typed (empty: nothing) while context lives.
+    // Asks beside the calculator, not modal; unless the user asked for it
+    // (focus), it does not take the keys being typed. done() gets what was
+    // typed (empty: nothing) while context lives.
     static void askPasswordBeside(QWidget *parent, const QString &server, QObject *context,
-                                  const std::function<void(const QString &)> &done);
+                                  const std::function<void(const QString &)> &done,
+                                  bool focus = false);
 
 private:
     void createParts(const QString &kept);

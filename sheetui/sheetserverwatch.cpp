@@ -31,10 +31,10 @@ void SheetServerWatch::serverAway()
 void SheetServerWatch::askIfWanted()
 {
     if (m_store->serverNeedsPassword() && !m_asked)
-        ask();
+        ask(false);
 }
 
-void SheetServerWatch::ask()
+void SheetServerWatch::ask(bool focus)
 {
     if (m_asking)
         return;
@@ -42,15 +42,17 @@ void SheetServerWatch::ask()
     m_asked = true;
     // After the current event: a calculation in progress ends first. Given
     // nothing, the items wait and the window offers to ask again.
-    SheetServerDialog::askPasswordBeside(m_mainWindow, m_store->server().displayName(), this,
-                                         [this](const QString &password) {
-                                             m_asking = false;
-                                             if (password.isEmpty())
-                                                 return;
-                                             m_store->setServerPassword(password);
-                                             m_asked = false; // a wrong one is asked for again
-                                             retry();
-                                         });
+    SheetServerDialog::askPasswordBeside(
+        m_mainWindow, m_store->server().displayName(), this,
+        [this](const QString &password) {
+            m_asking = false;
+            if (password.isEmpty())
+                return;
+            m_store->setServerPassword(password);
+            m_asked = false; // a wrong one is asked for again
+            retry();
+        },
+        focus);
 }
 
 void SheetServerWatch::retry()

@@ -22,8 +22,9 @@ public:
 
     // After a notice that the server refused or could not be reached.
     void serverAway();
-    // The password, asked for now (the window's 输入密码…).
-    void ask();
+    // The password, asked for now (the window's 输入密码…: the prompt takes
+    // the keys).
+    void ask(bool focus = true);
 
 private:
     void retry();

@@ -4,6 +4,7 @@
 
 #include "serverfixture.h"
 #include "sheetfixtures.h"
+#include "sheetpasswords.h"
 #include "sheetserverschema.h"
 #include "sheetstore.h"
 #include "sheetsummary.h"
@@ -132,6 +133,8 @@ void TestServerStore::init()
 {
     QString error;
     QVERIFY2(m_fixture.freshTables(&error), qPrintable(error));
+    // A password typed is kept for the run: each test starts without one.
+    SheetPasswords::forget(m_fixture.server());
 }
 
 void TestServerStore::sameAsOnTheFile_data()
@@ -394,31 +397,39 @@ void TestServerStore::connectionDroppedInTransaction()
 void TestServerStore::readOnlyRoleChangesNothing_data()
 {
     QTest::addColumn<Change>("change");
-    QTest::newRow("calculation") << Change([](SheetStore &s) { return s.append(numbered(9)); });
-    QTest::newRow("new project") << Change(
-        [](SheetStore &s) { return s.createProject(QStringLiteral("新")) != 0; });
-    QTest::newRow("rename project") << Change(
-        [](SheetStore &s) { return s.renameProject(s.currentProject(), QStringLiteral("改")); });
+    QTest::addColumn<bool>("keptHere"); // done, on this computer only
+    QTest::newRow("calculation") << Change([](SheetStore &s) { return s.append(numbered(9)); })
+                                 << false;
+    QTest::newRow("new project") << Change([](SheetStore &s) {
+        return s.createProject(QStringLiteral("新")) != 0;
+    }) << false;
+    QTest::newRow("rename project") << Change([](SheetStore &s) {
+        return s.renameProject(s.currentProject(), QStringLiteral("改"));
+    }) << false;
     QTest::newRow("delete project")
-        << Change([](SheetStore &s) { return s.removeProject(s.currentProject()) != 0; });
+        << Change([](SheetStore &s) { return s.removeProject(s.currentProject()) != 0; }) << false;
     QTest::newRow("new 部位") << Change([](SheetStore &s) {
         return s.createSection(s.currentProject(), QStringLiteral("二层")) != 0;
-    });
-    QTest::newRow("备注") << Change(
-        [](SheetStore &s) { return s.setItemRemark(itemIdsOf(s).value(0), QStringLiteral("改")); });
-    QTest::newRow("calculation changed") << Change(
-        [](SheetStore &s) { return s.replaceItem(itemIdsOf(s).value(0), pileCalculation()); });
-    QTest::newRow("rows deleted") << Change([](SheetStore &s) { return s.clear() != 0; });
+    }) << false;
+    QTest::newRow("备注") << Change([](SheetStore &s) {
+        return s.setItemRemark(itemIdsOf(s).value(0), QStringLiteral("改"));
+    }) << false;
+    QTest::newRow("calculation changed") << Change([](SheetStore &s) {
+        return s.replaceItem(itemIdsOf(s).value(0), pileCalculation());
+    }) << false;
+    QTest::newRow("rows deleted") << Change([](SheetStore &s) { return s.clear() != 0; }) << false;
     QTest::newRow("item moved") << Change([](SheetStore &s) {
         return s.moveItems({itemIdsOf(s).value(1)}, firstSection(s), itemIdsOf(s).value(0));
-    });
-    QTest::newRow("setting") << Change(
-        [](SheetStore &s) { return s.setSetting(QStringLiteral("x"), "1"); });
+    }) << false;
+    QTest::newRow("setting") << Change([](SheetStore &s) {
+        return s.setSetting(QStringLiteral("x"), "1") && s.setting(QStringLiteral("x")) == "1";
+    }) << true;
 }
 
 void TestServerStore::readOnlyRoleChangesNothing()
 {
     QFETCH(Change, change);
+    QFETCH(bool, keptHere);
     {
         const std::unique_ptr<SheetStore> writer = serverStore();
         QVERIFY(writer->append(numbered(0)));
@@ -430,7 +441,7 @@ void TestServerStore::readOnlyRoleChangesNothing()
     const std::unique_ptr<SheetStore> reader = serverStore(QStringLiteral("reader"));
     QCOMPARE(reader->state(), SheetStore::State::ReadOnlyFolder);
     QCOMPARE(reader->rows().size(), 6); // it reads
-    QVERIFY(!change(*reader));
+    QCOMPARE(change(*reader), keptHere);
     QCOMPARE(
         m_fixture.cluster.psql(QStringLiteral("SELECT n FROM revision; SELECT count(*) FROM item;"
                                               " SELECT string_agg(remark || ord, ',') FROM item")),

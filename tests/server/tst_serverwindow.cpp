@@ -35,9 +35,12 @@ Calculation numbered(int i)
     return pipeCalculation(QString::number(100 + i));
 }
 
+// In full, as its tooltip gives it: the label shows what fits.
 QString placeOf(const QWidget *window)
 {
-    return window->findChild<QLabel *>(QStringLiteral("sheetStorePlace"))->text();
+    return window->findChild<QLabel *>(QStringLiteral("sheetStorePlace"))
+        ->toolTip()
+        .section(QLatin1Char('\n'), 0, 0);
 }
 
 } // namespace
