@@ -110,10 +110,11 @@ QString SheetServerOpening::serverError(const QSqlError &error)
     const QString raw =
         error.databaseText().trimmed().isEmpty() ? error.text() : error.databaseText();
     const QString text = sentence(raw);
-    m_context.needsPassword = text.contains(QLatin1String("no password supplied"));
+    m_context.needsPassword =
+        text.contains(QLatin1String("no password supplied"), Qt::CaseInsensitive);
     if (m_context.needsPassword)
         return QStringLiteral("服务器要求输入密码");
-    if (text.contains(QLatin1String("password authentication failed"))) {
+    if (text.contains(QLatin1String("password authentication failed"), Qt::CaseInsensitive)) {
         // A wrong password typed is asked for again, not tried again.
         if (!SheetPasswords::of(m_context.server).isEmpty()) {
             SheetPasswords::forget(m_context.server);

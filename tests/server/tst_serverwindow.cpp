@@ -60,6 +60,7 @@ private Q_SLOTS:
     void passwordAskedNeverKept();
     void serverAwayAndBack();
     void remarkBeingTypedOutlivesOthersCommit();
+    void remarkTypedOverOthersIsRefused();
     void passwordAskedWhenServerComesBack();
     void runsServerShownInDialog();
     void viewerNeverRetried();
@@ -295,6 +296,34 @@ void TestServerWindow::remarkBeingTypedOutlivesOthersCommit()
     QTest::keyClick(open, Qt::Key_Return);
     QTRY_COMPARE(window.model()->rowCount(), 6);
     QCOMPARE(theirs.rows().value(0).remark, QStringLiteral("L4"));
+}
+
+// A colleague changed the same 备注 while it was typed: the one typed is
+// refused and said, the colleague's stays and is shown.
+void TestServerWindow::remarkTypedOverOthersIsRefused()
+{
+    SheetStore mine(m_fixture.server());
+    mine.open();
+    QVERIFY(mine.append(numbered(0)));
+    SheetWindow window(&mine, QStringLiteral("Pilecalc"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.model()->rowCount(), 3);
+    QPointer<QLineEdit> editor = editRemark(window.table(), 0, QStringLiteral("L4"));
+    QVERIFY(editor);
+    SheetStore theirs(m_fixture.server(QStringLiteral("colleague")));
+    theirs.open();
+    const qint64 item = theirs.rows().value(0).itemId;
+    QVERIFY(theirs.setItemRemark(item, QStringLiteral("Z5")));
+    QTest::qWait(1500);
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(window.findChild<QLabel *>(QStringLiteral("statusLabel"))
+                    ->text()
+                    .contains(QStringLiteral("备注没有保存")));
+    QTRY_COMPARE(window.model()->index(0, SheetRow::Remark).data().toString(),
+                 QStringLiteral("Z5"));
+    QCOMPARE(theirs.item(item).remark, QStringLiteral("Z5"));
 }
 
 // Started while the server is down; it comes back wanting a password: asked
