@@ -2,6 +2,7 @@
 
 #include "sheetrow.h"
 #include "sheetstoresql.h"
+#include "sheettypedline.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -54,9 +55,12 @@ bool SheetItemCheck::calculationHolds(QSqlQuery &query, qint64 itemId,
     const QString kindTitle = query.value(1).toString();
     const QStringList symbols = SheetSql::splitInputs(query.value(2).toString());
     const QStringList texts = SheetSql::splitInputs(query.value(3).toString());
+    // A calculation kept with some rows deleted lists only those shown: its
+    // inputs say all there is. A typed line's one row holds its name and unit.
+    const bool typed = SheetTypedLine::isTypedLine(calculation);
     const bool same = query.value(0).toString() == calculation.kindId &&
                       kindTitle == calculation.kindTitle && texts == calculation.inputTexts &&
-                      (calculation.results.empty() ||
+                      (!typed || calculation.results.empty() ||
                        (query.value(4).toString() == calculation.results.front().caption &&
                         query.value(5).toString() == calculation.results.front().unit));
     query.finish();

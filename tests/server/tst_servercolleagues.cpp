@@ -168,6 +168,19 @@ void TestServerColleagues::lastChangeIsChecked_data()
                  },
                  section}
         << true << QString() << QStringLiteral("未分部位");
+    QTest::newRow("undo and redo of a recalculation of an item with a row deleted")
+        << Turns{[](SheetStore &a, SheetStore &, qint64) {
+                     const qint64 pipe =
+                         a.addItem(pipeCalculation(QStringLiteral("100")), a.currentSection());
+                     a.clear(a.resultIds({pipe}).mid(0, 1));
+                     const Calculation before = a.item(pipe).calculation();
+                     const Calculation after = pipeCalculation(QStringLiteral("200"));
+                     return a.replaceItem(pipe, after) &&
+                            a.replaceItem(pipe, before, SheetExpectation::calculationIs(after)) &&
+                            a.replaceItem(pipe, after, SheetExpectation::calculationIs(before));
+                 },
+                 formula}
+        << true << QString() << QStringLiteral("3.6*2.4*0.2");
     QTest::newRow("undo of a typed line a colleague changed since")
         << Turns{[](SheetStore &a, SheetStore &b, qint64 item) {
                      a.rows();
