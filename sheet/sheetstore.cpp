@@ -399,6 +399,11 @@ SheetItem SheetStore::item(qint64 itemId) const
     return m_items->item(itemId);
 }
 
+Calculation SheetStore::keptCalculation(qint64 itemId) const
+{
+    return m_items->item(itemId, SheetStoreItems::Rows::All).calculation();
+}
+
 qint64 SheetStore::seenVersion(qint64 itemId) const
 {
     return m_context->seenVersions.value(itemId);

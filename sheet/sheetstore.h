@@ -246,6 +246,9 @@ public:
     // expected: what a change must find; an undo says what it left, an
     // editor the version it was opened on (SheetExpectation).
     SheetItem item(qint64 itemId) const;
+    // The calculation as kept, with its deleted rows, each at its position:
+    // what an undone edit of it puts back.
+    Calculation keptCalculation(qint64 itemId) const;
     // The item's version as this copy read it last (0 in a file).
     qint64 seenVersion(qint64 itemId) const;
     bool setItemRemark(qint64 itemId, const QString &remark, const SheetExpectation &expected = {});

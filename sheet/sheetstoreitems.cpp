@@ -161,7 +161,7 @@ QString SheetStoreItems::itemRemark(qint64 itemId) const
     return query.exec() && query.next() ? query.value(0).toString() : QString();
 }
 
-SheetItem SheetStoreItems::item(qint64 itemId) const
+SheetItem SheetStoreItems::item(qint64 itemId, Rows rows) const
 {
     SheetItem found;
     if (!QSqlDatabase::contains(m_context.connection) || m_context.schemaVersion < 4)
@@ -189,11 +189,12 @@ SheetItem SheetStoreItems::item(qint64 itemId) const
     found.kindTitle = query.value(7).toString();
     found.inputSymbols = SheetSql::splitInputs(query.value(8).toString());
     found.inputTexts = SheetSql::splitInputs(query.value(9).toString());
-    SheetSql::prepare(query,
-                      QStringLiteral("SELECT r.id, r.position, r.caption, r.unit, r.value, r.text,"
-                                     " r.symbolic, r.substituted, r.spreadsheet FROM result r"
-                                     " WHERE r.item_id = ? AND %1 ORDER BY r.position")
-                          .arg(m_context.reader->shownResult()));
+    SheetSql::prepare(
+        query,
+        QStringLiteral("SELECT r.id, r.position, r.caption, r.unit, r.value, r.text,"
+                       " r.symbolic, r.substituted, r.spreadsheet FROM result r"
+                       " WHERE r.item_id = ? AND %1 ORDER BY r.position")
+            .arg(rows == Rows::All ? QStringLiteral("1 = 1") : m_context.reader->shownResult()));
     query.addBindValue(itemId);
     if (!query.exec())
         return found;

@@ -20,7 +20,14 @@ public:
     QString itemRemark(qint64 itemId) const;
     // The item as kept, with its rows shown; an empty item (id 0) when it is
     // not there.
-    SheetItem item(qint64 itemId) const;
+    // Rows::All: the deleted ones too, each in its place (an undone edit puts
+    // every row back where it was).
+    enum class Rows
+    {
+        Shown,
+        All
+    };
+    SheetItem item(qint64 itemId, Rows rows = Rows::Shown) const;
     // Puts the calculation in the item's place: same 序号, 部位 and 备注; its
     // rows keep their keys, and a row deleted stays deleted.
     bool replaceItem(qint64 itemId, const Calculation &calculation,

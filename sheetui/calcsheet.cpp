@@ -214,7 +214,7 @@ void CalcSheet::replaceEdited(qint64 itemId, int itemNumber, qint64 version,
                        .arg(itemNumber));
         return;
     }
-    const Calculation before = m_store->item(itemId).calculation();
+    const Calculation before = m_store->keptCalculation(itemId);
     if (m_store->replaceItem(itemId, calculation, SheetExpectation::onVersion(version))) {
         if (m_window)
             m_window->keepReplacement(itemId, itemNumber, before, calculation);

@@ -173,10 +173,19 @@ void TestServerColleagues::lastChangeIsChecked_data()
                      const qint64 pipe =
                          a.addItem(pipeCalculation(QStringLiteral("100")), a.currentSection());
                      a.clear(a.resultIds({pipe}).mid(0, 1));
-                     const Calculation before = a.item(pipe).calculation();
+                     const auto figures = [&a, pipe] {
+                         QStringList shown;
+                         for (const SheetResult &result : a.item(pipe).results)
+                             shown << result.caption + QLatin1Char(' ') + result.text;
+                         return shown;
+                     };
+                     const QStringList was = figures();
+                     // As the window keeps it: every row, each back in its place.
+                     const Calculation before = a.keptCalculation(pipe);
                      const Calculation after = pipeCalculation(QStringLiteral("200"));
                      return a.replaceItem(pipe, after) &&
                             a.replaceItem(pipe, before, SheetExpectation::calculationIs(after)) &&
+                            figures() == was && was.size() == 2 &&
                             a.replaceItem(pipe, after, SheetExpectation::calculationIs(before));
                  },
                  formula}
