@@ -59,8 +59,8 @@ private Q_SLOTS:
     void serverChosenAndProjectCopied();
     void passwordAskedNeverKept();
     void serverAwayAndBack();
-    void remarkBeingTypedOutlivesOthersCommit();
-    void remarkTypedOverOthersIsRefused();
+    void remarkBeingTyped_data();
+    void remarkBeingTyped();
     void passwordAskedWhenServerComesBack();
     void runsServerShownInDialog();
     void viewerNeverRetried();
@@ -273,35 +273,24 @@ void TestServerWindow::serverAwayAndBack()
     QVERIFY(!placeOf(sheet.window()).contains(QStringLiteral("等待")));
 }
 
-// A colleague's commit while a 备注 is typed: the editor stays, with its
-// text; once it is saved the window reads the colleague's item too.
-void TestServerWindow::remarkBeingTypedOutlivesOthersCommit()
+void TestServerWindow::remarkBeingTyped_data()
 {
-    SheetStore mine(m_fixture.server());
-    mine.open();
-    QVERIFY(mine.append(numbered(0)));
-    SheetWindow window(&mine, QStringLiteral("Pilecalc"));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(window.model()->rowCount(), 3);
-    QLineEdit *editor = editRemark(window.table(), 0, QStringLiteral("L4"));
-    QVERIFY(editor);
-    QPointer<QLineEdit> open(editor);
-    SheetStore theirs(m_fixture.server(QStringLiteral("colleague")));
-    theirs.open();
-    QVERIFY(theirs.append(numbered(1)));
-    QTest::qWait(1500); // the server's notice has come and gone
-    QVERIFY(open);
-    QCOMPARE(open->text(), QStringLiteral("L4"));
-    QTest::keyClick(open, Qt::Key_Return);
-    QTRY_COMPARE(window.model()->rowCount(), 6);
-    QCOMPARE(theirs.rows().value(0).remark, QStringLiteral("L4"));
+    QTest::addColumn<bool>("sameRemark"); // the colleague's commit: this 备注, or a new item
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("rows");
+    // The editor stays, with its text; once saved the window reads the new item too.
+    QTest::newRow("a colleague's new item") << false << "L4" << 6;
+    // The one typed is refused and said; the colleague's stays and is shown.
+    QTest::newRow("a colleague's 备注 on the same item") << true << "Z5" << 3;
 }
 
-// A colleague changed the same 备注 while it was typed: the one typed is
-// refused and said, the colleague's stays and is shown.
-void TestServerWindow::remarkTypedOverOthersIsRefused()
+// A colleague commits while a 备注 is typed: the editor is never closed
+// under the user, and what is saved is checked as any edit is.
+void TestServerWindow::remarkBeingTyped()
 {
+    QFETCH(bool, sameRemark);
+    QFETCH(QString, kept);
+    QFETCH(int, rows);
     SheetStore mine(m_fixture.server());
     mine.open();
     QVERIFY(mine.append(numbered(0)));
@@ -314,16 +303,19 @@ void TestServerWindow::remarkTypedOverOthersIsRefused()
     SheetStore theirs(m_fixture.server(QStringLiteral("colleague")));
     theirs.open();
     const qint64 item = theirs.rows().value(0).itemId;
-    QVERIFY(theirs.setItemRemark(item, QStringLiteral("Z5")));
-    QTest::qWait(1500);
+    QVERIFY(sameRemark ? theirs.setItemRemark(item, QStringLiteral("Z5"))
+                       : theirs.append(numbered(1)));
+    QTest::qWait(1500); // the server's notice has come and gone
     QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("L4"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(window.findChild<QLabel *>(QStringLiteral("statusLabel"))
-                    ->text()
-                    .contains(QStringLiteral("备注没有保存")));
-    QTRY_COMPARE(window.model()->index(0, SheetRow::Remark).data().toString(),
-                 QStringLiteral("Z5"));
-    QCOMPARE(theirs.item(item).remark, QStringLiteral("Z5"));
+    QTRY_COMPARE(window.model()->rowCount(), rows);
+    QTRY_COMPARE(window.model()->index(0, SheetRow::Remark).data().toString(), kept);
+    QCOMPARE(theirs.item(item).remark, kept);
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("statusLabel"))
+                 ->text()
+                 .contains(QStringLiteral("备注没有保存")),
+             sameRemark);
 }
 
 // Started while the server is down; it comes back wanting a password: asked
