@@ -2,8 +2,8 @@
 
 #include "insulcoatkinds.h"
 #include "insulcoatnames.h"
-#include "sheetcommandline.h"
-#include "sheetsummary.h"
+#include "sheet/cli/sheetcommandline.h"
+#include "sheet/model/sheetsummary.h"
 #include "startup.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "pilecalcnames.h"
 #include "pilekinds.h"
-#include "sheetcommandline.h"
-#include "sheetsummary.h"
+#include "sheet/cli/sheetcommandline.h"
+#include "sheet/model/sheetsummary.h"
 #include "startup.h"
 
 #include <QApplication>

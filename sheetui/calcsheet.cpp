@@ -1,13 +1,13 @@
 #include "calcsheet.h"
 
 #include "kindpageopener.h"
+#include "sheet/model/sheettypedline.h"
+#include "sheet/store/sheetserverchoice.h"
 #include "sheetcloseguard.h"
 #include "sheetnoticetext.h"
-#include "sheetserverchoice.h"
 #include "sheetserverdialog.h"
 #include "sheetserverwatch.h"
 #include "sheettablemodel.h"
-#include "sheettypedline.h"
 #include "sheetwindow.h"
 
 #include <QDir>

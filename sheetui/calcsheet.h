@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheetstore.h"
+#include "sheet/store/sheetstore.h"
 
 #include <QObject>
 #include <QPointer>

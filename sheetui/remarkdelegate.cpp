@@ -1,7 +1,7 @@
 #include "remarkdelegate.h"
 
+#include "sheet/model/sheettext.h"
 #include "sheettablemodel.h"
-#include "sheettext.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 #include "sheetcloseguard.h"
 
+#include "sheet/store/sheetstore.h"
 #include "sheetdialogs.h"
-#include "sheetstore.h"
 
 #include <QCloseEvent>
 #include <QWidget>

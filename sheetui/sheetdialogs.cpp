@@ -1,6 +1,6 @@
 #include "sheetdialogs.h"
 
-#include "sheetstore.h"
+#include "sheet/store/sheetstore.h"
 #include "sheettablemodel.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "sheetfilter.h"
 
-#include "sheetrow.h"
+#include "sheet/model/sheetrow.h"
 #include "sheettablemodel.h"
 
 #include <QHeaderView>

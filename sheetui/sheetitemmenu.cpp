@@ -1,8 +1,8 @@
 #include "sheetitemmenu.h"
 
+#include "sheet/store/sheetstore.h"
 #include "sheethistory.h"
 #include "sheetrowactions.h"
-#include "sheetstore.h"
 #include "sheettablemodel.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheetrow.h"
+#include "sheet/model/sheetrow.h"
 
 #include <QVariant>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheetstore.h"
+#include "sheet/store/sheetstore.h"
 
 // What the user is told of a store's notice: the file's or the server's
 // trouble, and what becomes of the calculations meanwhile.

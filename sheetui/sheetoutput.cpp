@@ -1,10 +1,10 @@
 #include "sheetoutput.h"
 
+#include "sheet/document/sheetdocument.h"
+#include "sheet/export/sheetexport.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetdialogs.h"
-#include "sheetdocument.h"
-#include "sheetexport.h"
 #include "sheetprintlibrary.h"
-#include "sheetstore.h"
 #include "sheettablemodel.h"
 
 #include <QDate>

@@ -1,10 +1,10 @@
 #include "sheetprojectbar.h"
 
+#include "sheet/model/sheettext.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetdialogs.h"
 #include "sheethistory.h"
 #include "sheetlook.h"
-#include "sheetstore.h"
-#include "sheettext.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "sheetrowactions.h"
 
+#include "sheet/export/sheetexport.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetdialogs.h"
-#include "sheetexport.h"
 #include "sheethistory.h"
-#include "sheetstore.h"
 #include "sheettablemodel.h"
 
 #include <QClipboard>

@@ -1,11 +1,11 @@
 #include "sheetsectionbar.h"
 
+#include "sheet/model/sheettext.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetdialogs.h"
 #include "sheethistory.h"
 #include "sheetlook.h"
 #include "sheetprojectbar.h"
-#include "sheetstore.h"
-#include "sheettext.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

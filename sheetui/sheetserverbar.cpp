@@ -1,7 +1,7 @@
 #include "sheetserverbar.h"
 
+#include "sheet/store/sheetstore.h"
 #include "sheetlook.h"
-#include "sheetstore.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

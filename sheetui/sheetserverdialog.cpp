@@ -1,8 +1,8 @@
 #include "sheetserverdialog.h"
 
+#include "sheet/store/sheetstore.h"
 #include "sheetdialogs.h"
 #include "sheetlook.h"
-#include "sheetstore.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #include "sheetserverwatch.h"
 
+#include "sheet/store/sheetstore.h"
 #include "sheetserverdialog.h"
-#include "sheetstore.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "sheetsignaturefields.h"
 
-#include "sheetstore.h"
-#include "sheettext.h"
+#include "sheet/model/sheettext.h"
+#include "sheet/store/sheetstore.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheetsignature.h"
+#include "sheet/model/sheetsignature.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "sheetsummaryview.h"
 
-#include "sheetsummary.h"
+#include "sheet/model/sheetsummary.h"
 #include "sheetsummarymodel.h"
 #include "sheettablemodel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheetsummary.h"
+#include "sheet/model/sheetsummary.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "sheettablemodel.h"
 
+#include "sheet/model/sheettext.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetdropplace.h"
 #include "sheetlinedata.h"
-#include "sheetstore.h"
-#include "sheettext.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sheetlinemaker.h"
-#include "sheetrow.h"
+#include "sheet/document/sheetlinemaker.h"
+#include "sheet/model/sheetrow.h"
 
 #include <QAbstractTableModel>
 #include <QVector>

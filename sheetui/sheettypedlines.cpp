@@ -1,9 +1,9 @@
 #include "sheettypedlines.h"
 
+#include "sheet/model/sheettypedline.h"
+#include "sheet/store/sheetstore.h"
 #include "sheethistory.h"
-#include "sheetstore.h"
 #include "sheettablemodel.h"
-#include "sheettypedline.h"
 #include "typedlinedialog.h"
 
 #include <memory>

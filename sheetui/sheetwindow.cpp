@@ -1,5 +1,6 @@
 #include "sheetwindow.h"
 
+#include "sheet/store/sheetstore.h"
 #include "sheetdetailtable.h"
 #include "sheetfilter.h"
 #include "sheethistory.h"
@@ -11,7 +12,6 @@
 #include "sheetsectionbar.h"
 #include "sheetserverbar.h"
 #include "sheetsignaturefields.h"
-#include "sheetstore.h"
 #include "sheetsummaryview.h"
 #include "sheettablemodel.h"
 #include "sheettypedlines.h"

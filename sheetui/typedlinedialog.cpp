@@ -1,9 +1,9 @@
 #include "typedlinedialog.h"
 
 #include "quantityformat.h"
+#include "sheet/model/sheettext.h"
+#include "sheet/model/sheettypedline.h"
 #include "sheetlook.h"
-#include "sheettext.h"
-#include "sheettypedline.h"
 #include "style.h"
 
 #include <QComboBox>

@@ -4,8 +4,8 @@
 // SERVER_BENCH_ITEMS sets the export's size (scripts/bench-server.sh: 100 000).
 
 #include "serverfixture.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
-#include "sheetstore.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -5,9 +5,9 @@
 // through.
 
 #include "serverfixture.h"
+#include "sheet/model/sheettypedline.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
-#include "sheetstore.h"
-#include "sheettypedline.h"
 
 #include <QtTest>
 

@@ -3,11 +3,11 @@
 // may only read; a wrong password; two estimators changing one item.
 
 #include "serverfixture.h"
+#include "sheet/model/sheetsummary.h"
+#include "sheet/store/sheetpasswords.h"
+#include "sheet/store/sheetserverschema.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
-#include "sheetpasswords.h"
-#include "sheetserverschema.h"
-#include "sheetstore.h"
-#include "sheetsummary.h"
 
 #include <QDirIterator>
 #include <QProcess>

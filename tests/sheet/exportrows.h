@@ -3,7 +3,7 @@
 // Rows as the store hands them to an export, made by hand.
 
 #include "quantityformat.h"
-#include "sheetrow.h"
+#include "sheet/model/sheetrow.h"
 
 #include <QVector>
 

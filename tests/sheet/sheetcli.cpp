@@ -1,7 +1,7 @@
 // The command line as Pilecalc's main() would run it; 100 when the program
 // would start its window instead.
 
-#include "sheetcommandline.h"
+#include "sheet/cli/sheetcommandline.h"
 
 int main(int argc, char *argv[])
 {

@@ -11,7 +11,7 @@
 // projects interleave as a user switching between jobs makes them. The
 // store's own projects are named "工程1", "工程2" … ("未命名工程" stays the first).
 
-#include "sheetstore.h"
+#include "sheet/store/sheetstore.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>

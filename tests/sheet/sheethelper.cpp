@@ -11,8 +11,8 @@
 // at the named step of putting the fresh file in place, or never ("none"):
 //   sheethelper --carry-over DATABASE STEP
 
+#include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
-#include "sheetstore.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

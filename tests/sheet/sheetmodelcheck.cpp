@@ -1,12 +1,12 @@
 #include "sheetmodelcheck.h"
 
 #include "quantityformat.h"
+#include "sheet/model/sheetsummary.h"
+#include "sheet/model/sheettypedline.h"
 #include "sheetfixtures.h"
 #include "sheetmodelreference.h"
-#include "sheetsummary.h"
-#include "sheettypedline.h"
 
-#include "sheetexport.h"
+#include "sheet/export/sheetexport.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

@@ -7,7 +7,7 @@
 // model. A failing sequence is shrunk to a short one and told as steps a
 // person can repeat.
 
-#include "sheetstore.h"
+#include "sheet/store/sheetstore.h"
 
 #include <QString>
 #include <QStringList>

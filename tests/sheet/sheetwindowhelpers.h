@@ -2,7 +2,7 @@
 
 // Finding and answering the 计算书 window's parts as a user would.
 
-#include "sheetrow.h"
+#include "sheet/model/sheetrow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>

@@ -2,7 +2,7 @@
 // The 计算书 window on a store, alone on the display, for the tests that
 // drive it on a real X server.
 
-#include "sheetstore.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetwindow.h"
 
 #include <QApplication>

@@ -3,11 +3,11 @@
 // exporting, and working it by 部位 (moves, edits, typed lines, the filter).
 // Prints figures; never fails on a time.
 
-#include "sheetexport.h"
+#include "sheet/export/sheetexport.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetfilter.h"
 #include "sheetfixtures.h"
 #include "sheetgenerator.h"
-#include "sheetstore.h"
 #include "sheetsummarymodel.h"
 #include "sheetsummaryview.h"
 #include "sheettablemodel.h"

@@ -2,9 +2,9 @@
 // as plain text and as an HTML table, as spreadsheets read them. What xclip
 // reads is saved for the tests that paste it into a spreadsheet.
 
-#include "sheetexport.h"
+#include "sheet/export/sheetexport.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
-#include "sheetstore.h"
 #include "xsession.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The command line as a program runs it, in a process of its own.
 
+#include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
 #include "sheetgenerator.h"
-#include "sheetstore.h"
 
 #include <QDir>
 #include <QFileInfo>

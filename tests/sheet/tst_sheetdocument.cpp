@@ -1,11 +1,12 @@
 // The printed 计算书, read back from its PDF with poppler's pdftotext and pdffonts.
 
 #include "exportrows.h"
-#include "sheetdocument.h"
+#include "sheet/document/sheetdocument.h"
+#include "sheet/document/sheetlinebreaker.h"
+#include "sheet/document/sheetpagelayout.h"
+#include "sheet/export/sheetexport.h"
+#include "sheet/model/sheetsummary.h"
 #include "sheetfixtures.h"
-#include "sheetlinebreaker.h"
-#include "sheetpagelayout.h"
-#include "sheetsummary.h"
 
 #include <QBuffer>
 #include <QDate>

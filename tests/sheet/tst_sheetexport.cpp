@@ -1,7 +1,7 @@
 // The export's text forms: CSV, the clipboard's plain text and HTML, the guard.
 
 #include "exportrows.h"
-#include "sheetexport.h"
+#include "sheet/export/sheetexport.h"
 #include "sheetfixtures.h"
 
 #include <QMimeData>

@@ -2,7 +2,7 @@
 // file gets, their temporary files cleaned up, with progress and cancel.
 
 #include "exportrows.h"
-#include "sheetexport.h"
+#include "sheet/export/sheetexport.h"
 #include "sheetfixtures.h"
 #include "smallfilesystem.h"
 

@@ -9,10 +9,10 @@
 // instead and prints how many sequences and steps held; SHEET_MODEL_SEED
 // runs the soak's sequence of that seed again.
 
-#include "sheetexport.h"
+#include "sheet/export/sheetexport.h"
+#include "sheet/model/sheetrow.h"
 #include "sheetfixtures.h"
 #include "sheetmodelcheck.h"
-#include "sheetrow.h"
 #include "sheettablemodel.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // The 计算书 file against real processes: one killed right after its commits,
 // several writing at the same time, one whose disk is full for a while.
 
+#include "sheet/model/sheetsummary.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
-#include "sheetstore.h"
-#include "sheetsummary.h"
 #include "smallfilesystem.h"
 
 #include <QDir>

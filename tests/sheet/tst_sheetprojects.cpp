@@ -2,10 +2,10 @@
 // renaming, deleting and restoring projects, the current one across a
 // restart, rows numbered per project and read in slices, the 汇总.
 
+#include "sheet/model/sheetsummary.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
 #include "sheetgenerator.h"
-#include "sheetstore.h"
-#include "sheetsummary.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>

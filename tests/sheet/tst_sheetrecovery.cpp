@@ -1,9 +1,9 @@
 // Opening a 计算书 that is damaged or lies in a folder that cannot be
 // written: what can be read is never hidden, and nothing is overwritten.
 
+#include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
 #include "sheetgenerator.h"
-#include "sheetstore.h"
 
 #include <QDir>
 #include <QFileInfo>

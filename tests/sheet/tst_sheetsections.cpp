@@ -4,9 +4,9 @@
 // and putting them back, deleting a 部位 and taking it back, and a copy of
 // the program from before 部位 still writing to the file.
 
+#include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
 #include "sheetgenerator.h"
-#include "sheetstore.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>

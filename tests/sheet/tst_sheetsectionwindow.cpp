@@ -4,11 +4,11 @@
 // 小计 and 汇总 by 部位.
 
 #include "kinddescription.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetfilter.h"
 #include "sheetfixtures.h"
 #include "sheetitemmenu.h"
 #include "sheetprojectbar.h"
-#include "sheetstore.h"
 #include "sheetsummarymodel.h"
 #include "sheetsummaryview.h"
 #include "sheettablemodel.h"

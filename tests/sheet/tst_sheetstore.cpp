@@ -1,6 +1,6 @@
+#include "sheet/model/sheetrow.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
-#include "sheetrow.h"
-#include "sheetstore.h"
 
 #include <QDir>
 #include <QFileInfo>

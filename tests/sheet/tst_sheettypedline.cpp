@@ -3,11 +3,11 @@
 // added up in the store.
 
 #include "calcconstants.h"
-#include "sheetexport.h"
+#include "sheet/export/sheetexport.h"
+#include "sheet/model/sheetsummary.h"
+#include "sheet/model/sheettypedline.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
-#include "sheetstore.h"
-#include "sheetsummary.h"
-#include "sheettypedline.h"
 
 #include <QtTest>
 

@@ -3,8 +3,8 @@
 // than a spreadsheet cell takes. Run at 100 % and, by a second test, at 200 %.
 
 #include "fonthelper.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
-#include "sheetstore.h"
 #include "sheettablemodel.h"
 #include "sheetwindow.h"
 #include "sheetwindowhelpers.h"

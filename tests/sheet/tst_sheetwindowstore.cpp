@@ -2,13 +2,13 @@
 // copies write, projects, their totals and the names for the printout.
 
 #include "modalcloser.h"
-#include "sheetexport.h"
+#include "sheet/export/sheetexport.h"
+#include "sheet/model/sheetsummary.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
 #include "sheetgenerator.h"
 #include "sheetoutput.h"
 #include "sheetprojectbar.h"
-#include "sheetstore.h"
-#include "sheetsummary.h"
 #include "sheetsummarymodel.h"
 #include "sheetsummaryview.h"
 #include "sheettablemodel.h"

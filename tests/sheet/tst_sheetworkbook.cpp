@@ -1,10 +1,10 @@
 // The workbook as a spreadsheet program finds it, read with openpyxl.
 
 #include "exportrows.h"
-#include "sheetexport.h"
+#include "sheet/export/sheetexport.h"
+#include "sheet/export/sheetworkbook.h"
+#include "sheet/model/sheetsummary.h"
 #include "sheetfixtures.h"
-#include "sheetsummary.h"
-#include "sheetworkbook.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

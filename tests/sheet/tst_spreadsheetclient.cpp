@@ -4,11 +4,11 @@
 // workbook. Every cell is checked against the store's rows.
 
 #include "exportrows.h"
-#include "sheetexport.h"
+#include "sheet/export/sheetexport.h"
+#include "sheet/export/sheetworkbook.h"
+#include "sheet/model/sheetsummary.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
-#include "sheetstore.h"
-#include "sheetsummary.h"
-#include "sheetworkbook.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -3,10 +3,10 @@
 // and undoing it, a project of 10 000 items against an empty one, migrating a
 // version-1 file of 10 000 items, carrying a damaged file over.
 
+#include "sheet/model/sheetsummary.h"
+#include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
 #include "sheetgenerator.h"
-#include "sheetstore.h"
-#include "sheetsummary.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -3,7 +3,7 @@
 // kept, a kept line to edit, and the names of the project offered.
 
 #include "resultfieldchecks.h"
-#include "sheettypedline.h"
+#include "sheet/model/sheettypedline.h"
 #include "typedlinedialog.h"
 
 #include <QComboBox>

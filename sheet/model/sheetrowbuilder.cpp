@@ -1,0 +1,89 @@
+#include "sheet/model/sheetrowbuilder.h"
+
+#include "quantityformat.h"
+#include "sheet/model/sheetsummary.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Whether an earlier version's rounding may have kept another figure: only
+// near half a hundredth, by more than the rounding to 15 digits can move it,
+// and below 1e13, where the two rules part.
+bool nearHalfHundredth(double value)
+{
+    const double hundredths = std::fabs(value) * 100;
+    if (!std::isfinite(value) || hundredths >= 1e15)
+        return false;
+    return std::fabs(hundredths - std::floor(hundredths) - 0.5) <
+           std::max(1e-4, hundredths * 1e-13);
+}
+
+} // namespace
+
+SheetRowBuilder::SheetRowBuilder(int firstItemNumber) : m_nextItemNumber(firstItemNumber) {}
+
+void SheetRowBuilder::beginItem(const SheetItem &item)
+{
+    m_item.itemId = item.id;
+    m_item.sectionId = item.sectionId;
+    m_item.order = item.order;
+    m_item.resultNumber = 0;
+    m_item.created = item.created;
+    m_item.kindTitle = shared(item.kindTitle);
+    m_kindId = item.kindId;
+    m_item.inputs = SheetRow::inputsText(item.inputSymbols, item.inputTexts);
+    m_numbered = false;
+}
+
+void SheetRowBuilder::addResult(const SheetResult &result)
+{
+    if (!m_numbered) {
+        m_item.itemNumber = m_nextItemNumber++;
+        m_numbered = true;
+    }
+    SheetRow row = m_item;
+    row.resultId = result.id;
+    row.resultNumber = ++m_item.resultNumber;
+    row.unit = shared(result.unit);
+    // Few captions, many rows: each is cleaned once.
+    const QString key = result.caption + QChar(0x1f) + result.unit;
+    auto plain = m_captions.find(key);
+    if (plain == m_captions.end())
+        plain = m_captions.insert(key, SheetRow::plainCaption(result.caption, result.unit));
+    row.caption = *plain;
+    row.totalled = SheetTotalling::isTotalled(m_kindId, row.caption);
+    row.remark = result.remark.isEmpty() ? QString() : result.remark;
+    row.formula = result.substituted;
+    row.spreadsheetFormula = result.spreadsheet;
+    row.symbolic = shared(result.symbolic);
+    // Kept as the result field showed it; a figure an earlier version
+    // rounded near a half-cent is shown as it is rounded now.
+    row.quantity = nearHalfHundredth(result.value) ? formatQuantity(result.value) : result.text;
+    row.value = result.value;
+    m_rows.append(std::move(row));
+}
+
+void SheetRowBuilder::addItem(const SheetItem &item)
+{
+    beginItem(item);
+    for (const SheetResult &result : item.results)
+        addResult(result);
+}
+
+QVector<SheetRow> SheetRowBuilder::takeRows()
+{
+    QVector<SheetRow> rows;
+    rows.swap(m_rows);
+    return rows;
+}
+
+QString SheetRowBuilder::shared(const QString &text)
+{
+    const auto found = m_texts.constFind(text);
+    if (found != m_texts.constEnd())
+        return *found;
+    m_texts.insert(text);
+    return text;
+}

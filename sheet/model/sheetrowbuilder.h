@@ -1,0 +1,39 @@
+#pragma once
+
+#include "sheet/model/sheetitem.h"
+#include "sheet/model/sheetrow.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+// Turns items into numbered rows: the one place a 计算书 row is made, for the
+// store's reader and for an item just added alike. An item is numbered when
+// its first result arrives, so items without results take no number. Texts
+// repeated across rows (titles, units, captions, formulas) are shared, not
+// copied, so a large sheet costs little memory.
+class SheetRowBuilder
+{
+public:
+    explicit SheetRowBuilder(int firstItemNumber = 1);
+
+    // The item's own fields; its results follow through addResult().
+    void beginItem(const SheetItem &item);
+    void addResult(const SheetResult &result);
+    void addItem(const SheetItem &item);
+
+    QVector<SheetRow> takeRows();
+    int nextItemNumber() const { return m_nextItemNumber; }
+
+private:
+    QString shared(const QString &text);
+
+    QVector<SheetRow> m_rows;
+    SheetRow m_item; // what the rows of the current item share
+    QString m_kindId;
+    bool m_numbered = false;
+    int m_nextItemNumber;
+    QHash<QString, QString> m_captions;
+    QSet<QString> m_texts;
+};

@@ -1,0 +1,543 @@
+#include "sheet/store/sheetstore.h"
+
+#include "sheet/store/sheetlocalsettings.h"
+#include "sheet/store/sheetpasswords.h"
+
+#include "sheet/model/sheetsummary.h"
+#include "sheet/model/sheettext.h"
+#include "sheet/store/sheetstorecarryover.h"
+#include "sheet/store/sheetstorecontext.h"
+#include "sheet/store/sheetstoreitems.h"
+#include "sheet/store/sheetstoreopening.h"
+#include "sheet/store/sheetstoreprojects.h"
+#include "sheet/store/sheetstorereader.h"
+#include "sheet/store/sheetstorerecovery.h"
+#include "sheet/store/sheetstoreschema.h"
+#include "sheet/store/sheetstoresections.h"
+#include "sheet/store/sheetstoretransfer.h"
+#include "sheet/store/sheetstorewriter.h"
+
+#include "sheet/store/sheetstoresql.h"
+#include <QSqlDatabase>
+
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+
+namespace {
+
+// The names an older version kept for every project.
+const char PreparerKey[] = "preparer";
+const char CheckerKey[] = "checker";
+const QString SignatureKey = QStringLiteral("signature:%1");
+const char AutoRecordKey[] = "auto-record";
+
+} // namespace
+
+SheetStore::SheetStore(const QString &path, QObject *parent)
+    : QObject(parent), m_context(std::make_unique<SheetStoreContext>(this, path)),
+      m_schema(std::make_unique<SheetStoreSchema>(*m_context)),
+      m_recovery(std::make_unique<SheetStoreRecovery>(*m_context)),
+      m_carryOver(std::make_unique<SheetStoreCarryOver>(*m_context)),
+      m_opening(std::make_unique<SheetStoreOpening>(*m_context)),
+      m_reader(std::make_unique<SheetStoreReader>(*m_context)),
+      m_writer(std::make_unique<SheetStoreWriter>(*m_context)),
+      m_projects(std::make_unique<SheetStoreProjects>(*m_context)),
+      m_sections(std::make_unique<SheetStoreSections>(*m_context)),
+      m_items(std::make_unique<SheetStoreItems>(*m_context)),
+      m_transfer(std::make_unique<SheetStoreTransfer>(*m_context))
+{
+    m_context->schema = m_schema.get();
+    m_context->recovery = m_recovery.get();
+    m_context->carryOver = m_carryOver.get();
+    m_context->opening = m_opening.get();
+    m_context->reader = m_reader.get();
+    m_context->writer = m_writer.get();
+    m_context->projects = m_projects.get();
+    m_context->sections = m_sections.get();
+    m_context->items = m_items.get();
+    qRegisterMetaType<SheetItem>();
+    qRegisterMetaType<SheetStore::Notice>();
+}
+
+SheetStore::SheetStore(const SheetServer &server, QObject *parent)
+    : SheetStore(server.text(), parent)
+{
+    m_context->server = server;
+}
+
+SheetStore::~SheetStore()
+{
+    // A carry-over still running is left unfinished: its fresh file has not
+    // taken the store's place, and the next start carries the file over again.
+    m_carryOver->waitForBuild();
+    m_context->closeConnection();
+}
+
+QString SheetStore::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/calcsheet.sqlite");
+}
+
+QString SheetStore::lockPath(const QString &path)
+{
+    return path + QStringLiteral(".lock");
+}
+
+QString SheetStore::migrationBackupPath(const QString &path, int fromVersion)
+{
+    return path + QStringLiteral(".v%1-backup").arg(fromVersion);
+}
+
+QString SheetStore::carryOverPath(const QString &path)
+{
+    return path + QStringLiteral(".carry-over");
+}
+
+QString SheetStore::carryOverMarkerPath(const QString &path)
+{
+    return path + QStringLiteral(".carry-over-marker");
+}
+
+void SheetStore::setFolderCheckForTesting(std::function<bool(const QString &)> check)
+{
+    SheetStoreOpening::setFolderCheckForTesting(std::move(check));
+}
+
+void SheetStore::setCarryOverStepForTesting(std::function<void(const QString &)> step)
+{
+    SheetStoreCarryOver::setStepForTesting(std::move(step));
+}
+
+QString SheetStore::path() const
+{
+    return m_context->path;
+}
+
+bool SheetStore::isServer() const
+{
+    return m_context->isServer();
+}
+
+SheetServer SheetStore::server() const
+{
+    return m_context->server;
+}
+
+bool SheetStore::serverNeedsPassword() const
+{
+    return m_context->needsPassword;
+}
+
+void SheetStore::setServerPassword(const QString &password)
+{
+    SheetPasswords::keep(m_context->server, password);
+    m_opening->tryServerNow();
+}
+
+SheetStore::State SheetStore::state() const
+{
+    return m_context->state;
+}
+
+QString SheetStore::movedAsidePath() const
+{
+    return m_context->movedAside;
+}
+
+QString SheetStore::migrationCopyPath() const
+{
+    return m_context->migrationCopy;
+}
+
+QString SheetStore::lastError() const
+{
+    return m_context->error;
+}
+
+int SheetStore::salvagedCount() const
+{
+    return m_context->salvaged;
+}
+
+int SheetStore::salvagedRowCount() const
+{
+    return m_context->salvagedRows;
+}
+
+bool SheetStore::salvageMayShowDeleted() const
+{
+    return m_context->deletionsUnread;
+}
+
+void SheetStore::setCarryOverInBackground(bool background)
+{
+    m_context->background = background;
+}
+
+bool SheetStore::isPartial() const
+{
+    return m_context->partial;
+}
+
+void SheetStore::open()
+{
+    m_opening->open();
+}
+
+bool SheetStore::openForReading(QString *error, ReadCheck check)
+{
+    return m_opening->openForReading(error, check);
+}
+
+bool SheetStore::append(const Calculation &calculation)
+{
+    return m_writer->append(calculation);
+}
+
+int SheetStore::pendingCount() const
+{
+    return m_context->pendingCount();
+}
+
+QString SheetStore::pendingReason() const
+{
+    return m_context->pendingReason;
+}
+
+bool SheetStore::retryPending()
+{
+    return m_writer->retryPending();
+}
+
+QVector<SheetItem> SheetStore::items() const
+{
+    return m_reader->items();
+}
+
+QVector<SheetRow> SheetStore::rows() const
+{
+    return m_reader->rows(currentProject(), 0, -1, 1, RowDetail::Full);
+}
+
+QVector<SheetRow> SheetStore::rows(qint64 projectId) const
+{
+    return m_reader->rows(projectId, 0, -1, 1, RowDetail::Full);
+}
+
+QVector<SheetRow> SheetStore::rows(qint64 projectId, qint64 afterOrder, int itemLimit,
+                                   int firstItemNumber, RowDetail detail) const
+{
+    return m_reader->rows(projectId, afterOrder, itemLimit, firstItemNumber, detail);
+}
+
+qint64 SheetStore::remove(const QVector<qint64> &resultIds)
+{
+    return m_writer->clear(resultIds);
+}
+
+qint64 SheetStore::clear(const QVector<qint64> &resultIds)
+{
+    return m_writer->clear(resultIds);
+}
+
+qint64 SheetStore::clear()
+{
+    return m_writer->clearProject();
+}
+
+bool SheetStore::restore(qint64 batch)
+{
+    return m_writer->restore(batch);
+}
+
+bool SheetStore::setRemark(qint64 resultId, const QString &remark, qint64 basedOn)
+{
+    return m_writer->setRemark(resultId, remark, basedOn);
+}
+
+QString SheetStore::readFailure() const
+{
+    return m_context->readFailure;
+}
+
+bool SheetStore::readFoundDamage() const
+{
+    return m_context->readDamaged;
+}
+
+int SheetStore::readFailureCount() const
+{
+    return m_context->readFailures;
+}
+
+QString SheetStore::lastReadFailure() const
+{
+    return m_context->lastReadFailure;
+}
+
+bool SheetStore::changedElsewhere()
+{
+    return m_reader->changedElsewhere();
+}
+
+QVector<SheetProject> SheetStore::projects() const
+{
+    return m_projects->projects(true);
+}
+
+QVector<SheetProject> SheetStore::projects(bool withCounts) const
+{
+    return m_projects->projects(withCounts);
+}
+
+qint64 SheetStore::currentProject() const
+{
+    return m_context->current;
+}
+
+QString SheetStore::currentProjectName() const
+{
+    return m_projects->currentProjectName();
+}
+
+bool SheetStore::setCurrentProject(qint64 id)
+{
+    return m_projects->setCurrentProject(id);
+}
+
+qint64 SheetStore::projectId(const QString &name) const
+{
+    return m_projects->projectId(name);
+}
+
+qint64 SheetStore::createProject(const QString &name)
+{
+    return m_projects->createProject(name);
+}
+
+bool SheetStore::renameProject(qint64 id, const QString &name)
+{
+    return m_projects->renameProject(id, name);
+}
+
+qint64 SheetStore::removeProject(qint64 id)
+{
+    return m_projects->removeProject(id);
+}
+
+bool SheetStore::keepCurrentProjectLive()
+{
+    return m_projects->keepCurrentProjectLive();
+}
+
+QVector<SheetTotal> SheetStore::totals(qint64 projectId) const
+{
+    return m_projects->totals(projectId);
+}
+
+int SheetStore::itemCount(qint64 projectId) const
+{
+    return m_projects->itemCount(projectId);
+}
+
+int SheetStore::shownRowCount(qint64 projectId) const
+{
+    return m_projects->shownRowCount(projectId);
+}
+
+QVector<SheetSection> SheetStore::sections(qint64 projectId) const
+{
+    return m_sections->sections(projectId);
+}
+
+bool SheetStore::hasNamedSections(qint64 projectId) const
+{
+    const QVector<SheetSection> list = m_sections->sections(projectId);
+    return list.size() > 1 ||
+           (list.size() == 1 && list.constFirst().name != SheetStoreSections::defaultName());
+}
+
+qint64 SheetStore::currentSection() const
+{
+    return m_sections->currentSection();
+}
+
+QString SheetStore::currentSectionName() const
+{
+    return m_sections->currentSectionName();
+}
+
+bool SheetStore::setCurrentSection(qint64 id)
+{
+    return m_sections->setCurrentSection(id);
+}
+
+qint64 SheetStore::createSection(qint64 projectId, const QString &name, qint64 afterId)
+{
+    return m_sections->createSection(projectId, name, afterId);
+}
+
+bool SheetStore::renameSection(qint64 id, const QString &name)
+{
+    return m_sections->renameSection(id, name);
+}
+
+bool SheetStore::moveSection(qint64 id, int index)
+{
+    return m_sections->moveSection(id, index);
+}
+
+qint64 SheetStore::removeSection(qint64 id)
+{
+    return m_sections->removeSection(id);
+}
+
+SheetItem SheetStore::item(qint64 itemId) const
+{
+    return m_items->item(itemId);
+}
+
+Calculation SheetStore::keptCalculation(qint64 itemId) const
+{
+    return m_items->item(itemId, SheetStoreItems::Rows::All).calculation();
+}
+
+qint64 SheetStore::seenVersion(qint64 itemId) const
+{
+    return m_context->seenVersions.value(itemId);
+}
+
+bool SheetStore::setItemRemark(qint64 itemId, const QString &remark,
+                               const SheetExpectation &expected)
+{
+    return m_items->setItemRemark(itemId, remark, expected);
+}
+
+bool SheetStore::replaceItem(qint64 itemId, const Calculation &calculation,
+                             const SheetExpectation &expected)
+{
+    return m_items->replaceItem(itemId, calculation, expected);
+}
+
+QVector<SheetPlace> SheetStore::places(const QVector<qint64> &itemIds) const
+{
+    return m_items->places(itemIds);
+}
+
+bool SheetStore::moveItems(const QVector<qint64> &itemIds, qint64 sectionId, qint64 beforeItemId,
+                           const SheetExpectation &expected)
+{
+    return m_items->moveItems(itemIds, sectionId, beforeItemId, expected);
+}
+
+bool SheetStore::restorePlaces(const QVector<SheetPlace> &places, const SheetExpectation &expected)
+{
+    return m_items->restorePlaces(places, expected);
+}
+
+QVector<qint64> SheetStore::copyItems(const QVector<qint64> &itemIds, qint64 sectionId)
+{
+    return m_items->copyItems(itemIds, sectionId);
+}
+
+qint64 SheetStore::addItem(const Calculation &calculation, qint64 sectionId, const QString &remark)
+{
+    return m_items->addItem(calculation, sectionId, remark);
+}
+
+QVector<qint64> SheetStore::resultIds(const QVector<qint64> &itemIds) const
+{
+    return m_items->resultIds(itemIds);
+}
+
+bool SheetStore::autoRecord() const
+{
+    return setting(QLatin1String(AutoRecordKey)) != QByteArray("0");
+}
+
+bool SheetStore::setAutoRecord(bool on)
+{
+    return setSetting(QLatin1String(AutoRecordKey), on ? QByteArray("1") : QByteArray("0"));
+}
+
+SheetSignature SheetStore::signature(qint64 projectId) const
+{
+    const QByteArray own = meta(SignatureKey.arg(projectId), Sharing::Shared);
+    if (!own.isEmpty())
+        return SheetSignature::fromBytes(own);
+    SheetSignature signature;
+    signature.preparer = QString::fromUtf8(meta(QLatin1String(PreparerKey), Sharing::Shared));
+    signature.checker = QString::fromUtf8(meta(QLatin1String(CheckerKey), Sharing::Shared));
+    return signature;
+}
+
+bool SheetStore::setSignature(qint64 projectId, const SheetSignature &signature)
+{
+    for (const QString &text :
+         {signature.organisation, signature.preparer, signature.checker, signature.date}) {
+        if (!SheetText::storable(text, &m_context->error))
+            return false;
+    }
+    return setMeta(SignatureKey.arg(projectId), signature.toBytes(), Sharing::Shared);
+}
+
+QByteArray SheetStore::setting(const QString &key) const
+{
+    return meta(key, Sharing::Personal);
+}
+
+bool SheetStore::setSetting(const QString &key, const QByteArray &value)
+{
+    return setMeta(key, value, Sharing::Personal);
+}
+
+// A viewer on a server keeps its own settings on this computer.
+bool SheetStore::keepsSettingsHere() const
+{
+    return m_context->isServer() && m_context->state == State::ReadOnlyFolder;
+}
+
+QByteArray SheetStore::meta(const QString &key, Sharing sharing) const
+{
+    if (sharing == Sharing::Personal && keepsSettingsHere())
+        return SheetLocalSettings::value(m_context->server, key);
+    if (!QSqlDatabase::contains(m_context->connection))
+        return QByteArray();
+    QSqlQuery query(QSqlDatabase::database(m_context->connection, false));
+    SheetSql::prepare(query, QStringLiteral("SELECT value FROM meta WHERE key = %1")
+                                 .arg(SheetSql::metaKey(query, sharing == Sharing::Personal)));
+    query.addBindValue(key);
+    if (!query.exec() || !query.next())
+        return QByteArray();
+    return query.value(0).toByteArray();
+}
+
+// A person's setting on a server changes nothing anyone else sees: it is
+// not told to the other copies (SheetStoreContext::Change::Personal).
+bool SheetStore::setMeta(const QString &key, const QByteArray &value, Sharing sharing)
+{
+    const bool personal = sharing == Sharing::Personal;
+    if (personal && keepsSettingsHere()) {
+        if (SheetLocalSettings::setValue(m_context->server, key, value))
+            return true;
+        m_context->error = QStringLiteral("本机的设置文件不能写入");
+        return false;
+    }
+    return m_context->change(
+        [&](QSqlQuery &query) {
+            SheetSql::prepare(
+                query, QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (%1, ?)")
+                           .arg(SheetSql::metaKey(query, personal)));
+            query.addBindValue(key);
+            query.addBindValue(value);
+            return query.exec();
+        },
+        personal ? SheetStoreContext::Change::Personal : SheetStoreContext::Change::Shared);
+}
+
+SheetStore::CopyReport SheetStore::copyProjectFrom(SheetStore &source, const QString &name)
+{
+    return m_transfer->copyProjectFrom(source, name);
+}

@@ -1,0 +1,379 @@
+// Opening the store: the lock, the inspection, a damaged file moved aside and
+// what could be read from it carried over, a read-only folder, memory.
+
+#include "sheet/store/sheetstoreopening.h"
+
+#include "sheet/store/sheetlock.h"
+#include "sheet/store/sheetserveropening.h"
+#include "sheet/store/sheetstorecarryover.h"
+#include "sheet/store/sheetstoreprojects.h"
+#include "sheet/store/sheetstorereader.h"
+#include "sheet/store/sheetstorerecovery.h"
+#include "sheet/store/sheetstoreschema.h"
+#include "sheet/store/sheetstoresql.h"
+#include "sheet/store/sheetstorewriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QVariant>
+
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Opening takes milliseconds; a copy that holds the lock longer is carrying
+// a large damaged file over. Without the lock nothing is moved aside.
+const int LockWaitMs = 20000;
+
+std::function<bool(const QString &)> &folderCheck()
+{
+    static std::function<bool(const QString &)> check;
+    return check;
+}
+
+bool folderWritable(const QString &folder)
+{
+    if (folderCheck())
+        return folderCheck()(folder);
+#ifdef Q_OS_UNIX
+    // access() also says no on a read-only mount, where root's rights do not help.
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+#else
+    return QFileInfo(folder).isWritable();
+#endif
+}
+
+// A file shorter than its first 100 bytes say: the page size and, where the
+// header says it is current, the number of pages. Pages a log holds beyond
+// that lie in the log until a checkpoint writes them.
+bool shorterThanItsHeader(const QByteArray &header, qint64 fileSize)
+{
+    if (header.size() < 100)
+        return true;
+    auto number = [&header](int at, int bytes) {
+        quint32 value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | quint8(header.at(at + i));
+        return value;
+    };
+    const quint32 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    const quint32 pages = number(28, 4);
+    const bool current = pages != 0 && number(24, 4) == number(92, 4);
+    return current && fileSize < qint64(pageSize) * pages;
+}
+
+} // namespace
+
+// A folder that could not be written may be writable now (remounted, space
+// made): then the store is opened again, as at the start.
+void SheetStoreOpening::reopenIfWritable()
+{
+    // A role that may only read does not change while the program runs: a
+    // viewer is never connected anew for writes it cannot make.
+    if (m_context.state != SheetStore::State::ReadOnlyFolder || m_context.isServer() ||
+        !folderWritable(QFileInfo(m_context.path).absolutePath()))
+        return;
+    m_context.closeConnection();
+    m_context.readCopy.reset();
+    m_context.state = SheetStore::State::Closed;
+    open();
+}
+
+void SheetStoreOpening::setFolderCheckForTesting(std::function<bool(const QString &)> check)
+{
+    folderCheck() = std::move(check);
+}
+
+void SheetStoreOpening::open()
+{
+    if (m_context.state != SheetStore::State::Closed)
+        return;
+    if (m_context.isServer()) {
+        m_server.open(false);
+        return;
+    }
+    if (m_context.path.isEmpty())
+        m_context.path = SheetStore::defaultPath();
+    const QString folder = QFileInfo(m_context.path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        m_context.error = QStringLiteral("cannot create the folder of %1").arg(m_context.path);
+        openMemory(SheetStore::Notice::Unavailable);
+        return;
+    }
+    auto lock = std::make_unique<SheetLock>(m_context.path);
+    const bool writable = folderWritable(folder);
+    const bool locked = writable && lock->lock(LockWaitMs);
+    if (!writable || (!locked && lock->isDenied())) {
+        openInReadOnlyFolder();
+        return;
+    }
+    if (locked)
+        m_context.carryOver->finishInterrupted();
+    Outcome outcome = inspect(m_context.path);
+    if (outcome == Outcome::Ready)
+        outcome = openConnection(m_context.path, false);
+    if (outcome == Outcome::Damaged) {
+        m_context.closeConnection();
+        // A file another running copy has open is never moved from under it.
+        if (locked && !SheetLock::isOpenElsewhere(m_context.path)) {
+            m_context.carryOver->start(std::move(lock));
+            return;
+        }
+        // Moved aside by another running copy: a fresh one can be made;
+        // otherwise it stays where it is, untouched.
+        if (!QFileInfo::exists(m_context.path))
+            outcome = openConnection(m_context.path, false);
+    }
+    settle(outcome, SheetStore::State::OnDisk);
+}
+
+// Ready: the store is open in that state; otherwise it works in memory and
+// says why.
+void SheetStoreOpening::settle(Outcome outcome, State ready)
+{
+    switch (outcome) {
+    case Outcome::Ready:
+        m_context.state = ready;
+        m_context.current = m_context.projects->keptCurrentProject();
+        // A carried-over file may hold deleted projects only.
+        if (m_context.current == 0 && ready == SheetStore::State::OnDisk)
+            m_context.projects->keepCurrentProjectLive();
+        m_context.reader->changedElsewhere();
+        return;
+    case Outcome::Newer:
+        m_context.closeConnection();
+        openMemory(SheetStore::Notice::NewerVersion);
+        return;
+    case Outcome::Damaged:
+    case Outcome::Failed:
+        m_context.closeConnection();
+        openMemory(SheetStore::Notice::Unavailable);
+        return;
+    }
+}
+
+// Nothing can be made beside the file: it is read as it is, and new
+// calculations wait in memory.
+void SheetStoreOpening::openInReadOnlyFolder()
+{
+    const QString reason = SheetStoreWriter::readOnlyReason(m_context);
+    if (!QFileInfo::exists(m_context.path)) {
+        m_context.error = reason;
+        openMemory(SheetStore::Notice::Unavailable);
+        return;
+    }
+    Outcome outcome = inspect(m_context.path);
+    if (outcome == Outcome::Ready)
+        outcome = openConnection(m_context.path, true);
+    settle(outcome, SheetStore::State::ReadOnlyFolder);
+    if (outcome == Outcome::Ready) {
+        m_context.error = reason;
+        m_context.report(Notice::ReadOnly, m_context.path);
+    } else if (outcome == Outcome::Damaged) {
+        // Nothing can be moved aside here: what can be read is shown from memory.
+        m_context.recovery->salvage(m_context.path);
+    }
+}
+
+bool SheetStoreOpening::openForReading(QString *error, ReadCheck check)
+{
+    if (m_context.state != SheetStore::State::Closed)
+        return true;
+    if (m_context.isServer()) {
+        m_server.open(true);
+        if (error)
+            *error = m_context.error;
+        return m_context.state != SheetStore::State::Closed;
+    }
+    if (m_context.path.isEmpty())
+        m_context.path = SheetStore::defaultPath();
+    if (!QFileInfo::exists(m_context.path))
+        return true;
+    // Not while another copy is still making the file, which would look
+    // damaged; where no lock can be made (a read-only folder) nobody makes it.
+    SheetLock lock(m_context.path);
+    lock.lock(LockWaitMs);
+    Outcome outcome = inspect(m_context.path, check);
+    if (outcome == Outcome::Ready)
+        outcome = openConnection(m_context.path, true);
+    switch (outcome) {
+    case Outcome::Ready:
+        m_context.state = SheetStore::State::ReadOnly;
+        m_context.current = m_context.projects->keptCurrentProject();
+        return true;
+    case Outcome::Damaged: {
+        // What can be read is offered from memory; the file stays as it is.
+        const QString damage = m_context.error;
+        m_context.closeConnection();
+        if (openConnection(QStringLiteral(":memory:"), false) != Outcome::Ready)
+            break;
+        m_context.recovery->salvage(m_context.path);
+        m_context.partial = true;
+        m_context.state = SheetStore::State::ReadOnly;
+        m_context.current = m_context.projects->keptCurrentProject();
+        m_context.error = QStringLiteral("the file is damaged (%1); %2 items could be read")
+                              .arg(damage)
+                              .arg(m_context.salvaged);
+        if (error)
+            *error = m_context.error;
+        return true;
+    }
+    case Outcome::Newer:
+        m_context.error = QStringLiteral("the file was written by a newer version of the program");
+        break;
+    case Outcome::Failed:
+        break;
+    }
+    m_context.closeConnection();
+    if (error)
+        *error = m_context.error;
+    return false;
+}
+
+// Looks at an existing file through a read-only connection, so that a file
+// found damaged or too new is moved aside or left alone byte for byte.
+SheetStoreOpening::Outcome SheetStoreOpening::inspect(const QString &path, ReadCheck check)
+{
+    QFile file(path);
+    if (!file.exists() || file.size() == 0)
+        return Outcome::Ready;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_context.error = file.errorString();
+        return Outcome::Failed;
+    }
+    const QByteArray header = file.read(100);
+    if (!header.startsWith(QByteArray("SQLite format 3", 16))) {
+        m_context.error = QStringLiteral("not an SQLite database");
+        return Outcome::Damaged;
+    }
+    file.close();
+    // Shorter than its header says: truncated, or being grown this moment by
+    // another copy's checkpoint. Either way every page is checked.
+    if (check == ReadCheck::Light && shorterThanItsHeader(header, file.size()))
+        check = ReadCheck::Whole;
+
+    const QString name = m_context.connection + QStringLiteral("-inspect");
+    Outcome outcome;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        outcome = openReading(db, path);
+        if (outcome == Outcome::Ready)
+            outcome = m_context.schema->inspectOpen(db, check);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return outcome;
+}
+
+// Opens a file for reading only. Where the index of its log cannot be made
+// (a read-only folder) a log that holds commits is read from a private copy
+// of the two, as nothing else can read it there; without a log, or when
+// withLog is false, the file is read as it lies on disk, never touching any
+// file: nobody can be writing to it there.
+SheetStoreOpening::Outcome SheetStoreOpening::openReading(QSqlDatabase &db, const QString &path,
+                                                          bool withLog)
+{
+    auto openWithLog = [&db](const QString &file) {
+        db.setConnectOptions(QString::fromLatin1(SheetSql::ReadOnlyOptions));
+        db.setDatabaseName(file);
+        if (db.open() && QSqlQuery(db).exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+            return true;
+        db.close();
+        return false;
+    };
+    if (withLog) {
+        if (openWithLog(path))
+            return Outcome::Ready;
+        if (QFileInfo(path + QStringLiteral("-wal")).size() > 0) {
+            // Read as it lies, the file would lack the log's commits: a
+            // part of the store shown as the whole of it.
+            if (m_context.readCopyOf != path) {
+                m_context.readCopy = std::make_shared<QTemporaryDir>();
+                QString copy;
+                QString error;
+                if (!SheetSql::copyWithLog(path, *m_context.readCopy, &copy, &error)) {
+                    m_context.readCopy.reset();
+                    m_context.readCopyOf.clear();
+                    m_context.error =
+                        QStringLiteral("its log %1-wal can only be read from a copy, and "
+                                       "none could be made (%2)")
+                            .arg(path, error);
+                    return Outcome::Failed;
+                }
+                m_context.readCopyOf = path;
+            }
+            if (openWithLog(m_context.readCopy->filePath(QFileInfo(path).fileName())))
+                return Outcome::Ready;
+            m_context.error = db.lastError().text();
+            return SheetSql::isDamage(db.lastError()) ? Outcome::Damaged : Outcome::Failed;
+        }
+    }
+    db.setConnectOptions(QString::fromLatin1(SheetSql::UriReadOnlyOptions));
+    db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
+                       QStringLiteral("?immutable=1"));
+    if (db.open())
+        return Outcome::Ready;
+    m_context.error = db.lastError().text();
+    return SheetSql::isDamage(db.lastError()) ? Outcome::Damaged : Outcome::Failed;
+}
+
+SheetStoreOpening::Outcome SheetStoreOpening::openConnection(const QString &path, bool readOnly)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_context.connection);
+    if (readOnly) {
+        const Outcome outcome = openReading(db, path);
+        if (outcome == Outcome::Ready)
+            m_context.schemaVersion = m_context.schema->readVersion(db, nullptr);
+        return outcome;
+    }
+    db.setConnectOptions(QString::fromLatin1(SheetSql::ConnectOptions));
+    db.setDatabaseName(path);
+    if (!db.open()) {
+        m_context.error = db.lastError().text();
+        return Outcome::Failed;
+    }
+    QSqlQuery query(db);
+    // WAL lets a reader (the export, a second copy) work while one writes;
+    // FULL syncs each commit, so a kept calculation survives a power cut too.
+    query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    query.exec(QStringLiteral("PRAGMA cache_size=-16384"));
+    return m_context.schema->prepareSchema(db);
+}
+
+void SheetStoreOpening::openMemory(Notice why)
+{
+    const QString error = m_context.error;
+    openConnection(QStringLiteral(":memory:"), false);
+    m_context.error = error;
+    m_context.state = SheetStore::State::MemoryOnly;
+    m_context.current = m_context.projects->keptCurrentProject();
+    m_context.report(why, m_context.path);
+}
+
+// A name beside the file that neither it nor its companions take yet.
+QString SheetStoreOpening::asideName(const QString &path) const
+{
+    const QString stem = path + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    auto taken = [](const QString &name) {
+        for (const QString &companion : SheetSql::companions()) {
+            if (QFileInfo::exists(name + companion))
+                return true;
+        }
+        return false;
+    };
+    QString target = stem;
+    for (int n = 2; taken(target); ++n)
+        target = stem + QLatin1Char('-') + QString::number(n);
+    return target;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "sheet/store/sheetserveropening.h"
+#include "sheet/store/sheetstorecontext.h"
+
+#include <functional>
+
+class QSqlDatabase;
+
+// Opening the store: under the lock, after a look at the file through a
+// read-only connection; a damaged file is carried over (SheetStoreCarryOver),
+// a folder that cannot be written is read as it is, and when no file can be
+// used the store works in memory and says why.
+class SheetStoreOpening
+{
+public:
+    using Outcome = SheetStoreContext::Outcome;
+    using Notice = SheetStore::Notice;
+    using ReadCheck = SheetStore::ReadCheck;
+    using State = SheetStore::State;
+
+    explicit SheetStoreOpening(SheetStoreContext &context) : m_context(context) {}
+
+    static void setFolderCheckForTesting(std::function<bool(const QString &folder)> check);
+
+    void open();
+    bool openForReading(QString *error, ReadCheck check);
+    void reopenIfWritable();
+    void settle(Outcome outcome, State ready);
+    // Opens a file for reading only, from a copy where its log cannot be
+    // read in place.
+    Outcome openReading(QSqlDatabase &db, const QString &path, bool withLog = true);
+    Outcome openConnection(const QString &path, bool readOnly);
+    void openMemory(Notice why);
+    QString asideName(const QString &path) const;
+    // The next open() tries the server at once (a password was typed).
+    void tryServerNow() { m_server.tryNow(); }
+
+private:
+    void openInReadOnlyFolder();
+    Outcome inspect(const QString &path, ReadCheck check = ReadCheck::Whole);
+
+    SheetStoreContext &m_context;
+    SheetServerOpening m_server{m_context, *this};
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "sheet/store/sheetstorecontext.h"
+
+// Carrying what can still be read from a damaged file into the store's own
+// connection: the fresh file of a carry-over, or memory where the damaged
+// file cannot be moved aside.
+class SheetStoreRecovery
+{
+public:
+    explicit SheetStoreRecovery(SheetStoreContext &context) : m_context(context) {}
+
+    // Counts what was carried in salvaged, salvagedRows and deletionsUnread.
+    void salvage(const QString &damagedPath);
+
+private:
+    SheetStoreContext &m_context;
+};
