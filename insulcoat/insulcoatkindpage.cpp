@@ -37,6 +37,7 @@ InsulcoatKindPage::InsulcoatKindPage(const InsulcoatPageShape &shape, QWidget *p
     showChosenKind();
 
     setLayout(createLayout(calcButton));
+    showChosenInputs();
     m_staleMarker = new StaleMarker(m_inputs, resultTable().fields(), this);
 
     connect(calcButton, &QPushButton::clicked, this, &InsulcoatKindPage::calc);
@@ -76,7 +77,10 @@ bool InsulcoatKindPage::hasKind(const QString &kindId) const
 bool InsulcoatKindPage::showKind(const QString &kindId, const QStringList &inputTexts)
 {
     const int index = indexOf(kindId);
-    if (index < 0 || !KindPageOpener::fillFields({m_inputs.cbegin(), m_inputs.cend()}, inputTexts))
+    if (index < 0)
+        return false;
+    const QList<QLineEdit *> fields = inputsOf(*m_shape.kinds[size_t(index)]);
+    if (!KindPageOpener::fillFields({fields.cbegin(), fields.cend()}, inputTexts))
         return false;
     if (m_typeSelector)
         m_typeSelector->setCurrentIndex(index);
@@ -86,7 +90,8 @@ bool InsulcoatKindPage::showKind(const QString &kindId, const QStringList &input
 void InsulcoatKindPage::calc()
 {
     InsulcoatResultTable table = resultTable();
-    runCalculation(this, chosenKind(), {m_inputs.cbegin(), m_inputs.cend()}, table);
+    const QList<QLineEdit *> fields = inputsOf(chosenKind());
+    runCalculation(this, chosenKind(), {fields.cbegin(), fields.cend()}, table);
 }
 
 void InsulcoatKindPage::copyData()
@@ -97,6 +102,30 @@ void InsulcoatKindPage::copyData()
 void InsulcoatKindPage::showChosenKind()
 {
     m_drawing->setPixmap(loadDrawing(chosenKind().drawing));
+    showChosenInputs();
+}
+
+void InsulcoatKindPage::showChosenInputs()
+{
+    if (!m_inputGrid)
+        return;
+    const QList<QLineEdit *> shown = inputsOf(chosenKind());
+    for (int row = 0; row < m_inputGrid->rowCount(); ++row) {
+        QLayoutItem *field = m_inputGrid->itemAtPosition(row, 1);
+        auto *input = field ? qobject_cast<QLineEdit *>(field->widget()) : nullptr;
+        if (!input || !m_inputs.contains(input))
+            continue;
+        input->setVisible(shown.contains(input));
+        m_inputGrid->itemAtPosition(row, 0)->widget()->setVisible(shown.contains(input));
+    }
+}
+
+QList<QLineEdit *> InsulcoatKindPage::inputsOf(const KindDescription &kind) const
+{
+    QList<QLineEdit *> fields;
+    for (const InputDescription &input : kind.inputs)
+        fields << m_inputs.value(m_inputCaptions.indexOf(input.caption));
+    return fields;
 }
 
 const KindDescription &InsulcoatKindPage::chosenKind() const
@@ -119,9 +148,19 @@ QComboBox *InsulcoatKindPage::createTypeSelector()
     return selector;
 }
 
+// One field per caption of any of the page's kinds: a field the kinds share
+// keeps its text when another kind is chosen.
 void InsulcoatKindPage::createInputs()
 {
-    const std::vector<InputDescription> &inputs = m_shape.kinds.front()->inputs;
+    std::vector<InputDescription> inputs;
+    for (const KindDescription *kind : m_shape.kinds) {
+        for (const InputDescription &input : kind->inputs) {
+            if (!m_inputCaptions.contains(input.caption)) {
+                m_inputCaptions << input.caption;
+                inputs.push_back(input);
+            }
+        }
+    }
     std::vector<size_t> order = m_shape.tabOrder;
     if (order.empty()) {
         order.resize(inputs.size());
@@ -167,9 +206,10 @@ QLayout *InsulcoatKindPage::createLayout(QPushButton *calcButton)
     std::vector<InputRow> rows;
     if (m_typeSelector)
         rows.push_back({m_shape.selectorCaption, m_typeSelector});
-    for (size_t i = 0; i < kind.inputs.size(); ++i)
-        rows.push_back({kind.inputs[i].caption, m_inputs[int(i)]});
+    for (int i = 0; i < m_inputs.size(); ++i)
+        rows.push_back({m_inputCaptions[i], m_inputs[i]});
     QGridLayout *inputGrid = createInputGrid(rows, this);
+    m_inputGrid = inputGrid;
 
     QLayout *resultGrid = resultTable().createGrid(kind, this);
     switch (m_shape.layout) {

@@ -8,15 +8,16 @@
 
 class InsulcoatResultTable;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
 class QPushButton;
 class StaleMarker;
 
-// A painting page built from its kinds' descriptions: the inputs in, two
-// areas and a volume out, each with a copy button, plus 全部复制. The pipe,
-// duct and fittings pages are this page with their own shapes.
+// A painting page built from its kinds' descriptions: the chosen kind's
+// inputs in (kinds may differ in them), two areas and a volume out, each with a copy button, plus
+// 全部复制. The pipe, duct and fittings pages are this page with their own shapes.
 class InsulcoatKindPage : public QWidget
 {
     Q_OBJECT
@@ -43,6 +44,10 @@ private Q_SLOTS:
 
 private:
     const KindDescription &chosenKind() const;
+    // The kind's fields in its order.
+    QList<QLineEdit *> inputsOf(const KindDescription &kind) const;
+    // Only the chosen kind's fields and their captions are shown.
+    void showChosenInputs();
     // The kind's place in the shape's list, or -1.
     int indexOf(const QString &kindId) const;
     QComboBox *createTypeSelector();
@@ -54,7 +59,10 @@ private:
 
     InsulcoatPageShape m_shape;
     QComboBox *m_typeSelector = nullptr;
-    QList<QLineEdit *> m_inputs; // in the kind's order
+    // Every field of the page's kinds, the first kind's first, each once.
+    QList<QLineEdit *> m_inputs;
+    QStringList m_inputCaptions; // beside m_inputs
+    QGridLayout *m_inputGrid = nullptr;
     std::array<QLineEdit *, 3> m_resultFields{};
     std::array<QPushButton *, 3> m_copyButtons{};
     QPushButton *m_copyAllButton = nullptr;

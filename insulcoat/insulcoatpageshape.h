@@ -27,12 +27,13 @@ struct InsulcoatPageShape
         CopyRowsFirst, // the row buttons, then 计算 and 全部复制
     };
 
-    // More than one: a selector chooses, and the first names the fields,
-    // which every kind shares.
+    // More than one: a selector chooses. A field is one per caption: kinds
+    // that share a caption share its field; a field of another kind only is
+    // shown while that kind is chosen. The first kind names the results.
     std::vector<const KindDescription *> kinds;
     QString selectorCaption;
-    // The kind's inputs by index in the order Tab visits them; empty keeps
-    // the kind's order.
+    // The page's fields by index (the first kind's, then the others' new
+    // ones) in the order Tab visits them; empty keeps that order.
     std::vector<size_t> tabOrder;
     ButtonOrder buttonOrder = ButtonOrder::CalcFirst;
     Layout layout = Layout::DrawingBesideInputs;

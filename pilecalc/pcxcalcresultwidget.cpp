@@ -18,10 +18,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
-// The grid in reading order. The result index runs down the columns, not
-// along the rows: index 1 sits under index 0.
+// Where result `index` of `count` sits: the results run down the columns, in
+// two column pairs (caption, field), so index 1 sits under index 0 and the
+// second pair starts halfway.
 struct ResultCell
 {
     int row;
@@ -29,12 +32,23 @@ struct ResultCell
     int index;
 };
 
-const ResultCell ResultCells[] = {
-    {0, 0, 0},
-    {0, 2, 2},
-    {1, 0, 1},
-    {1, 2, 3},
-};
+ResultCell cellOf(int index, int count)
+{
+    const int rows = (count + 1) / 2;
+    return {index % rows, index / rows * 2, index};
+}
+
+// The cells in reading order, row by row.
+QVector<ResultCell> readingOrder(int count)
+{
+    QVector<ResultCell> cells;
+    for (int index = 0; index < count; ++index)
+        cells << cellOf(index, count);
+    std::stable_sort(cells.begin(), cells.end(), [](const ResultCell &a, const ResultCell &b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    return cells;
+}
 
 } // namespace
 
@@ -69,14 +83,13 @@ void PcxCalcResultWidget::createChildren(const QStringList &captions)
     m_feedbackLabel->setTextColor(QColor(Style::AccentRed, Style::AccentGreen, Style::AccentBlue));
 
     QList<QLabel *> captionLabels;
-    for (const ResultCell &cell : ResultCells) {
+    for (const ResultCell &cell : readingOrder(captions.size())) {
         captionLabels << new QLabel(captions.value(cell.index), this);
         captionLabels.last()->setFont(font);
     }
-    for (QLineEdit **edit :
-         {&m_pileLengthEdit, &m_pileVolumeEdit, &m_sectionAreaEdit, &m_earthworkVolumeEdit}) {
-        *edit = new QLineEdit(this);
-        createResultEdit(*edit);
+    for (int index = 0; index < captions.size(); ++index) {
+        m_resultEdits << new QLineEdit(this);
+        createResultEdit(m_resultEdits.last());
     }
 
     setLayout(createLayout(captionLabels));
@@ -85,31 +98,28 @@ void PcxCalcResultWidget::createChildren(const QStringList &captions)
 
 void PcxCalcResultWidget::setResultText(int index, const QString &text)
 {
-    const std::array<QLineEdit *, 4> edits = resultEdits();
-    if (index >= 0 && index < int(edits.size()))
-        edits[index]->setText(text);
+    if (index >= 0 && index < m_resultEdits.size())
+        m_resultEdits[index]->setText(text);
 }
 
 void PcxCalcResultWidget::showCalculation(const Calculation &calculation)
 {
-    const std::array<QLineEdit *, 4> edits = resultEdits();
     for (int index = 0; index < int(calculation.results.size()); ++index) {
         setResultText(index, calculation.results[size_t(index)].text);
-        if (index < int(edits.size()))
-            showResultLine(edits[index], calculation.results[size_t(index)]);
+        if (index < m_resultEdits.size())
+            showResultLine(m_resultEdits[index], calculation.results[size_t(index)]);
     }
 }
 
 void PcxCalcResultWidget::clearToolTips()
 {
-    for (QLineEdit *edit : resultEdits())
+    for (QLineEdit *edit : m_resultEdits)
         clearResultToolTip(edit);
 }
 
 QList<QLineEdit *> PcxCalcResultWidget::resultFields() const
 {
-    const std::array<QLineEdit *, 4> edits = resultEdits();
-    return QList<QLineEdit *>(edits.begin(), edits.end());
+    return QList<QLineEdit *>(m_resultEdits.begin(), m_resultEdits.end());
 }
 
 void PcxCalcResultWidget::slotExecuteURL()
@@ -133,12 +143,12 @@ QLayout *PcxCalcResultWidget::createLayout(const QList<QLabel *> &captions) cons
     titleRow->addWidget(m_feedbackLabel);
 
     auto *grid = new QGridLayout;
-    const std::array<QLineEdit *, 4> edits = resultEdits();
+    const QVector<ResultCell> cells = readingOrder(m_resultEdits.size());
     for (int i = 0; i < captions.size(); ++i) {
-        const ResultCell &cell = ResultCells[i];
+        const ResultCell &cell = cells[i];
         grid->addWidget(captions[i], cell.row, cell.column);
-        grid->addWidget(edits[cell.index], cell.row, cell.column + 1);
-        nameAfterCaption(edits[cell.index], captions[i]);
+        grid->addWidget(m_resultEdits[cell.index], cell.row, cell.column + 1);
+        nameAfterCaption(m_resultEdits[cell.index], captions[i]);
     }
 
     auto *outer = new QVBoxLayout;
@@ -147,9 +157,4 @@ QLayout *PcxCalcResultWidget::createLayout(const QList<QLabel *> &captions) cons
     outer->setSpacing(15);
     outer->setContentsMargins(0, 0, 0, 0);
     return outer;
-}
-
-std::array<QLineEdit *, 4> PcxCalcResultWidget::resultEdits() const
-{
-    return {m_pileLengthEdit, m_pileVolumeEdit, m_sectionAreaEdit, m_earthworkVolumeEdit};
 }

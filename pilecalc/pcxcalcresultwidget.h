@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include <array>
+#include <QVector>
 
 struct Calculation;
 struct KindDescription;
@@ -13,8 +13,9 @@ class QLayout;
 class QLineEdit;
 class VxClickLabel;
 
-// A pile page's results: four read-only fields filled by index, under a
-// title row with the feedback link.
+// A pile page's results: read-only fields filled by index, under a title row
+// with the feedback link. Four by default; a kind's panel has one per result
+// its description lists, captioned by it.
 class PcxCalcResultWidget : public QWidget, public CalculationView
 {
     Q_OBJECT
@@ -25,16 +26,17 @@ public:
     // than pile volume and section area at those indices.
     PcxCalcResultWidget(QWidget *parent, const KindDescription &kind);
 
-    // 0 pile length, 1 pile volume, 2 section area, 3 earthwork volume;
-    // other indices are ignored.
+    // By default 0 pile length, 1 pile volume, 2 section area, 3 earthwork
+    // volume; a kind's panel in the order of its results. Other indices are
+    // ignored.
     void setResultText(int index, const QString &text);
 
-    // Writes a calculation's four texts through setResultText, each with its
+    // Writes a calculation's texts through setResultText, each with its
     // 计算式 as the tooltip, in the normal colour.
     void showCalculation(const Calculation &calculation) override;
     // After a refusal the figures stay, without a 计算式.
     void clearToolTips() override;
-    // The four result fields in index order.
+    // The result fields in index order.
     QList<QLineEdit *> resultFields() const;
 
 private Q_SLOTS:
@@ -46,12 +48,8 @@ private:
     void createResultEdit(QLineEdit *edit);
     // The title row over the grid of captions and result fields.
     QLayout *createLayout(const QList<QLabel *> &captions) const;
-    std::array<QLineEdit *, 4> resultEdits() const;
 
     QLabel *m_titleLabel = nullptr;
     VxClickLabel *m_feedbackLabel = nullptr;
-    QLineEdit *m_pileLengthEdit = nullptr;
-    QLineEdit *m_pileVolumeEdit = nullptr;
-    QLineEdit *m_sectionAreaEdit = nullptr;
-    QLineEdit *m_earthworkVolumeEdit = nullptr;
+    QVector<QLineEdit *> m_resultEdits; // in index order
 };

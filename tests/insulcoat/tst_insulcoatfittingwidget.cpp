@@ -1,4 +1,5 @@
 #include "insulcoatfittingwidget.h"
+#include "insulcoatkindpage.h"
 #include "insulcoatkinds.h"
 #include "kinddescription.h"
 #include "pagedriver.h"
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void onlyAsciiDigits_data();
     void onlyAsciiDigits();
     void unconvertibleTextCalculatesNothing();
+    void secondDiameterOnlyForItsKind();
 
 private:
     PageDriver driver() const { return PageDriver(page, 3); }
@@ -312,6 +314,68 @@ void TestInsulcoatFittingWidget::onlyAsciiDigits()
 void TestInsulcoatFittingWidget::unconvertibleTextCalculatesNothing()
 {
     checkUnconvertibleText(driver(), ValveExample, ValveExampleResults, 0, QStringLiteral("1٠8"));
+}
+
+// A fitting described with a second diameter beside the page's D, δ and N:
+// its results are D+D2, δ and N, so the figures tell which field was read.
+static const KindDescription &tracedFitting()
+{
+    static const KindDescription kind = [] {
+        KindDescription traced = *InsulcoatKinds::fittings().front();
+        traced.id = QStringLiteral("traced");
+        traced.title = QStringLiteral("伴热");
+        traced.inputs.insert(
+            traced.inputs.begin() + 1,
+            {QStringLiteral("D2"), QStringLiteral("伴热管外径D2(mm):"), InputUnit::Millimetre});
+        traced.compute = [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
+            return std::vector<double>{v[0] + v[1], v[2], v[3]};
+        };
+        return traced;
+    }();
+    return kind;
+}
+
+void TestInsulcoatFittingWidget::secondDiameterOnlyForItsKind()
+{
+    InsulcoatPageShape shape;
+    shape.kinds = {InsulcoatKinds::fittings().front(), &tracedFitting()};
+    shape.selectorCaption = QStringLiteral("管件类型:");
+    InsulcoatKindPage traced(shape, nullptr);
+    traced.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&traced));
+    auto *choice = traced.findChild<QComboBox *>();
+    const auto field = [&](const QString &name) {
+        for (QLineEdit *edit : traced.findChildren<QLineEdit *>()) {
+            if (edit->accessibleName() == name)
+                return edit;
+        }
+        return static_cast<QLineEdit *>(nullptr);
+    };
+    QLineEdit *second = field(QStringLiteral("伴热管外径D2(mm)"));
+    QVERIFY(second);
+    QVERIFY(!second->isVisible());
+
+    // The fields the kinds share keep their text; D2 is shown with its kind.
+    QVERIFY(traced.showKind(QStringLiteral("valve"), {"108", "50", "2"}));
+    choice->setCurrentIndex(1);
+    QVERIFY(second->isVisible());
+    QCOMPARE(field(QStringLiteral("管道外径D(mm)"))->text(), QStringLiteral("108"));
+    QTest::keyClicks(second, QStringLiteral("25"));
+    QTest::mouseClick(traced.findChild<QPushButton *>(QStringLiteral("calcButton")),
+                      Qt::LeftButton);
+    QStringList results;
+    for (QLineEdit *edit : traced.findChildren<QLineEdit *>(QStringLiteral("lineEdit"))) {
+        if (edit->isReadOnly())
+            results << edit->text();
+    }
+    QCOMPARE(results, (QStringList{"133.00", "50.00", "2.00"}));
+
+    // A record of the traced kind fills its fields in its own order.
+    QVERIFY(traced.showKind(QStringLiteral("traced"), {"60", "20", "40", "3"}));
+    QCOMPARE(second->text(), QStringLiteral("20"));
+    QCOMPARE(field(QStringLiteral("保温厚度δ(mm)"))->text(), QStringLiteral("40"));
+    choice->setCurrentIndex(0);
+    QVERIFY(!second->isVisible());
 }
 
 QTEST_MAIN(TestInsulcoatFittingWidget)

@@ -84,6 +84,16 @@ Calculation rectangularExample()
         .calculation;
 }
 
+// A kind described here only, with `count` results captioned "结果1:"….
+KindDescription kindWithResults(int count)
+{
+    KindDescription kind;
+    for (int r = 1; r <= count; ++r)
+        kind.results.push_back({QStringLiteral("结果%1:").arg(r), QStringLiteral("V"),
+                                QStringLiteral("m³"), QStringLiteral("N")});
+    return kind;
+}
+
 } // namespace
 
 class TestPcxCalcResultWidget : public QObject
@@ -103,6 +113,8 @@ private Q_SLOTS:
     void showCalculation_data();
     void showCalculation();
     void clearToolTipsKeepsFigures();
+    void anyNumberOfResults_data();
+    void anyNumberOfResults();
 
     void openedFeedbackPageSkipsFallback();
     void failedOpenFallsBackOnce_data();
@@ -321,6 +333,53 @@ void TestPcxCalcResultWidget::releaseOutsideLinkOpensNothing()
 
     QVERIFY(m_recorder.opened.isEmpty());
     QVERIFY(fallbackCalls.isEmpty());
+}
+
+void TestPcxCalcResultWidget::anyNumberOfResults_data()
+{
+    // Where each index sits: (row, column of its field); the results run
+    // down the columns, the second column pair starting halfway.
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QVector<QPoint>>("cells");
+    QTest::newRow("one") << 1 << QVector<QPoint>{{0, 1}};
+    QTest::newRow("two, side by side") << 2 << QVector<QPoint>{{0, 1}, {0, 3}};
+    QTest::newRow("three, the last beside the first")
+        << 3 << QVector<QPoint>{{0, 1}, {1, 1}, {0, 3}};
+    QTest::newRow("five, three rows")
+        << 5 << QVector<QPoint>{{0, 1}, {1, 1}, {2, 1}, {0, 3}, {1, 3}};
+    QTest::newRow("six") << 6 << QVector<QPoint>{{0, 1}, {1, 1}, {2, 1}, {0, 3}, {1, 3}, {2, 3}};
+}
+
+void TestPcxCalcResultWidget::anyNumberOfResults()
+{
+    QFETCH(int, count);
+    QFETCH(QVector<QPoint>, cells);
+
+    QWidget page;
+    auto *panel = new PcxCalcResultWidget(&page, kindWithResults(count));
+    QGridLayout *grid = resultGrid(*panel);
+    QVERIFY(grid);
+    QCOMPARE(resultFields(*panel).size(), count);
+    QCOMPARE(panel->resultFields().size(), count);
+    // Every cell of the grid is a caption beside its field: no empty box.
+    QCOMPARE(grid->count(), 2 * count);
+    for (int index = 0; index < count; ++index) {
+        const QPoint cell = cells[index];
+        QLineEdit *field = panel->resultFields()[index];
+        QCOMPARE(grid->itemAtPosition(cell.x(), cell.y())->widget(), field);
+        auto *caption =
+            qobject_cast<QLabel *>(grid->itemAtPosition(cell.x(), cell.y() - 1)->widget());
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), QStringLiteral("结果%1:").arg(index + 1));
+        QCOMPARE(field->accessibleName(), QStringLiteral("结果%1").arg(index + 1));
+
+        panel->setResultText(index, QString::number(index));
+        QCOMPARE(field->text(), QString::number(index));
+    }
+    // An index past the kind's results changes nothing.
+    panel->setResultText(count, QStringLiteral("9"));
+    for (int index = 0; index < count; ++index)
+        QCOMPARE(panel->resultFields()[index]->text(), QString::number(index));
 }
 
 QTEST_MAIN(TestPcxCalcResultWidget)

@@ -93,8 +93,6 @@ std::unique_ptr<QWidget> shownPage(int kind)
     return page;
 }
 
-const QStringList NoResults{QString(), QString(), QString(), QString()};
-
 QStringList words(const char *text)
 {
     return QString::fromUtf8(text).split(QLatin1Char(' '));
@@ -104,6 +102,12 @@ QStringList words(const char *text)
 QStringList example(int kind)
 {
     return kindOf(kind).example;
+}
+
+// An empty text for each of the kind's results.
+QStringList noResults(int kind)
+{
+    return QVector<QString>(int(kindOf(kind).results.size())).toList();
 }
 
 QByteArray kindName(int kind)
@@ -324,7 +328,7 @@ void TestPilePages::emptyFieldCalculatesNothing()
     typeInputs(page.get(), inputs);
 
     pressCalc(page.get());
-    QCOMPARE(resultTexts(page.get()), NoResults);
+    QCOMPARE(resultTexts(page.get()), noResults(kind));
 
     // The same inputs with the field filled in do calculate; and emptying it
     // again keeps those results.
@@ -359,7 +363,7 @@ void TestPilePages::equalDiameterRefusal()
     QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
     QCOMPARE(resultTexts(page.get()), before);
     // The figures stay, grey and without a working that no longer applies.
-    QCOMPARE(resultToolTips(page.get()), NoResults);
+    QCOMPARE(resultToolTips(page.get()), noResults(WellPile2));
     QVERIFY(allStale(page.get()));
 
     // Correct inputs compute again, with their working, in the normal colour.
@@ -443,7 +447,7 @@ void TestPilePages::returnStartsNoCalculation()
         QTest::keyClick(field, Qt::Key_Return);
         QTest::keyClick(field, Qt::Key_Enter);
     }
-    QCOMPARE(resultTexts(page.get()), NoResults);
+    QCOMPARE(resultTexts(page.get()), noResults(Rectangular));
 }
 
 void TestPilePages::tabOrder_data()
@@ -526,7 +530,7 @@ void TestPilePages::toolTips()
     const std::unique_ptr<QWidget> page = shownPage(kind);
     QVERIFY(page);
     typeInputs(page.get(), inputs);
-    QCOMPARE(resultToolTips(page.get()), NoResults);
+    QCOMPARE(resultToolTips(page.get()), noResults(kind));
     pressCalc(page.get());
     QCOMPARE(resultFields(page.get()).at(result)->toolTip(), toolTip);
 
@@ -629,11 +633,14 @@ void TestPilePages::longResultsShowLeadingDigits()
     pressCalc(page.get());
     QVERIFY(closer.seen().isEmpty());
 
+    // A result need not grow with its inputs (one may stay 0); each shows its
+    // start, and the largest inputs make at least one too long to show whole.
+    bool anyOverflows = false;
     for (QLineEdit *field : resultFields(page.get())) {
-        const QString text = field->text();
-        QVERIFY2(overflows(field), qPrintable(text));
-        QVERIFY2(showsLeadingDigits(field), qPrintable(text));
+        anyOverflows = anyOverflows || overflows(field);
+        QVERIFY2(showsLeadingDigits(field), qPrintable(field->text()));
     }
+    QVERIFY(anyOverflows);
     QVERIFY2(allShowWorking(page.get(), kind),
              qPrintable(resultToolTips(page.get()).join(QLatin1Char('|'))));
 }
