@@ -2,8 +2,8 @@
 
 #include "calcsheet.h"
 #include "insulcoatbody.h"
-#include "insulcoatnames.h"
 #include "insulcoattitle.h"
+#include "programnames.h"
 #include "sheetattachment.h"
 
 static void initInsulcoatResources()
@@ -17,12 +17,12 @@ InsulcoatMainWindow::InsulcoatMainWindow(QWidget *parent) : FrameWindow(titleTex
     title = new InsulcoatTitle(this);
     body = new InsulcoatBody(this);
     installChildren(title, body);
-    sheet = attachCalcSheet(this, title, InsulcoatNames::title());
+    sheet = attachCalcSheet(this, title, ProgramNames::insulcoat().title);
     sheet->setPageOpener(body);
     connect(body, &InsulcoatBody::kindShown, sheet, &CalcSheet::kindShown);
 }
 
 QString InsulcoatMainWindow::titleText()
 {
-    return InsulcoatNames::title();
+    return ProgramNames::insulcoat().title;
 }

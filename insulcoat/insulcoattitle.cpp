@@ -1,5 +1,7 @@
 #include "insulcoattitle.h"
 
-#include "insulcoatnames.h"
+#include "programnames.h"
 
-InsulcoatTitle::InsulcoatTitle(QWidget *parent) : TitleBar(InsulcoatNames::title(), parent) {}
+InsulcoatTitle::InsulcoatTitle(QWidget *parent) : TitleBar(ProgramNames::insulcoat().title, parent)
+{
+}

@@ -1,7 +1,7 @@
 #include "insulcoatmainwindow.h"
 
 #include "insulcoatkinds.h"
-#include "insulcoatnames.h"
+#include "programnames.h"
 #include "sheet/cli/sheetcommandline.h"
 #include "sheet/model/sheetsummary.h"
 #include "startup.h"
@@ -15,10 +15,11 @@ int main(int argc, char *argv[])
     SheetTotalling::describeKinds(InsulcoatKinds::all());
     // --help, --version and --export-sheet run without a window or a display.
     if (const std::optional<int> status = runSheetCommandLine(
-            argc, argv, {InsulcoatNames::applicationName(), InsulcoatNames::title()}))
+            argc, argv,
+            {ProgramNames::insulcoat().applicationName, ProgramNames::insulcoat().title}))
         return *status;
     // Names the folder of the 计算书's database.
-    QCoreApplication::setApplicationName(InsulcoatNames::applicationName());
+    QCoreApplication::setApplicationName(ProgramNames::insulcoat().applicationName);
     prepareApplication();
     watchForMissingDisplay("Insulcoat");
     QApplication app(argc, argv);

@@ -1,7 +1,7 @@
 #include "pcxmainwidget.h"
 
-#include "pilecalcnames.h"
 #include "pilekinds.h"
+#include "programnames.h"
 #include "sheet/cli/sheetcommandline.h"
 #include "sheet/model/sheetsummary.h"
 #include "startup.h"
@@ -15,10 +15,10 @@ int main(int argc, char *argv[])
     SheetTotalling::describeKinds(PileKinds::all());
     // --help, --version and --export-sheet run without a window or a display.
     if (const std::optional<int> status = runSheetCommandLine(
-            argc, argv, {PilecalcNames::applicationName(), PilecalcNames::title()}))
+            argc, argv, {ProgramNames::pilecalc().applicationName, ProgramNames::pilecalc().title}))
         return *status;
     // Names the folder of the 计算书's database.
-    QCoreApplication::setApplicationName(PilecalcNames::applicationName());
+    QCoreApplication::setApplicationName(ProgramNames::pilecalc().applicationName);
     prepareApplication();
     watchForMissingDisplay("Pilecalc");
     QApplication app(argc, argv);

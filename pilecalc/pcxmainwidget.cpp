@@ -3,7 +3,7 @@
 #include "calcsheet.h"
 #include "pcxbody.h"
 #include "pcxtitle.h"
-#include "pilecalcnames.h"
+#include "programnames.h"
 #include "sheetattachment.h"
 
 static void initPileResources()
@@ -18,14 +18,14 @@ PcxMainWidget::PcxMainWidget(QWidget *parent) : FrameWindow(titleText(), parent)
     m_body = new PcxBody(this);
     installChildren(m_title, m_body);
     connect(m_body, &PcxBody::signleResizeWidget, this, &PcxMainWidget::slotRsizeWidget);
-    m_sheet = attachCalcSheet(this, m_title, PilecalcNames::title());
+    m_sheet = attachCalcSheet(this, m_title, ProgramNames::pilecalc().title);
     m_sheet->setPageOpener(m_body);
     connect(m_body, &PcxBody::kindShown, m_sheet, &CalcSheet::kindShown);
 }
 
 QString PcxMainWidget::titleText()
 {
-    return PilecalcNames::title();
+    return ProgramNames::pilecalc().title;
 }
 
 void PcxMainWidget::slotRsizeWidget(int nWidget, int nHeight)

@@ -1,5 +1,5 @@
 #include "pcxtitle.h"
 
-#include "pilecalcnames.h"
+#include "programnames.h"
 
-PcxTitle::PcxTitle(QWidget *parent) : TitleBar(PilecalcNames::title(), parent) {}
+PcxTitle::PcxTitle(QWidget *parent) : TitleBar(ProgramNames::pilecalc().title, parent) {}

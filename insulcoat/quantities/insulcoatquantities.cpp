@@ -33,8 +33,6 @@ DuctQuantities computeDuctQuantities(double sideAMm, double sideBMm, double insu
     return q;
 }
 
-namespace {
-
 FittingQuantities computeValveOrFlange(double D, double T, double n, double lengthFactor)
 {
     const double length = lengthFactor * D;
@@ -75,8 +73,6 @@ FittingQuantities computeHead(double D, double T, double n)
         ((((insulated * insulated) * CalcPi) * (InsulationVolumeFactor * T)) * 1.5) * n;
     return q;
 }
-
-} // namespace
 
 FittingQuantities computeFittingQuantities(FittingType type, double outerDiameterMm,
                                            double insulationThicknessMm, int count)

@@ -62,3 +62,14 @@ struct FittingQuantities
 // each factor evaluated first, then divided by the elbow's parts.
 FittingQuantities computeFittingQuantities(FittingType type, double outerDiameterMm,
                                            double insulationThicknessMm, int count);
+
+// The shapes the fittings are made of, for a kind that is built of them (a
+// vessel's heads, say). D and T in metres, n pieces; each result is its
+// written factors taken left to right, as computeFittingQuantities does.
+// A valve (length factor 2.5) or a flange (1.5): a piece of pipe of that many
+// diameters' length.
+FittingQuantities computeValveOrFlange(double D, double T, double n, double lengthFactor);
+// An elbow: 1/parts of a full bend of radius 1.5·D.
+FittingQuantities computeElbow(double D, double T, double n, double parts);
+// A head: a disc of 1.5 × the area of a circle of diameter D.
+FittingQuantities computeHead(double D, double T, double n);

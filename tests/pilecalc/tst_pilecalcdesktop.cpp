@@ -4,8 +4,8 @@
 
 #include "kinddescription.h"
 #include "pcxmainwidget.h"
-#include "pilecalcnames.h"
 #include "pilekinds.h"
+#include "programnames.h"
 #include "serverfixture.h"
 #include "sheet/model/sheetrow.h"
 #include "sheet/store/sheetstore.h"
@@ -376,7 +376,7 @@ void TestPilecalcDesktop::keptItemIsChangedInPlace()
     const QRect sheetGeometry = session.waitForGeometryChange(sheet, placed);
 
     // Where the first row lies, from a twin of the window over the same file.
-    SheetStore store(data.path() + QLatin1Char('/') + PilecalcNames::applicationName() +
+    SheetStore store(data.path() + QLatin1Char('/') + ProgramNames::pilecalc().applicationName +
                      QStringLiteral("/calcsheet.sqlite"));
     SheetWindow sheetTwin(&store, WindowTitle);
     sheetTwin.resize(sheetGeometry.size());
