@@ -2,6 +2,8 @@
 
 #include "sheet/store/sheetstorecontext.h"
 
+struct SheetSalvagedFile;
+
 // Carrying what can still be read from a damaged file into the store's own
 // connection: the fresh file of a carry-over, or memory where the damaged
 // file cannot be moved aside.
@@ -14,5 +16,7 @@ public:
     void salvage(const QString &damagedPath);
 
 private:
+    SheetSalvagedFile readDamaged(const QString &damagedPath);
+
     SheetStoreContext &m_context;
 };
