@@ -73,6 +73,8 @@ private Q_SLOTS:
     void cleanup();
     void resultSymbolsDifferFromInputs_data();
     void resultSymbolsDifferFromInputs();
+    void resultsFitThePage_data();
+    void resultsFitThePage();
     void countFieldsCaptioned_data();
     void countFieldsCaptioned();
     void drawingHasItsSize_data();
@@ -148,6 +150,28 @@ void TestKindRules::resultSymbolsDifferFromInputs()
     QCOMPARE(QSet<QString>(inputs.begin(), inputs.end()).size(), inputs.size());
     for (const ResultDescription &result : description.results)
         QVERIFY2(!inputs.contains(result.symbol), qPrintable(result.symbol));
+}
+
+void TestKindRules::resultsFitThePage_data()
+{
+    addRows();
+}
+
+// A pile page's panel lays out one to six results; an Insulcoat page shows
+// two areas and a volume.
+void TestKindRules::resultsFitThePage()
+{
+    QFETCH(int, program);
+    const int results = int(kind().results.size());
+    if (program == Pilecalc)
+        QVERIFY2(
+            results >= 1 && results <= 6,
+            qPrintable(QStringLiteral("a pile kind has one to six results, not %1").arg(results)));
+    else
+        QVERIFY2(results == 3,
+                 qPrintable(QStringLiteral("an Insulcoat kind has three results (two areas and a"
+                                           " volume), not %1")
+                                .arg(results)));
 }
 
 void TestKindRules::countFieldsCaptioned_data()

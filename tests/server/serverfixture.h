@@ -43,7 +43,7 @@ public:
 
     QString passFile() const { return m_passFile; }
 
-    // An empty database with fresh tables, granted as the README says.
+    // An empty database with fresh tables, granted as the administrator's guide says.
     bool freshTables(QString *error)
     {
         bool ok = false;

@@ -108,7 +108,7 @@ private Q_SLOTS:
     void othersChangesAreToldAtOnce();
     void settingsArePersonalSignaturesShared();
     void commandLine();
-    void readmeRecipe();
+    void firmRecipe();
 
 private:
     std::unique_ptr<SheetStore> serverStore(const QString &user = QStringLiteral("writer"))
@@ -691,10 +691,10 @@ void TestServerStore::commandLine()
 
 namespace {
 
-// The SQL block that follows a "<!-- recipe: NAME -->" line in the README.
+// The SQL block that follows a "<!-- recipe: NAME -->" line in the administrator's guide.
 QString recipe(const QString &name)
 {
-    QFile readme(QStringLiteral(README_PATH));
+    QFile readme(QStringLiteral(RECIPE_PATH));
     if (!readme.open(QIODevice::ReadOnly))
         return QString();
     const QString text = QString::fromUtf8(readme.readAll());
@@ -706,8 +706,8 @@ QString recipe(const QString &name)
 
 } // namespace
 
-// The README's recipe for a firm, as it stands, on a server of its own.
-void TestServerStore::readmeRecipe()
+// The administrator's guide's recipe for a firm, as it stands, on a server of its own.
+void TestServerStore::firmRecipe()
 {
     PgTestCluster firm;
     PG_TEST_CLUSTER_START(firm);
