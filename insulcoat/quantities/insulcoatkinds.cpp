@@ -28,6 +28,18 @@ std::optional<std::vector<double>> computeFitting(const std::vector<double> &v)
     return std::vector<double>{q.corrosionArea, q.jacketArea, q.insulationVolume};
 }
 
+// The fields most fittings have: the pipe's outer diameter, δ and the count.
+std::vector<InputDescription> pipeFittingInputs()
+{
+    return {{QStringLiteral("D"), QStringLiteral("管道外径D(mm):"), InputUnit::Millimetre},
+            thickness(),
+            {QStringLiteral("N"), QStringLiteral("数量N(个):"), InputUnit::Count}};
+}
+
+// A fitting: its results' formulas, its own formula (given the fields in
+// their order, millimetres as typed) and its fields, D, δ and N unless it
+// lists others (a second diameter, a length); a field it shares with another
+// fitting is the same on the page when captioned alike.
 struct FittingRow
 {
     const char *id;
@@ -38,6 +50,7 @@ struct FittingRow
     const char *insulation;
     ComputeFunction compute;
     const char *example;
+    std::vector<InputDescription> inputs = pipeFittingInputs();
 };
 
 // The written factors of each fitting: the 2.5D or 1.5D length of a valve or
@@ -69,9 +82,7 @@ KindDescription fittingKind(const FittingRow &row)
         QString::fromUtf8(row.title),
         QString::fromLatin1(row.drawing),
         DuctDrawingSize,
-        {{QStringLiteral("D"), QStringLiteral("管道外径D(mm):"), InputUnit::Millimetre},
-         thickness(),
-         {QStringLiteral("N"), QStringLiteral("数量N(个):"), InputUnit::Count}},
+        row.inputs,
         {area("防腐面积(m2):", row.corrosion), area("保护层面积(m2):", row.jacket),
          volume(row.insulation)},
         row.compute,

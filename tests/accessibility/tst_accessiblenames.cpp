@@ -43,6 +43,17 @@ int pileKinds()
     return int(PileKinds::all().size());
 }
 
+// The pile kinds that have a result of that name.
+int pileKindsWithResult(const QString &name)
+{
+    int kinds = 0;
+    for (const KindDescription *kind : PileKinds::all()) {
+        for (const ResultDescription &result : kind->results)
+            kinds += result.name() == name ? 1 : 0;
+    }
+    return kinds;
+}
+
 QString spokenName(QWidget *widget)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
@@ -131,8 +142,9 @@ void TestAccessibleNames::knownNames_data()
                                          << "反馈" << pileKinds();
     QTest::newRow("pile count fields") << true << "QLineEdit"
                                        << "桩根数" << pileKinds();
-    QTest::newRow("pile earthwork results") << true << "QLineEdit"
-                                            << "土方体积" << pileKinds();
+    QTest::newRow("pile earthwork results")
+        << true << "QLineEdit"
+        << "土方体积" << pileKindsWithResult(QStringLiteral("土方体积"));
     QTest::newRow("pile calculate buttons") << true << "QPushButton"
                                             << "计算" << pileKinds();
     QTest::newRow("pile entry with parentheses") << true << "VxClickLabel"

@@ -3,6 +3,7 @@
 // with the same code and fonts, so no pixel offsets are written down here.
 
 #include "kinddescription.h"
+#include "pcxcalcresultwidget.h"
 #include "pcxmainwidget.h"
 #include "pilekinds.h"
 #include "programnames.h"
@@ -91,9 +92,7 @@ public:
     // Result fields follow the input fields among the page's line edits.
     QPoint resultField(int index)
     {
-        const QList<QLineEdit *> all =
-            page()->findChildren<QLineEdit *>(QStringLiteral("lineEdit"));
-        return centreOf(all[all.size() - 4 + index]);
+        return centreOf(page()->findChild<PcxCalcResultWidget *>()->resultFields().at(index));
     }
 
 private:
