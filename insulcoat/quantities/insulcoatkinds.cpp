@@ -38,8 +38,10 @@ std::vector<InputDescription> pipeFittingInputs()
 
 // A fitting: its results' formulas, its own formula (given the fields in
 // their order, millimetres as typed) and its fields, D, δ and N unless it
-// lists others (a second diameter, a length); a field it shares with another
-// fitting is the same on the page when captioned alike.
+// names a function giving others (a second diameter, a length); a field it
+// shares with another fitting is the same on the page when captioned alike.
+// The table is constant (no constructor runs), so a list of kinds may be
+// read from any static initialiser.
 struct FittingRow
 {
     const char *id;
@@ -50,7 +52,7 @@ struct FittingRow
     const char *insulation;
     ComputeFunction compute;
     const char *example;
-    std::vector<InputDescription> inputs = pipeFittingInputs();
+    std::vector<InputDescription> (*inputs)() = &pipeFittingInputs;
 };
 
 // The written factors of each fitting: the 2.5D or 1.5D length of a valve or
@@ -82,7 +84,7 @@ KindDescription fittingKind(const FittingRow &row)
         QString::fromUtf8(row.title),
         QString::fromLatin1(row.drawing),
         DuctDrawingSize,
-        row.inputs,
+        row.inputs(),
         {area("防腐面积(m2):", row.corrosion), area("保护层面积(m2):", row.jacket),
          volume(row.insulation)},
         row.compute,

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -34,8 +35,14 @@ int expectedFields(bool pile)
             fields += fieldCount(*kind);
         return fields;
     }
+    // The fittings share a page: a field per caption, the results once.
+    QSet<QString> fittingInputs;
+    for (const KindDescription *fitting : InsulcoatKinds::fittings()) {
+        for (const InputDescription &input : fitting->inputs)
+            fittingInputs << input.caption;
+    }
     return fieldCount(InsulcoatKinds::pipe()) + fieldCount(InsulcoatKinds::duct()) +
-           fieldCount(*InsulcoatKinds::fittings().front());
+           fittingInputs.size() + int(InsulcoatKinds::fittings().front()->results.size());
 }
 
 int pileKinds()

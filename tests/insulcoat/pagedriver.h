@@ -17,13 +17,30 @@
 class PageDriver
 {
 public:
-    PageDriver(QWidget *page, int inputCount) : page(page), inputCount(inputCount) {}
+    explicit PageDriver(QWidget *page) : page(page) {}
 
     QWidget *widget() const { return page; }
 
     QList<QLineEdit *> fields() const { return page->findChildren<QLineEdit *>(); }
-    QList<QLineEdit *> inputs() const { return fields().mid(0, inputCount); }
-    QList<QLineEdit *> results() const { return fields().mid(inputCount); }
+    // The chosen kind's inputs: a field of another kind only is hidden.
+    QList<QLineEdit *> inputs() const
+    {
+        QList<QLineEdit *> shown;
+        for (QLineEdit *field : fields()) {
+            if (!field->isReadOnly() && field->isVisibleTo(page))
+                shown << field;
+        }
+        return shown;
+    }
+    QList<QLineEdit *> results() const
+    {
+        QList<QLineEdit *> read;
+        for (QLineEdit *field : fields()) {
+            if (field->isReadOnly())
+                read << field;
+        }
+        return read;
+    }
     QPushButton *calcButton() const
     {
         return page->findChild<QPushButton *>(QStringLiteral("calcButton"));
@@ -77,7 +94,6 @@ public:
 
 private:
     QWidget *page;
-    int inputCount;
 };
 
 inline QString clipboardText()

@@ -373,9 +373,11 @@ void TestInsulcoatBody::openingAKindFillsItsPage()
     QCOMPARE(published.size(), size_t(1));
     QCOMPARE(published.front().kindId, opened.id);
     QCOMPARE(published.front().inputTexts, opened.example);
-    // The inputs come first among the page's fields, the results after them.
-    const QList<QLineEdit *> results =
-        currentPage()->findChildren<QLineEdit *>().mid(int(opened.inputs.size()));
+    QList<QLineEdit *> results;
+    for (QLineEdit *field : currentPage()->findChildren<QLineEdit *>()) {
+        if (field->isReadOnly())
+            results << field;
+    }
     QCOMPARE(size_t(results.size()), expected.calculation.results.size());
     for (int r = 0; r < results.size(); ++r)
         QCOMPARE(results[r]->text(), expected.calculation.results.at(size_t(r)).text);

@@ -42,7 +42,7 @@ private Q_SLOTS:
     void secondDiameterOnlyForItsKind();
 
 private:
-    PageDriver driver() const { return PageDriver(page, 3); }
+    PageDriver driver() const { return PageDriver(page); }
     QComboBox *selector() const { return page->findChild<QComboBox *>(); }
     QLabel *drawing() const;
 

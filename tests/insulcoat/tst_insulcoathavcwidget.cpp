@@ -38,7 +38,7 @@ private Q_SLOTS:
 
 private:
     InsulcoatHavcWidget *page = nullptr;
-    PageDriver driver() const { return PageDriver(page, 4); }
+    PageDriver driver() const { return PageDriver(page); }
 };
 
 static const QStringList DuctExample{QStringLiteral("1000"), QStringLiteral("50"),

@@ -37,7 +37,7 @@ private Q_SLOTS:
 
 private:
     InsulcoatPipelineWidget *page = nullptr;
-    PageDriver driver() const { return PageDriver(page, 3); }
+    PageDriver driver() const { return PageDriver(page); }
 };
 
 static const QStringList PipeExample{QStringLiteral("219"), QStringLiteral("50"),
