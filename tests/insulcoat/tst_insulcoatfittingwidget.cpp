@@ -222,7 +222,7 @@ void TestInsulcoatFittingWidget::tabVisitsSelectorInputsResultsThenButtons()
     QVERIFY(QTest::qWaitForWindowActive(page));
     const PageDriver d = driver();
     QList<QWidget *> expected{selector()};
-    for (QLineEdit *edit : d.fields())
+    for (QLineEdit *edit : d.inputs() + d.results())
         expected << edit;
     expected << d.calcButton() << d.copyAllButton();
     for (QPushButton *button : d.rowCopyButtons())
