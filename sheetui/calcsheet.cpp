@@ -2,7 +2,7 @@
 
 #include "kindpageopener.h"
 #include "sheet/model/sheettypedline.h"
-#include "sheet/store/sheetserverchoice.h"
+#include "sheet/store/server/sheetserverchoice.h"
 #include "sheetcloseguard.h"
 #include "sheetnoticetext.h"
 #include "sheetserverdialog.h"

@@ -4,8 +4,8 @@
 #include "sheet/cli/terminalpassword.h"
 #include "sheet/export/sheetexport.h"
 #include "sheet/model/sheetrow.h"
-#include "sheet/store/sheetserverchoice.h"
-#include "sheet/store/sheetserverschema.h"
+#include "sheet/store/server/sheetserverchoice.h"
+#include "sheet/store/server/sheetserverschema.h"
 #include "sheet/store/sheetstore.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
-#include "sheet/store/pqlibrary.h"
+#include "sheet/store/server/pqlibrary.h"
 
 namespace {
 

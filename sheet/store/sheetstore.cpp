@@ -1,21 +1,23 @@
 #include "sheet/store/sheetstore.h"
 
+#include "sheet/store/server/sheetpasswords.h"
+#include "sheet/store/server/sheetserverbackend.h"
 #include "sheet/store/sheetlocalsettings.h"
-#include "sheet/store/sheetpasswords.h"
+#include "sheet/store/sqlite/sheetfilebackend.h"
 
 #include "sheet/model/sheetsummary.h"
 #include "sheet/model/sheettext.h"
-#include "sheet/store/sheetstorecarryover.h"
 #include "sheet/store/sheetstorecontext.h"
 #include "sheet/store/sheetstoreitems.h"
 #include "sheet/store/sheetstoreopening.h"
 #include "sheet/store/sheetstoreprojects.h"
 #include "sheet/store/sheetstorereader.h"
-#include "sheet/store/sheetstorerecovery.h"
-#include "sheet/store/sheetstoreschema.h"
 #include "sheet/store/sheetstoresections.h"
 #include "sheet/store/sheetstoretransfer.h"
 #include "sheet/store/sheetstorewriter.h"
+#include "sheet/store/sqlite/sheetstorecarryover.h"
+#include "sheet/store/sqlite/sheetstorerecovery.h"
+#include "sheet/store/sqlite/sheetstoreschema.h"
 
 #include "sheet/store/sheetstoresql.h"
 #include <QSqlDatabase>
@@ -56,6 +58,7 @@ SheetStore::SheetStore(const QString &path, QObject *parent)
     m_context->projects = m_projects.get();
     m_context->sections = m_sections.get();
     m_context->items = m_items.get();
+    m_context->backend = std::make_unique<SheetFileBackend>(*m_context, *m_opening, *m_reader);
     qRegisterMetaType<SheetItem>();
     qRegisterMetaType<SheetStore::Notice>();
 }
@@ -64,6 +67,7 @@ SheetStore::SheetStore(const SheetServer &server, QObject *parent)
     : SheetStore(server.text(), parent)
 {
     m_context->server = server;
+    m_context->backend = std::make_unique<SheetServerBackend>(*m_context, *m_opening, *m_reader);
 }
 
 SheetStore::~SheetStore()
@@ -117,7 +121,7 @@ QString SheetStore::path() const
 
 bool SheetStore::isServer() const
 {
-    return m_context->isServer();
+    return m_context->server.isValid();
 }
 
 SheetServer SheetStore::server() const
@@ -133,7 +137,7 @@ bool SheetStore::serverNeedsPassword() const
 void SheetStore::setServerPassword(const QString &password)
 {
     SheetPasswords::keep(m_context->server, password);
-    m_opening->tryServerNow();
+    m_context->backend->tryNow();
 }
 
 SheetStore::State SheetStore::state() const
@@ -496,7 +500,7 @@ bool SheetStore::setSetting(const QString &key, const QByteArray &value)
 // A viewer on a server keeps its own settings on this computer.
 bool SheetStore::keepsSettingsHere() const
 {
-    return m_context->isServer() && m_context->state == State::ReadOnlyFolder;
+    return m_context->backend->isViewer();
 }
 
 QByteArray SheetStore::meta(const QString &key, Sharing sharing) const

@@ -1,6 +1,6 @@
 #include "sheet/store/sheetstorecontext.h"
 
-#include "sheet/store/pqlibrary.h"
+#include "sheet/store/sheetbackend.h"
 #include "sheet/store/sheetstoresql.h"
 
 #include <QSqlDatabase>
@@ -27,10 +27,12 @@ SheetStoreContext::SheetStoreContext(SheetStore *owner, const QString &file)
 {
 }
 
+SheetStoreContext::~SheetStoreContext() = default;
+
 bool SheetStoreContext::change(const Work &work, Change kind)
 {
     store->open();
-    if (isServer() && state == SheetStore::State::Closed)
+    if (!backend->canTry())
         return false; // the server could not be reached: error says why
     bool done = false;
     {
@@ -52,50 +54,8 @@ bool SheetStoreContext::change(const Work &work, Change kind)
 
 bool SheetStoreContext::begin(QSqlDatabase &db, Change kind)
 {
-    // IMMEDIATE takes the write lock up front, waiting out another writer,
-    // instead of failing half-way when a read turns into a write.
     QSqlQuery query(db);
-    if (isServer())
-        return beginOnServer(query, kind);
-    if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return true;
-    error = query.lastError().text();
-    if (error.trimmed().isEmpty())
-        error = QStringLiteral("the 计算书 is not open");
-    return false;
-}
-
-// The server's IMMEDIATE: the revision's one row, locked up to the commit,
-// lets one writer at a time in, and its number tells the other copies that
-// something changed (as SQLite's data_version does), the notification at
-// once. A read-only role is refused here, before anything is touched.
-bool SheetStoreContext::beginOnServer(QSqlQuery &query, Change kind)
-{
-    changeRevision = 0;
-    const bool shared = kind == Change::Shared;
-    if (query.exec(QStringLiteral("BEGIN"))) {
-        inTransaction = true;
-        if (!shared)
-            return true;
-        // One statement: the revision taken, its row locked to the commit,
-        // and the notice the commit sends.
-        if (query.exec(QStringLiteral("WITH taken AS (UPDATE revision SET n = n + 1 RETURNING n)"
-                                      " SELECT n, pg_notify('calcsheet', '') FROM taken")) &&
-            query.next()) {
-            changeRevision = query.value(0).toLongLong();
-            query.finish();
-            return true;
-        }
-    }
-    error = query.lastError().text().trimmed();
-    if (error.isEmpty())
-        error = QStringLiteral("the 计算书 is not open");
-    // A connection that broke says so by being closed: nothing to roll back.
-    const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    if (db.isOpen())
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-    inTransaction = false;
-    return false;
+    return backend->begin(query, kind);
 }
 
 bool SheetStoreContext::commit(QSqlDatabase &db)
@@ -104,9 +64,7 @@ bool SheetStoreContext::commit(QSqlDatabase &db)
     if (query.exec(QStringLiteral("COMMIT"))) {
         inTransaction = false;
         readsStale = true;
-        // Only this copy's own change since the last look is passed over.
-        if (isServer() && changeRevision != 0 && changeRevision == dataVersion + 1)
-            dataVersion = changeRevision;
+        backend->committed();
         return true;
     }
     error = query.lastError().text();
@@ -126,23 +84,7 @@ void SheetStoreContext::fail(QSqlDatabase &db, const QString &why)
 
 bool SheetStoreContext::dropIfLost()
 {
-    if (!isServer() || !QSqlDatabase::contains(connection))
-        return false;
-    bool lost = true;
-    {
-        const QSqlDatabase db = QSqlDatabase::database(connection, false);
-        const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-        const PqLibrary *pq = PqLibrary::instance();
-        if (db.isOpen() && handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0 && pq)
-            lost = pq->status(*static_cast<PGconn *const *>(handle.constData())) != CONNECTION_OK;
-    }
-    if (!lost)
-        return false;
-    closeConnection();
-    state = SheetStore::State::Closed;
-    error = QStringLiteral("与计算书服务器的连接断开了");
-    report(SheetStore::Notice::ServerUnreachable, path);
-    return true;
+    return backend && backend->dropIfLost();
 }
 
 void SheetStoreContext::noteReadFailure(const QString &why, bool damaged)

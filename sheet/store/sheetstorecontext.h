@@ -15,6 +15,7 @@
 class QSqlDatabase;
 class QSqlQuery;
 class QTemporaryDir;
+class SheetBackend;
 class SheetStoreCarryOver;
 class SheetStoreOpening;
 class SheetStoreProjects;
@@ -59,19 +60,18 @@ struct SheetStoreContext
     };
 
     SheetStoreContext(SheetStore *owner, const QString &file);
+    ~SheetStoreContext();
 
     // One transaction around a change; a failure rolls it back and is kept
     // in error.
     bool change(const Work &work, Change kind = Change::Shared);
     bool begin(QSqlDatabase &db, Change kind = Change::Shared);
-    bool beginOnServer(QSqlQuery &query, Change kind);
     bool commit(QSqlDatabase &db);
     void fail(QSqlDatabase &db, const QString &why);
     void closeConnection();
     // A read that stopped before its end: counted, the first kept for the
     // command line.
     void noteReadFailure(const QString &why, bool damaged);
-    bool isServer() const { return server.isValid(); }
     // A server connection found broken is closed, so that the next use opens
     // it again; true when it was.
     bool dropIfLost();
@@ -81,6 +81,8 @@ struct SheetStoreContext
     int pendingCount() const { return int(pending.size()); }
 
     SheetStore *const store;
+    // The kind of store: the SQLite file or the server.
+    std::unique_ptr<SheetBackend> backend;
     SheetStoreOpening *opening = nullptr;
     SheetStoreCarryOver *carryOver = nullptr;
     SheetStoreRecovery *recovery = nullptr;

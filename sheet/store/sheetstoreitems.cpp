@@ -2,9 +2,10 @@
 
 #include "sheet/store/sheetstoreitems.h"
 
+#include "sheet/store/server/sheetserveritems.h"
+#include "sheet/store/sheetbackend.h"
 #include "sheet/store/sheetchangedfrom.h"
 #include "sheet/store/sheetitemcheck.h"
-#include "sheet/store/sheetserveritems.h"
 
 #include "sheet/model/sheettext.h"
 #include "sheet/store/sheetstoreopening.h"
@@ -167,15 +168,16 @@ SheetItem SheetStoreItems::item(qint64 itemId, Rows rows) const
     if (!QSqlDatabase::contains(m_context.connection) || m_context.schemaVersion < 4)
         return found;
     QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
-    SheetSql::prepare(query,
-                      QStringLiteral("SELECT id, project_id, section_id, ord, remark, created,"
-                                     " kind_id, kind_title, input_symbols, input_texts%1"
-                                     " FROM item WHERE id = ?")
-                          .arg(m_context.isServer() ? QStringLiteral(", version") : QString()));
+    SheetSql::prepare(
+        query,
+        QStringLiteral("SELECT id, project_id, section_id, ord, remark, created,"
+                       " kind_id, kind_title, input_symbols, input_texts%1"
+                       " FROM item WHERE id = ?")
+            .arg(m_context.backend->keepsVersions() ? QStringLiteral(", version") : QString()));
     query.addBindValue(itemId);
     if (!query.exec() || !query.next())
         return found;
-    if (m_context.isServer()) {
+    if (m_context.backend->keepsVersions()) {
         found.version = query.value(10).toLongLong();
         m_context.seenVersions.insert(itemId, found.version);
     }

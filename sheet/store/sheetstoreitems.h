@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/store/sheetserveritems.h"
+#include "sheet/store/server/sheetserveritems.h"
 #include "sheet/store/sheetstorecontext.h"
 
 class QSqlQuery;

@@ -3,15 +3,17 @@
 
 #include "sheet/store/sheetstoreopening.h"
 
-#include "sheet/store/sheetlock.h"
-#include "sheet/store/sheetserveropening.h"
-#include "sheet/store/sheetstorecarryover.h"
+#include "sheet/store/sheetbackend.h"
+
+#include "sheet/store/server/sheetserveropening.h"
 #include "sheet/store/sheetstoreprojects.h"
 #include "sheet/store/sheetstorereader.h"
-#include "sheet/store/sheetstorerecovery.h"
-#include "sheet/store/sheetstoreschema.h"
 #include "sheet/store/sheetstoresql.h"
 #include "sheet/store/sheetstorewriter.h"
+#include "sheet/store/sqlite/sheetlock.h"
+#include "sheet/store/sqlite/sheetstorecarryover.h"
+#include "sheet/store/sqlite/sheetstorerecovery.h"
+#include "sheet/store/sqlite/sheetstoreschema.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,9 +79,12 @@ bool shorterThanItsHeader(const QByteArray &header, qint64 fileSize)
 // made): then the store is opened again, as at the start.
 void SheetStoreOpening::reopenIfWritable()
 {
-    // A role that may only read does not change while the program runs: a
-    // viewer is never connected anew for writes it cannot make.
-    if (m_context.state != SheetStore::State::ReadOnlyFolder || m_context.isServer() ||
+    m_context.backend->reopenIfWritable();
+}
+
+void SheetStoreOpening::reopenFileIfWritable()
+{
+    if (m_context.state != SheetStore::State::ReadOnlyFolder ||
         !folderWritable(QFileInfo(m_context.path).absolutePath()))
         return;
     m_context.closeConnection();
@@ -95,12 +100,12 @@ void SheetStoreOpening::setFolderCheckForTesting(std::function<bool(const QStrin
 
 void SheetStoreOpening::open()
 {
-    if (m_context.state != SheetStore::State::Closed)
-        return;
-    if (m_context.isServer()) {
-        m_server.open(false);
-        return;
-    }
+    if (m_context.state == SheetStore::State::Closed)
+        m_context.backend->open();
+}
+
+void SheetStoreOpening::openFile()
+{
     if (m_context.path.isEmpty())
         m_context.path = SheetStore::defaultPath();
     const QString folder = QFileInfo(m_context.path).absolutePath();
@@ -188,12 +193,11 @@ bool SheetStoreOpening::openForReading(QString *error, ReadCheck check)
 {
     if (m_context.state != SheetStore::State::Closed)
         return true;
-    if (m_context.isServer()) {
-        m_server.open(true);
-        if (error)
-            *error = m_context.error;
-        return m_context.state != SheetStore::State::Closed;
-    }
+    return m_context.backend->openForReading(error, check);
+}
+
+bool SheetStoreOpening::openFileForReading(QString *error, ReadCheck check)
+{
     if (m_context.path.isEmpty())
         m_context.path = SheetStore::defaultPath();
     if (!QFileInfo::exists(m_context.path))

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "sheet/store/sheetserveropening.h"
 #include "sheet/store/sheetstorecontext.h"
 
 #include <functional>
@@ -23,9 +22,14 @@ public:
 
     static void setFolderCheckForTesting(std::function<bool(const QString &folder)> check);
 
+    // Through the kind of store, when it is closed.
     void open();
     bool openForReading(QString *error, ReadCheck check);
     void reopenIfWritable();
+    // The SQLite file's own.
+    void openFile();
+    bool openFileForReading(QString *error, ReadCheck check);
+    void reopenFileIfWritable();
     void settle(Outcome outcome, State ready);
     // Opens a file for reading only, from a copy where its log cannot be
     // read in place.
@@ -33,13 +37,10 @@ public:
     Outcome openConnection(const QString &path, bool readOnly);
     void openMemory(Notice why);
     QString asideName(const QString &path) const;
-    // The next open() tries the server at once (a password was typed).
-    void tryServerNow() { m_server.tryNow(); }
 
 private:
     void openInReadOnlyFolder();
     Outcome inspect(const QString &path, ReadCheck check = ReadCheck::Whole);
 
     SheetStoreContext &m_context;
-    SheetServerOpening m_server{m_context, *this};
 };

@@ -5,7 +5,8 @@
 
 #include "sheet/model/sheetsummary.h"
 #include "sheet/model/sheettext.h"
-#include "sheet/store/sheetstatement.h"
+#include "sheet/store/sheetbackend.h"
+#include "sheet/store/sheetrowcursor.h"
 #include "sheet/store/sheetstoreopening.h"
 #include "sheet/store/sheetstorereader.h"
 #include "sheet/store/sheetstoresql.h"
@@ -117,7 +118,7 @@ bool SheetStoreProjects::setCurrentProject(qint64 id)
     m_context.opening->open();
     // A role that may only read still looks at every project: the choice
     // is this copy's alone, and nothing is written.
-    if (m_context.isServer() && m_context.state == SheetStore::State::ReadOnlyFolder) {
+    if (m_context.backend->isViewer()) {
         for (const SheetProject &project : projects(false)) {
             if (project.id == id) {
                 takeCurrentProject(id);
@@ -341,13 +342,14 @@ QVector<SheetTotal> SheetStoreProjects::totals(qint64 projectId) const
     // order, so each sum is the one sheetTotals() makes from the rows, to the
     // last bit; SQLite's own grouping sorted every row first and took longer
     // than the read.
-    SheetStatement query(
+    const std::unique_ptr<SheetRowCursor> cursor = SheetRowCursor::open(
         QSqlDatabase::database(m_context.connection, false),
         QStringLiteral("SELECT i.kind_title, r.caption, r.unit, r.value, i.kind_id"
                        " FROM item i CROSS JOIN result r ON r.item_id = +i.id AND %1%2"
                        " ORDER BY i.id, r.position")
             .arg(m_context.reader->shownResult(),
                  byProject ? QStringLiteral(" WHERE i.project_id = :project") : QString()));
+    SheetRowCursor &query = *cursor;
     query.bind(":project", projectId);
     // Captions that clean to the same 项目 and 单位 make one line, as in
     // sheetTotals(); the cleaning is done once for each distinct text, and

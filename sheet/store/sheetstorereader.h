@@ -5,8 +5,6 @@
 #include <functional>
 #include <memory>
 
-class SheetServerReader;
-
 // Reading the store: items and rows, whole or a slice at a time, of a file
 // of any version as it is. A read that stops before its end is counted and
 // told (readFailure and the rest in the context), never taken for the end.
@@ -16,7 +14,6 @@ public:
     using RowDetail = SheetStore::RowDetail;
 
     explicit SheetStoreReader(SheetStoreContext &context);
-    ~SheetStoreReader();
 
     QVector<SheetItem> items() const;
     QVector<SheetRow> rows(qint64 projectId, qint64 afterOrder, int itemLimit, int firstItemNumber,
@@ -40,5 +37,4 @@ private:
     void readShown(const ReadScope &scope, const ItemVisit &item, const ResultVisit &result) const;
 
     SheetStoreContext &m_context;
-    const std::unique_ptr<SheetServerReader> m_server;
 };

@@ -4,6 +4,7 @@
 #include "sheet/store/sheetstorewriter.h"
 
 #include "sheet/model/sheettext.h"
+#include "sheet/store/sheetbackend.h"
 #include "sheet/store/sheetstoreitems.h"
 #include "sheet/store/sheetstoreopening.h"
 #include "sheet/store/sheetstoreprojects.h"
@@ -39,8 +40,7 @@ bool SheetStoreWriter::append(const Calculation &calculation)
     waiting.created = QDateTime::currentDateTime();
     waiting.projectId = project;
     waiting.sectionId = m_context.currentSection;
-    if (m_context.isServer())
-        waiting.token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    waiting.token = m_context.backend->pendingToken();
     const int before = m_context.pendingCount();
     m_context.pending << waiting;
     writePending(before);
@@ -93,8 +93,7 @@ bool SheetStoreWriter::writePending(int countBefore)
     } else {
         m_context.pendingReason = m_context.error;
         // A server that cannot be reached has said so (ServerUnreachable).
-        const bool serverAway =
-            m_context.isServer() && m_context.state == SheetStore::State::Closed;
+        const bool serverAway = !m_context.backend->canTry();
         if (m_context.state != SheetStore::State::ReadOnlyFolder &&
             m_context.state != SheetStore::State::CarryingOver && !serverAway)
             m_context.report(SheetStore::Notice::WriteFailed, m_context.path);
@@ -106,11 +105,7 @@ bool SheetStoreWriter::writePending(int countBefore)
 
 QString SheetStoreWriter::readOnlyReason(const SheetStoreContext &context)
 {
-    return context.isServer()
-               ? QStringLiteral("你在服务器 %1 上的用户只能查看计算书，不能写入")
-                     .arg(context.server.displayName())
-               : QStringLiteral("计算书文件所在的文件夹 %1 不能写入")
-                     .arg(QDir::toNativeSeparators(QFileInfo(context.path).absolutePath()));
+    return context.backend->readOnlyReason();
 }
 
 bool SheetStoreWriter::writeItem(const Pending &waiting, SheetItem *item)

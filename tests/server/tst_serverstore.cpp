@@ -4,8 +4,8 @@
 
 #include "serverfixture.h"
 #include "sheet/model/sheetsummary.h"
-#include "sheet/store/sheetpasswords.h"
-#include "sheet/store/sheetserverschema.h"
+#include "sheet/store/server/sheetpasswords.h"
+#include "sheet/store/server/sheetserverschema.h"
 #include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
 

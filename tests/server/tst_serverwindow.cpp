@@ -6,8 +6,8 @@
 
 #include "calcsheet.h"
 #include "serverfixture.h"
-#include "sheet/store/sheetpasswords.h"
-#include "sheet/store/sheetserverchoice.h"
+#include "sheet/store/server/sheetpasswords.h"
+#include "sheet/store/server/sheetserverchoice.h"
 #include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
 #include "sheetprojectbar.h"

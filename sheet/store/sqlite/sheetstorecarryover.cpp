@@ -4,13 +4,13 @@
 // its place. A start that finds the marker completes the exchange; one that
 // finds none finds the damaged file where it was and carries it over again.
 
-#include "sheet/store/sheetstorecarryover.h"
+#include "sheet/store/sqlite/sheetstorecarryover.h"
 
-#include "sheet/store/sheetlock.h"
 #include "sheet/store/sheetstoreopening.h"
-#include "sheet/store/sheetstorerecovery.h"
 #include "sheet/store/sheetstoresql.h"
 #include "sheet/store/sheetstorewriter.h"
+#include "sheet/store/sqlite/sheetlock.h"
+#include "sheet/store/sqlite/sheetstorerecovery.h"
 
 #include <QDir>
 #include <QFile>

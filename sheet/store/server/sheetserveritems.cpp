@@ -2,8 +2,9 @@
 // before a change, and an item written from memory found when its first
 // commit went through unseen.
 
-#include "sheet/store/sheetserveritems.h"
+#include "sheet/store/server/sheetserveritems.h"
 
+#include "sheet/store/sheetbackend.h"
 #include "sheet/store/sheetstoresql.h"
 
 #include <QSqlQuery>
@@ -55,7 +56,7 @@ bool SheetServerItems::writtenBefore(QSqlQuery &query, SheetItem *item,
 bool SheetServerItems::claimVersion(QSqlQuery &query, qint64 itemId,
                                     const SheetExpectation &expected, bool *conflict)
 {
-    if (!m_context.isServer())
+    if (!m_context.backend->keepsVersions())
         return true;
     const auto seen = m_context.seenVersions.constFind(itemId);
     const bool byContent = expected.version == 0 && expected.checksContent();

@@ -1,9 +1,9 @@
 // Opening a 计算书 kept on a PostgreSQL server.
 
-#include "sheet/store/sheetserveropening.h"
+#include "sheet/store/server/sheetserveropening.h"
 
-#include "sheet/store/sheetpasswords.h"
-#include "sheet/store/sheetserverschema.h"
+#include "sheet/store/server/sheetpasswords.h"
+#include "sheet/store/server/sheetserverschema.h"
 #include "sheet/store/sheetstoreopening.h"
 #include "sheet/store/sheetstoreprojects.h"
 

@@ -1,4 +1,4 @@
-#include "sheet/store/sheetserverchoice.h"
+#include "sheet/store/server/sheetserverchoice.h"
 
 #include "sheet/store/sheetstore.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sheet/store/sheetserverfeed.h"
-#include "sheet/store/sheetstatement.h"
+#include "sheet/store/server/sheetservercursor.h"
+#include "sheet/store/server/sheetserverfeed.h"
 #include "sheet/store/sheetstorereader.h"
 
 #include <memory>
@@ -41,7 +41,7 @@ private:
         std::unique_ptr<SheetServerFeed> feed;
         // The rows fetched last; when a slice ends inside them, they wait
         // with the row that starts the next slice current.
-        std::unique_ptr<SheetStatement> rows;
+        std::unique_ptr<SheetServerCursor> rows;
         bool rowWaiting = false;
     };
 

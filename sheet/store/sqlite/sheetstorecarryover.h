@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sheet/store/sheetlock.h"
 #include "sheet/store/sheetstorecontext.h"
+#include "sheet/store/sqlite/sheetlock.h"
 
 #include <functional>
 #include <memory>

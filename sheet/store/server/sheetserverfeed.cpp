@@ -1,6 +1,6 @@
-#include "sheet/store/sheetserverfeed.h"
+#include "sheet/store/server/sheetserverfeed.h"
 
-#include "sheet/store/pqlibrary.h"
+#include "sheet/store/server/pqlibrary.h"
 
 namespace {
 

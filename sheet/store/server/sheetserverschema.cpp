@@ -1,4 +1,4 @@
-#include "sheet/store/sheetserverschema.h"
+#include "sheet/store/server/sheetserverschema.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,4 +1,4 @@
-#include "sheet/store/pqlibrary.h"
+#include "sheet/store/server/pqlibrary.h"
 
 #include "sheet/output/librarysymbols.h"
 

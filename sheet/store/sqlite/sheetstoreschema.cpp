@@ -1,7 +1,7 @@
 // The store's tables: making them, checking them and moving an older file
 // on to the current version.
 
-#include "sheet/store/sheetstoreschema.h"
+#include "sheet/store/sqlite/sheetstoreschema.h"
 
 #include "sheet/store/sheetstoresections.h"
 

@@ -1,4 +1,4 @@
-#include "sheet/store/sheetlock.h"
+#include "sheet/store/sqlite/sheetlock.h"
 
 #include "sheet/store/sheetstore.h"
 

@@ -1,9 +1,9 @@
-#include "sheet/store/sheetserverreader.h"
+#include "sheet/store/server/sheetserverreader.h"
 
-#include "sheet/store/sheetpasswords.h"
+#include "sheet/store/server/sheetpasswords.h"
 
+#include "sheet/store/server/sheetservercursor.h"
 #include "sheet/store/sheetlocaltimes.h"
-#include "sheet/store/sheetstatement.h"
 #include "sheet/store/sheetstoresql.h"
 
 #include <QSqlDatabase>
@@ -63,12 +63,12 @@ public:
     {
     }
 
-    bool startsItem(const SheetStatement &row) const { return row.integer(ItemId) != m_head.id; }
+    bool startsItem(const SheetServerCursor &row) const { return row.integer(ItemId) != m_head.id; }
 
     // The item's order key, where the next slice goes on.
     qint64 order() const { return m_ordered ? m_head.order : m_head.id; }
 
-    void item(const SheetStatement &row, const SheetStoreReader::ItemVisit &visit)
+    void item(const SheetServerCursor &row, const SheetStoreReader::ItemVisit &visit)
     {
         m_head.id = row.integer(ItemId);
         m_head.kindId = row.text(KindId);
@@ -89,7 +89,7 @@ public:
         visit(m_head);
     }
 
-    void result(const SheetStatement &row, const SheetStoreReader::ResultVisit &visit)
+    void result(const SheetServerCursor &row, const SheetStoreReader::ResultVisit &visit)
     {
         m_shown.id = row.integer(ResultId);
         m_shown.position = int(row.integer(Position));
@@ -166,7 +166,7 @@ void SheetServerReader::readSlice(const ReadScope &scope, const ItemVisit &item,
 {
     const bool full = scope.detail == SheetStore::RowDetail::Full;
     const QString order = scope.projectId > 0 ? QStringLiteral("ord") : QStringLiteral("id");
-    SheetStatement rows(
+    SheetServerCursor rows(
         QSqlDatabase::database(m_context.connection, false),
         QStringLiteral("SELECT %1, %2 FROM (%3) i, LATERAL (SELECT * FROM result r"
                        " WHERE r.item_id = i.id AND %4) r ORDER BY i.%5%6, r.position")
@@ -204,9 +204,9 @@ void SheetServerReader::readCursor(const ReadScope &scope, const ItemVisit &item
                 closeCursor();
                 return;
             }
-            m_cursor.rows = std::make_unique<SheetStatement>(batch);
+            m_cursor.rows = std::make_unique<SheetServerCursor>(batch);
         }
-        SheetStatement &rows = *m_cursor.rows;
+        SheetServerCursor &rows = *m_cursor.rows;
         // A row left waiting by the last slice is the current one already.
         for (bool more = m_cursor.rowWaiting || rows.next(); more; more = rows.next()) {
             m_cursor.rowWaiting = false;

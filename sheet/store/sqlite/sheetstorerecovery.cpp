@@ -1,10 +1,10 @@
 // Carrying what can still be read from a damaged file into this store.
 
-#include "sheet/store/sheetstorerecovery.h"
+#include "sheet/store/sqlite/sheetstorerecovery.h"
 
-#include "sheet/store/sheetsalvagedfile.h"
 #include "sheet/store/sheetstoreopening.h"
 #include "sheet/store/sheetstoresql.h"
+#include "sheet/store/sqlite/sheetsalvagedfile.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "sheet/store/sheetsalvagedfile.h"
+#include "sheet/store/sqlite/sheetsalvagedfile.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "sheet/store/sheetpasswords.h"
+#include "sheet/store/server/sheetpasswords.h"
 
 #include "sheet/store/sheetserver.h"
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "sheet/store/sheetstorereader.h"
+
+// Reading the SQLite file of any version as it is: two ordered statements,
+// the items and their rows, merged as they step.
+class SheetFileReader
+{
+public:
+    SheetFileReader(SheetStoreContext &context, const SheetStoreReader &reader)
+        : m_context(context), m_reader(reader)
+    {
+    }
+
+    void read(const SheetStoreReader::ReadScope &scope, const SheetStoreReader::ItemVisit &item,
+              const SheetStoreReader::ResultVisit &result) const;
+
+private:
+    SheetStoreContext &m_context;
+    const SheetStoreReader &m_reader;
+};
