@@ -1,5 +1,7 @@
 #include "sheettablemodel.h"
 
+#include "sheet/model/sheetrowbuilder.h"
+
 #include "sheet/model/sheettext.h"
 #include "sheet/store/sheetstore.h"
 #include "sheetdropplace.h"
@@ -403,7 +405,7 @@ void SheetTableModel::addItem(const SheetItem &item)
         reload();
         return;
     }
-    const QVector<SheetRow> rows = SheetRow::fromItems({item}, m_nextItemNumber);
+    const QVector<SheetRow> rows = SheetRowBuilder::rowsOf({item}, m_nextItemNumber);
     if (rows.isEmpty())
         return;
     m_lastOrder = item.order;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/export/sheetexport.h"
+#include "sheet/model/sheetexportjob.h"
 #include "sheet/model/sheetsummary.h"
 
 // The rows of an export a slice at a time: the job's rows in one, or the

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "sheet/export/sheetexport.h"
 #include "sheet/export/sheetrowfeed.h"
 #include "sheet/export/sheetworkbooklook.h"
+#include "sheet/model/sheetexportjob.h"
 #include "sheet/model/sheetrow.h"
 
 #include <QByteArray>

@@ -1,7 +1,5 @@
 #include "sheet/model/sheetrow.h"
 
-#include "sheet/model/sheetrowbuilder.h"
-
 #include <QRegularExpression>
 
 // "2(1)": the item, then its result in brackets, as a Chinese outline numbers
@@ -61,12 +59,4 @@ QString SheetRow::inputsText(const QStringList &symbols, const QStringList &text
         text += symbols.at(i) + QLatin1Char('=') + texts.value(i);
     }
     return text;
-}
-
-QVector<SheetRow> SheetRow::fromItems(const QVector<SheetItem> &items, int firstItemNumber)
-{
-    SheetRowBuilder builder(firstItemNumber);
-    for (const SheetItem &item : items)
-        builder.addItem(item);
-    return builder.takeRows();
 }

@@ -57,9 +57,6 @@ struct SheetRow
     static QString plainCaption(const QString &caption, const QString &unit);
     // "D=219  δ=50  L=100"
     static QString inputsText(const QStringList &symbols, const QStringList &texts);
-
-    // The rows of the items in order, numbered from firstItemNumber.
-    static QVector<SheetRow> fromItems(const QVector<SheetItem> &items, int firstItemNumber = 1);
 };
 // Moved in memory as a whole when a large sheet's vector grows.
 Q_DECLARE_TYPEINFO(SheetRow, Q_MOVABLE_TYPE);

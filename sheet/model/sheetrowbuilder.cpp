@@ -87,3 +87,11 @@ QString SheetRowBuilder::shared(const QString &text)
     m_texts.insert(text);
     return text;
 }
+
+QVector<SheetRow> SheetRowBuilder::rowsOf(const QVector<SheetItem> &items, int firstItemNumber)
+{
+    SheetRowBuilder builder(firstItemNumber);
+    for (const SheetItem &item : items)
+        builder.addItem(item);
+    return builder.takeRows();
+}

@@ -26,6 +26,9 @@ public:
     QVector<SheetRow> takeRows();
     int nextItemNumber() const { return m_nextItemNumber; }
 
+    // The rows of whole items, numbered from firstItemNumber.
+    static QVector<SheetRow> rowsOf(const QVector<SheetItem> &items, int firstItemNumber = 1);
+
 private:
     QString shared(const QString &text);
 

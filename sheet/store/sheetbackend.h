@@ -1,7 +1,11 @@
 #pragma once
 
+#include "sheet/store/sheetrowcursor.h"
 #include "sheet/store/sheetstorereader.h"
 
+#include <memory>
+
+class QSqlDatabase;
 class QSqlQuery;
 
 // What one kind of store does its own way: the SQLite file, or the PostgreSQL
@@ -34,6 +38,11 @@ public:
     // A connection found broken is closed, so that the next use opens it
     // again; true when it was.
     virtual bool dropIfLost() = 0;
+    // The rows of a statement with named parameters (":project"), on this
+    // kind of store's connection; not valid (every step ends at once) when
+    // the statement does not compile.
+    virtual std::unique_ptr<SheetRowCursor> cursor(const QSqlDatabase &db,
+                                                   const QString &sql) const = 0;
     // A number that any copy's commit changes.
     virtual QString changeCounterSql() const = 0;
 

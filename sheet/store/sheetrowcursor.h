@@ -10,18 +10,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
-
-class QSqlDatabase;
-
 class SheetRowCursor
 {
 public:
-    // The cursor for the connection's kind of store; one that is not valid
-    // (every step ends at once) when the connection is of neither kind or
-    // the statement does not compile. Parameters are named (":project").
-    static std::unique_ptr<SheetRowCursor> open(const QSqlDatabase &db, const QString &sql);
-
     SheetRowCursor() = default;
     virtual ~SheetRowCursor() = default;
     SheetRowCursor(const SheetRowCursor &) = delete;

@@ -6,7 +6,6 @@
 #include "sheet/model/sheetsummary.h"
 #include "sheet/model/sheettext.h"
 #include "sheet/store/sheetbackend.h"
-#include "sheet/store/sheetrowcursor.h"
 #include "sheet/store/sheetstoreopening.h"
 #include "sheet/store/sheetstorereader.h"
 #include "sheet/store/sheetstoresql.h"
@@ -342,7 +341,7 @@ QVector<SheetTotal> SheetStoreProjects::totals(qint64 projectId) const
     // order, so each sum is the one sheetTotals() makes from the rows, to the
     // last bit; SQLite's own grouping sorted every row first and took longer
     // than the read.
-    const std::unique_ptr<SheetRowCursor> cursor = SheetRowCursor::open(
+    const std::unique_ptr<SheetRowCursor> cursor = m_context.backend->cursor(
         QSqlDatabase::database(m_context.connection, false),
         QStringLiteral("SELECT i.kind_title, r.caption, r.unit, r.value, i.kind_id"
                        " FROM item i CROSS JOIN result r ON r.item_id = +i.id AND %1%2"

@@ -1,4 +1,5 @@
 #include "sheet/model/sheetrow.h"
+#include "sheet/model/sheetrowbuilder.h"
 #include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
 
@@ -194,7 +195,7 @@ void TestSheetStore::deletesAndRestores()
     store.append(pipeCalculation());
     store.append(pileCalculation());
     const QStringList all = numbers(store);
-    const QVector<SheetRow> rows = SheetRow::fromItems(store.items());
+    const QVector<SheetRow> rows = SheetRowBuilder::rowsOf(store.items());
     QVector<qint64> ids;
     for (int row : deleted)
         ids << rows.at(row).resultId;
@@ -218,7 +219,7 @@ void TestSheetStore::undoesInAnyOrder()
 {
     SheetStore store(databasePath());
     store.append(pipeCalculation());
-    const QVector<SheetRow> rows = SheetRow::fromItems(store.items());
+    const QVector<SheetRow> rows = SheetRowBuilder::rowsOf(store.items());
     const qint64 first = store.remove({rows.at(0).resultId});
     const qint64 second = store.remove({rows.at(2).resultId});
     QVERIFY(first > 0 && second > first);
@@ -236,7 +237,7 @@ void TestSheetStore::clearsAndRestores()
     QCOMPARE(store.clear(), qint64(0));
     store.append(pipeCalculation());
     store.append(pileCalculation());
-    const QVector<SheetRow> rows = SheetRow::fromItems(store.items());
+    const QVector<SheetRow> rows = SheetRowBuilder::rowsOf(store.items());
     const qint64 earlier = store.remove({rows.at(0).resultId});
     const qint64 cleared = store.clear();
     QVERIFY(cleared > earlier);

@@ -1,5 +1,6 @@
 #include "modalcloser.h"
 #include "sheet/export/sheetexport.h"
+#include "sheet/model/sheetrowbuilder.h"
 #include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
 #include "sheetoutput.h"
@@ -418,7 +419,7 @@ void TestSheetWindow::deleteAndUndo()
     {
         SheetStore reopened(databasePath());
         reopened.open();
-        QCOMPARE(SheetRow::fromItems(reopened.items()).size(), numbersAfter.size());
+        QCOMPARE(SheetRowBuilder::rowsOf(reopened.items()).size(), numbersAfter.size());
     }
     QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(column(table->model(), 0), numbersBefore);

@@ -24,6 +24,11 @@ public:
     bool begin(QSqlQuery &query, Change kind) override;
     void committed() override;
     bool dropIfLost() override;
+    std::unique_ptr<SheetRowCursor> cursor(const QSqlDatabase &db,
+                                           const QString &sql) const override
+    {
+        return std::make_unique<SheetServerCursor>(db, sql);
+    }
     QString changeCounterSql() const override { return QStringLiteral("SELECT n FROM revision"); }
     void readShown(const ReadScope &scope, const ItemVisit &item,
                    const ResultVisit &result) override

@@ -4,6 +4,7 @@
 
 #include <QVector>
 
+class QSqlDatabase;
 struct pg_conn;
 struct pg_result;
 

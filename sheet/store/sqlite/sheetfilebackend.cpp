@@ -1,6 +1,7 @@
 #include "sheet/store/sqlite/sheetfilebackend.h"
 
 #include "sheet/store/sheetstoreopening.h"
+#include "sheet/store/sqlite/sheetsqlitecursor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +33,12 @@ bool SheetFileBackend::begin(QSqlQuery &query, Change)
     if (m_context.error.trimmed().isEmpty())
         m_context.error = QStringLiteral("the 计算书 is not open");
     return false;
+}
+
+std::unique_ptr<SheetRowCursor> SheetFileBackend::cursor(const QSqlDatabase &db,
+                                                         const QString &sql) const
+{
+    return std::make_unique<SheetSqliteCursor>(db, sql);
 }
 
 void SheetFileBackend::readShown(const ReadScope &scope, const ItemVisit &item,

@@ -25,6 +25,8 @@ public:
     bool begin(QSqlQuery &query, Change kind) override;
     void committed() override {}
     bool dropIfLost() override { return false; }
+    std::unique_ptr<SheetRowCursor> cursor(const QSqlDatabase &db,
+                                           const QString &sql) const override;
     QString changeCounterSql() const override { return QStringLiteral("PRAGMA data_version"); }
     void readShown(const ReadScope &scope, const ItemVisit &item,
                    const ResultVisit &result) override;

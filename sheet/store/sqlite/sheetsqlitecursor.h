@@ -2,6 +2,7 @@
 
 #include "sheet/store/sheetrowcursor.h"
 
+class QSqlDatabase;
 struct sqlite3;
 struct sqlite3_stmt;
 
