@@ -52,6 +52,21 @@ bool SheetStoreContext::change(const Work &work, Change kind)
     return done;
 }
 
+bool SheetStoreContext::renameLive(const QString &table, qint64 id, const QString &name,
+                                   bool *found)
+{
+    *found = false;
+    return change([&](QSqlQuery &query) {
+        SheetSql::prepare(
+            query,
+            QStringLiteral("UPDATE %1 SET name = ? WHERE id = ? AND deleted = 0").arg(table));
+        query.addBindValue(name);
+        query.addBindValue(id);
+        *found = query.exec() && query.numRowsAffected() > 0;
+        return *found;
+    });
+}
+
 bool SheetStoreContext::begin(QSqlDatabase &db, Change kind)
 {
     QSqlQuery query(db);

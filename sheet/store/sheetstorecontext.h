@@ -65,6 +65,9 @@ struct SheetStoreContext
     // One transaction around a change; a failure rolls it back and is kept
     // in error.
     bool change(const Work &work, Change kind = Change::Shared);
+    // Names the live row id of a table (a project, a 部位) anew, in one
+    // change kept only when there is such a row; *found says whether there was.
+    bool renameLive(const QString &table, qint64 id, const QString &name, bool *found);
     bool begin(QSqlDatabase &db, Change kind = Change::Shared);
     bool commit(QSqlDatabase &db);
     void fail(QSqlDatabase &db, const QString &why);

@@ -188,16 +188,7 @@ bool SheetStoreProjects::renameProject(qint64 id, const QString &name)
     if (!SheetText::storable(trimmed, &m_context.error) || !nameUsable(trimmed, id))
         return false;
     bool found = false;
-    const bool done = m_context.change([&](QSqlQuery &query) {
-        SheetSql::prepare(
-            query, QStringLiteral("UPDATE project SET name = ? WHERE id = ? AND deleted = 0"));
-        query.addBindValue(trimmed);
-        query.addBindValue(id);
-        if (!query.exec())
-            return false;
-        found = query.numRowsAffected() > 0;
-        return true;
-    });
+    const bool done = m_context.renameLive(QStringLiteral("project"), id, trimmed, &found);
     if (!found)
         m_context.error = QStringLiteral("there is no project %1").arg(id);
     if (!done || !found)

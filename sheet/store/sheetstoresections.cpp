@@ -139,14 +139,8 @@ bool SheetStoreSections::renameSection(qint64 id, const QString &name)
     }
     if (!nameUsable(project, trimmed, id))
         return false;
-    const bool done = m_context.change([&](QSqlQuery &query) {
-        SheetSql::prepare(
-            query, QStringLiteral("UPDATE section SET name = ? WHERE id = ? AND deleted = 0"));
-        query.addBindValue(trimmed);
-        query.addBindValue(id);
-        return query.exec() && query.numRowsAffected() > 0;
-    });
-    if (!done)
+    bool found = false;
+    if (!m_context.renameLive(QStringLiteral("section"), id, trimmed, &found))
         return false;
     Q_EMIT m_context.store->sectionsChanged();
     return true;
