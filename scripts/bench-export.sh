@@ -6,12 +6,12 @@
 # turning that project's CSV into a PDF. Prints medians and the targets; figures
 # never fail the run, only a failing build or tool does.
 #
-# BENCH_EXPORT_RUNS  runs per measurement (default 3)
+# BENCH_EXPORT_RUNS  runs per measurement (default 5)
 # JOBS               build parallelism (default: all cores)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-RUNS=${BENCH_EXPORT_RUNS:-3}
+RUNS=${BENCH_EXPORT_RUNS:-5}
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 BUILD=$ROOT/build-bench-export
 ITEMS=100000
@@ -43,10 +43,18 @@ ROWS="SELECT i.id || '(' || r.position || ')' AS 序号, i.kind_title || ' ' || 
 
 echo "== measuring, $RUNS runs each" >&2
 export XDG_DATA_HOME=$work/large
-sqlite_csv=$(measure sqlite3 -csv -header -cmd ".output $work/sqlite.csv" "$LARGE" "$ROWS")
-our_csv=$(measure "$BUILD/bin/sheetcli" --export-sheet "$work/large.csv")
-openpyxl_xlsx=$(measure /usr/bin/python3 "$ROOT/scripts/bench-openpyxl.py" "$LARGE" "$work/openpyxl.xlsx")
-our_xlsx=$(measure "$BUILD/bin/sheetcli" --export-sheet "$work/large.xlsx")
+# Each pair runs the other program, then ours, so that a busy moment weighs on
+# both; the ratio is the median of the pairs'.
+csv_pairs=$(measure "$BUILD/bin/sheetcli" --export-sheet "$work/large.csv" \
+    --against sqlite3 -csv -header -cmd ".output $work/sqlite.csv" "$LARGE" "$ROWS")
+xlsx_pairs=$(measure "$BUILD/bin/sheetcli" --export-sheet "$work/large.xlsx" \
+    --against /usr/bin/python3 "$ROOT/scripts/bench-openpyxl.py" "$LARGE" "$work/openpyxl.xlsx")
+read -r csv_s csv_k sqlite_s sqlite_k csv_ratio <<<"$csv_pairs"
+read -r xlsx_s xlsx_k openpyxl_s openpyxl_k xlsx_ratio <<<"$xlsx_pairs"
+our_csv="$csv_s $csv_k"
+sqlite_csv="$sqlite_s $sqlite_k"
+our_xlsx="$xlsx_s $xlsx_k"
+openpyxl_xlsx="$openpyxl_s $openpyxl_k"
 
 export XDG_DATA_HOME=$work/project
 "$BUILD/bin/sheetcli" --export-sheet "$work/project.csv" >/dev/null
@@ -70,7 +78,7 @@ verdict() { awk -v r="$1" -v t="$2" 'BEGIN {print (r <= t) ? "within target" : "
 memory() { awk -v k="${1##* }" 'BEGIN {print (k < 100 * 1024) ? "under 100 MB" : "OVER 100 MB"}'; }
 
 cpu=$(sed -n 's/^model name[[:space:]]*:[[:space:]]*//p' /proc/cpuinfo | head -n 1)
-echo "Export benchmark on ${cpu:-$(uname -m)}, $(nproc) cores; medians of $RUNS runs"
+echo "Export benchmark on ${cpu:-$(uname -m)}, $(nproc) cores; medians of $RUNS runs (CSV and XLSX in pairs)"
 printf '%-46s %9s %9s\n' "" "seconds" "peak MB"
 echo "$ITEMS items, $((ITEMS * 3)) rows:"
 row "  sqlite3 shell, the same rows as CSV" "$sqlite_csv"
@@ -80,9 +88,9 @@ row "  --export-sheet FILE.xlsx" "$our_xlsx"
 echo "A project of $PROJECT_ITEMS items ($pages pages; LibreOffice's ${lo_pages:-?}):"
 row "  LibreOffice headless, its CSV to PDF" "$lo_pdf"
 row "  --export-sheet FILE.pdf" "$our_pdf"
-r=$(ratio "$our_csv" "$sqlite_csv")
-echo "CSV:  $r x the sqlite3 shell (target at most 2 x): $(verdict "$r" 2); $(memory "$our_csv")"
-r=$(ratio "$our_xlsx" "$openpyxl_xlsx")
-echo "XLSX: $r x openpyxl write-only (target at most 0.6 x): $(verdict "$r" 0.6); $(memory "$our_xlsx")"
+echo "CSV:  $csv_ratio x the sqlite3 shell, per pair (target at most 1.2 x):" \
+    "$(verdict "$csv_ratio" 1.2); $(memory "$our_csv")"
+echo "XLSX: $xlsx_ratio x openpyxl write-only, per pair (target at most 0.3 x):" \
+    "$(verdict "$xlsx_ratio" 0.3); $(memory "$our_xlsx")"
 r=$(ratio "$our_pdf" "$lo_pdf")
 echo "PDF:  $r x LibreOffice (target at most 1 x): $(verdict "$r" 1)"
