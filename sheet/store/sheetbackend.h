@@ -1,7 +1,7 @@
 #pragma once
 
+#include "sheet/store/sheetreadscope.h"
 #include "sheet/store/sheetrowcursor.h"
-#include "sheet/store/sheetstorereader.h"
 
 #include <memory>
 
@@ -10,13 +10,22 @@ class QSqlQuery;
 
 // What one kind of store does its own way: the SQLite file, or the PostgreSQL
 // server. The store's parts ask it instead of asking which kind they are on.
+// What a change touches: what everyone sees, or one person's own settings
+// and choices, which on a server neither wait for other writers nor tell the
+// other copies.
+enum class SheetChange
+{
+    Shared,
+    Personal
+};
+
 class SheetBackend
 {
 public:
-    using Change = SheetStoreContext::Change;
-    using ReadScope = SheetStoreReader::ReadScope;
-    using ItemVisit = SheetStoreReader::ItemVisit;
-    using ResultVisit = SheetStoreReader::ResultVisit;
+    using Change = SheetChange;
+    using ReadScope = SheetReadScope;
+    using ItemVisit = SheetItemVisit;
+    using ResultVisit = SheetResultVisit;
 
     virtual ~SheetBackend() = default;
 

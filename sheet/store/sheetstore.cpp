@@ -67,7 +67,7 @@ SheetStore::SheetStore(const SheetServer &server, QObject *parent)
     : SheetStore(server.text(), parent)
 {
     m_context->server = server;
-    m_context->backend = std::make_unique<SheetServerBackend>(*m_context, *m_opening, *m_reader);
+    m_context->backend = std::make_unique<SheetServerBackend>(*m_context, *m_reader);
 }
 
 SheetStore::~SheetStore()

@@ -29,6 +29,12 @@ SheetStoreContext::SheetStoreContext(SheetStore *owner, const QString &file)
 
 SheetStoreContext::~SheetStoreContext() = default;
 
+void SheetStoreContext::open()
+{
+    if (state == SheetStore::State::Closed)
+        backend->open();
+}
+
 bool SheetStoreContext::change(const Work &work, Change kind)
 {
     store->open();

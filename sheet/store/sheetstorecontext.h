@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculation.h"
+#include "sheet/store/sheetbackend.h"
 #include "sheet/store/sheetserver.h"
 #include "sheet/store/sheetstore.h"
 
@@ -15,7 +16,6 @@
 class QSqlDatabase;
 class QSqlQuery;
 class QTemporaryDir;
-class SheetBackend;
 class SheetStoreCarryOver;
 class SheetStoreOpening;
 class SheetStoreProjects;
@@ -50,18 +50,13 @@ struct SheetStoreContext
         QString token;
     };
     using Work = std::function<bool(QSqlQuery &)>;
-    // What a change touches: what everyone sees, or one person's own
-    // settings and choices, which on a server neither wait for other
-    // writers nor tell the other copies.
-    enum class Change
-    {
-        Shared,
-        Personal
-    };
+    using Change = SheetChange;
 
     SheetStoreContext(SheetStore *owner, const QString &file);
     ~SheetStoreContext();
 
+    // Opens a closed store through its kind.
+    void open();
     // One transaction around a change; a failure rolls it back and is kept
     // in error.
     bool change(const Work &work, Change kind = Change::Shared);

@@ -8,8 +8,6 @@
 #include "sheet/store/sheetitemcheck.h"
 
 #include "sheet/model/sheettext.h"
-#include "sheet/store/sheetstoreopening.h"
-#include "sheet/store/sheetstorereader.h"
 #include "sheet/store/sheetstoresections.h"
 #include "sheet/store/sheetstoresql.h"
 
@@ -105,7 +103,7 @@ bool SheetStoreItems::insertItem(QSqlQuery &query, SheetItem *item, const Calcul
 bool SheetStoreItems::stillShown(QSqlQuery &query, qint64 itemId)
 {
     SheetSql::prepare(query, QStringLiteral("SELECT 1 FROM result r WHERE r.item_id = ? AND %1")
-                                 .arg(m_context.reader->shownResult()));
+                                 .arg(SheetSql::shownResult(m_context.schemaVersion)));
     query.addBindValue(itemId);
     if (!query.exec())
         return false;
@@ -191,12 +189,12 @@ SheetItem SheetStoreItems::item(qint64 itemId, Rows rows) const
     found.kindTitle = query.value(7).toString();
     found.inputSymbols = SheetSql::splitInputs(query.value(8).toString());
     found.inputTexts = SheetSql::splitInputs(query.value(9).toString());
-    SheetSql::prepare(
-        query,
-        QStringLiteral("SELECT r.id, r.position, r.caption, r.unit, r.value, r.text,"
-                       " r.symbolic, r.substituted, r.spreadsheet FROM result r"
-                       " WHERE r.item_id = ? AND %1 ORDER BY r.position")
-            .arg(rows == Rows::All ? QStringLiteral("1 = 1") : m_context.reader->shownResult()));
+    SheetSql::prepare(query,
+                      QStringLiteral("SELECT r.id, r.position, r.caption, r.unit, r.value, r.text,"
+                                     " r.symbolic, r.substituted, r.spreadsheet FROM result r"
+                                     " WHERE r.item_id = ? AND %1 ORDER BY r.position")
+                          .arg(rows == Rows::All ? QStringLiteral("1 = 1")
+                                                 : SheetSql::shownResult(m_context.schemaVersion)));
     query.addBindValue(itemId);
     if (!query.exec())
         return found;
@@ -220,7 +218,7 @@ SheetItem SheetStoreItems::item(qint64 itemId, Rows rows) const
 bool SheetStoreItems::replaceItem(qint64 itemId, const Calculation &calculation,
                                   const SheetExpectation &expected)
 {
-    m_context.opening->open();
+    m_context.open();
     SheetChangedFrom from;
     bool conflict = false;
     const bool done = m_context.change([&](QSqlQuery &query) {
@@ -383,7 +381,7 @@ bool SheetStoreItems::moveItems(const QVector<qint64> &itemIds, qint64 sectionId
 {
     if (itemIds.isEmpty())
         return true;
-    m_context.opening->open();
+    m_context.open();
     SheetChangedFrom from;
     const bool done = m_context.change([&](QSqlQuery &query) {
         from = SheetChangedFrom();
@@ -405,7 +403,7 @@ bool SheetStoreItems::restorePlaces(const QVector<SheetPlace> &places,
 {
     if (places.isEmpty())
         return true;
-    m_context.opening->open();
+    m_context.open();
     struct Group
     {
         qint64 sectionId;
@@ -446,7 +444,7 @@ qint64 SheetStoreItems::addItem(const Calculation &calculation, qint64 sectionId
 {
     if (!SheetText::storable(remark, &m_context.error, SheetText::Lines::Many))
         return 0;
-    m_context.opening->open();
+    m_context.open();
     SheetItem item;
     item.created = QDateTime::currentDateTime();
     item.sectionId = sectionId;
@@ -477,7 +475,7 @@ QVector<qint64> SheetStoreItems::copyItems(const QVector<qint64> &itemIds, qint6
             continue;
         sources << source;
     }
-    m_context.opening->open();
+    m_context.open();
     QVector<qint64> copies;
     SheetChangedFrom from;
     const bool done = m_context.change([&](QSqlQuery &query) {
@@ -526,7 +524,7 @@ QVector<qint64> SheetStoreItems::resultIds(const QVector<qint64> &itemIds) const
     QSqlQuery query(QSqlDatabase::database(m_context.connection, false));
     SheetSql::prepare(query, QStringLiteral("SELECT r.id FROM result r WHERE r.item_id = ? AND %1"
                                             " ORDER BY r.position")
-                                 .arg(m_context.reader->shownResult()));
+                                 .arg(SheetSql::shownResult(m_context.schemaVersion)));
     for (qint64 id : itemIds) {
         query.addBindValue(id);
         if (!query.exec())

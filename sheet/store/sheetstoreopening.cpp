@@ -5,11 +5,9 @@
 
 #include "sheet/store/sheetbackend.h"
 
-#include "sheet/store/server/sheetserveropening.h"
 #include "sheet/store/sheetstoreprojects.h"
 #include "sheet/store/sheetstorereader.h"
 #include "sheet/store/sheetstoresql.h"
-#include "sheet/store/sheetstorewriter.h"
 #include "sheet/store/sqlite/sheetlock.h"
 #include "sheet/store/sqlite/sheetstorecarryover.h"
 #include "sheet/store/sqlite/sheetstorerecovery.h"
@@ -111,7 +109,7 @@ void SheetStoreOpening::openFile()
     const QString folder = QFileInfo(m_context.path).absolutePath();
     if (!QDir().mkpath(folder)) {
         m_context.error = QStringLiteral("cannot create the folder of %1").arg(m_context.path);
-        openMemory(SheetStore::Notice::Unavailable);
+        m_connection.openMemory(SheetStore::Notice::Unavailable);
         return;
     }
     auto lock = std::make_unique<SheetLock>(m_context.path);
@@ -125,7 +123,7 @@ void SheetStoreOpening::openFile()
         m_context.carryOver->finishInterrupted();
     Outcome outcome = inspect(m_context.path);
     if (outcome == Outcome::Ready)
-        outcome = openConnection(m_context.path, false);
+        outcome = m_connection.openConnection(m_context.path, false);
     if (outcome == Outcome::Damaged) {
         m_context.closeConnection();
         // A file another running copy has open is never moved from under it.
@@ -136,50 +134,27 @@ void SheetStoreOpening::openFile()
         // Moved aside by another running copy: a fresh one can be made;
         // otherwise it stays where it is, untouched.
         if (!QFileInfo::exists(m_context.path))
-            outcome = openConnection(m_context.path, false);
+            outcome = m_connection.openConnection(m_context.path, false);
     }
-    settle(outcome, SheetStore::State::OnDisk);
+    m_connection.settle(outcome, SheetStore::State::OnDisk);
 }
 
 // Ready: the store is open in that state; otherwise it works in memory and
 // says why.
-void SheetStoreOpening::settle(Outcome outcome, State ready)
-{
-    switch (outcome) {
-    case Outcome::Ready:
-        m_context.state = ready;
-        m_context.current = m_context.projects->keptCurrentProject();
-        // A carried-over file may hold deleted projects only.
-        if (m_context.current == 0 && ready == SheetStore::State::OnDisk)
-            m_context.projects->keepCurrentProjectLive();
-        m_context.reader->changedElsewhere();
-        return;
-    case Outcome::Newer:
-        m_context.closeConnection();
-        openMemory(SheetStore::Notice::NewerVersion);
-        return;
-    case Outcome::Damaged:
-    case Outcome::Failed:
-        m_context.closeConnection();
-        openMemory(SheetStore::Notice::Unavailable);
-        return;
-    }
-}
-
 // Nothing can be made beside the file: it is read as it is, and new
 // calculations wait in memory.
 void SheetStoreOpening::openInReadOnlyFolder()
 {
-    const QString reason = SheetStoreWriter::readOnlyReason(m_context);
+    const QString reason = m_context.backend->readOnlyReason();
     if (!QFileInfo::exists(m_context.path)) {
         m_context.error = reason;
-        openMemory(SheetStore::Notice::Unavailable);
+        m_connection.openMemory(SheetStore::Notice::Unavailable);
         return;
     }
     Outcome outcome = inspect(m_context.path);
     if (outcome == Outcome::Ready)
-        outcome = openConnection(m_context.path, true);
-    settle(outcome, SheetStore::State::ReadOnlyFolder);
+        outcome = m_connection.openConnection(m_context.path, true);
+    m_connection.settle(outcome, SheetStore::State::ReadOnlyFolder);
     if (outcome == Outcome::Ready) {
         m_context.error = reason;
         m_context.report(Notice::ReadOnly, m_context.path);
@@ -208,7 +183,7 @@ bool SheetStoreOpening::openFileForReading(QString *error, ReadCheck check)
     lock.lock(LockWaitMs);
     Outcome outcome = inspect(m_context.path, check);
     if (outcome == Outcome::Ready)
-        outcome = openConnection(m_context.path, true);
+        outcome = m_connection.openConnection(m_context.path, true);
     switch (outcome) {
     case Outcome::Ready:
         m_context.state = SheetStore::State::ReadOnly;
@@ -218,7 +193,7 @@ bool SheetStoreOpening::openFileForReading(QString *error, ReadCheck check)
         // What can be read is offered from memory; the file stays as it is.
         const QString damage = m_context.error;
         m_context.closeConnection();
-        if (openConnection(QStringLiteral(":memory:"), false) != Outcome::Ready)
+        if (m_connection.openConnection(QStringLiteral(":memory:"), false) != Outcome::Ready)
             break;
         m_context.recovery->salvage(m_context.path);
         m_context.partial = true;
@@ -269,115 +244,11 @@ SheetStoreOpening::Outcome SheetStoreOpening::inspect(const QString &path, ReadC
     Outcome outcome;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        outcome = openReading(db, path);
+        outcome = m_connection.openReading(db, path);
         if (outcome == Outcome::Ready)
             outcome = m_context.schema->inspectOpen(db, check);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
     return outcome;
-}
-
-// Opens a file for reading only. Where the index of its log cannot be made
-// (a read-only folder) a log that holds commits is read from a private copy
-// of the two, as nothing else can read it there; without a log, or when
-// withLog is false, the file is read as it lies on disk, never touching any
-// file: nobody can be writing to it there.
-SheetStoreOpening::Outcome SheetStoreOpening::openReading(QSqlDatabase &db, const QString &path,
-                                                          bool withLog)
-{
-    auto openWithLog = [&db](const QString &file) {
-        db.setConnectOptions(QString::fromLatin1(SheetSql::ReadOnlyOptions));
-        db.setDatabaseName(file);
-        if (db.open() && QSqlQuery(db).exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-            return true;
-        db.close();
-        return false;
-    };
-    if (withLog) {
-        if (openWithLog(path))
-            return Outcome::Ready;
-        if (QFileInfo(path + QStringLiteral("-wal")).size() > 0) {
-            // Read as it lies, the file would lack the log's commits: a
-            // part of the store shown as the whole of it.
-            if (m_context.readCopyOf != path) {
-                m_context.readCopy = std::make_shared<QTemporaryDir>();
-                QString copy;
-                QString error;
-                if (!SheetSql::copyWithLog(path, *m_context.readCopy, &copy, &error)) {
-                    m_context.readCopy.reset();
-                    m_context.readCopyOf.clear();
-                    m_context.error =
-                        QStringLiteral("its log %1-wal can only be read from a copy, and "
-                                       "none could be made (%2)")
-                            .arg(path, error);
-                    return Outcome::Failed;
-                }
-                m_context.readCopyOf = path;
-            }
-            if (openWithLog(m_context.readCopy->filePath(QFileInfo(path).fileName())))
-                return Outcome::Ready;
-            m_context.error = db.lastError().text();
-            return SheetSql::isDamage(db.lastError()) ? Outcome::Damaged : Outcome::Failed;
-        }
-    }
-    db.setConnectOptions(QString::fromLatin1(SheetSql::UriReadOnlyOptions));
-    db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
-                       QStringLiteral("?immutable=1"));
-    if (db.open())
-        return Outcome::Ready;
-    m_context.error = db.lastError().text();
-    return SheetSql::isDamage(db.lastError()) ? Outcome::Damaged : Outcome::Failed;
-}
-
-SheetStoreOpening::Outcome SheetStoreOpening::openConnection(const QString &path, bool readOnly)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_context.connection);
-    if (readOnly) {
-        const Outcome outcome = openReading(db, path);
-        if (outcome == Outcome::Ready)
-            m_context.schemaVersion = m_context.schema->readVersion(db, nullptr);
-        return outcome;
-    }
-    db.setConnectOptions(QString::fromLatin1(SheetSql::ConnectOptions));
-    db.setDatabaseName(path);
-    if (!db.open()) {
-        m_context.error = db.lastError().text();
-        return Outcome::Failed;
-    }
-    QSqlQuery query(db);
-    // WAL lets a reader (the export, a second copy) work while one writes;
-    // FULL syncs each commit, so a kept calculation survives a power cut too.
-    query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-    query.exec(QStringLiteral("PRAGMA cache_size=-16384"));
-    return m_context.schema->prepareSchema(db);
-}
-
-void SheetStoreOpening::openMemory(Notice why)
-{
-    const QString error = m_context.error;
-    openConnection(QStringLiteral(":memory:"), false);
-    m_context.error = error;
-    m_context.state = SheetStore::State::MemoryOnly;
-    m_context.current = m_context.projects->keptCurrentProject();
-    m_context.report(why, m_context.path);
-}
-
-// A name beside the file that neither it nor its companions take yet.
-QString SheetStoreOpening::asideName(const QString &path) const
-{
-    const QString stem = path + QStringLiteral(".damaged-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    auto taken = [](const QString &name) {
-        for (const QString &companion : SheetSql::companions()) {
-            if (QFileInfo::exists(name + companion))
-                return true;
-        }
-        return false;
-    };
-    QString target = stem;
-    for (int n = 2; taken(target); ++n)
-        target = stem + QLatin1Char('-') + QString::number(n);
-    return target;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheet/store/sheetstoreconnection.h"
 #include "sheet/store/sheetstorecontext.h"
 
 #include <functional>
@@ -30,17 +31,11 @@ public:
     void openFile();
     bool openFileForReading(QString *error, ReadCheck check);
     void reopenFileIfWritable();
-    void settle(Outcome outcome, State ready);
-    // Opens a file for reading only, from a copy where its log cannot be
-    // read in place.
-    Outcome openReading(QSqlDatabase &db, const QString &path, bool withLog = true);
-    Outcome openConnection(const QString &path, bool readOnly);
-    void openMemory(Notice why);
-    QString asideName(const QString &path) const;
 
 private:
     void openInReadOnlyFolder();
     Outcome inspect(const QString &path, ReadCheck check = ReadCheck::Whole);
 
     SheetStoreContext &m_context;
+    SheetStoreConnection m_connection{m_context};
 };

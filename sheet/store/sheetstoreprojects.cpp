@@ -6,10 +6,8 @@
 #include "sheet/model/sheetsummary.h"
 #include "sheet/model/sheettext.h"
 #include "sheet/store/sheetbackend.h"
-#include "sheet/store/sheetstoreopening.h"
-#include "sheet/store/sheetstorereader.h"
+#include "sheet/store/sheetdeletions.h"
 #include "sheet/store/sheetstoresql.h"
-#include "sheet/store/sheetstorewriter.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -27,7 +25,7 @@ QVector<SheetProject> SheetStoreProjects::projects(bool withCounts) const
         QStringLiteral("SELECT count(*) FROM item i WHERE %1"
                        " AND EXISTS (SELECT 1 FROM result r WHERE r.item_id = i.id AND %2)");
     auto count = [&](const QString &which) {
-        return withCounts ? shownItems.arg(which, m_context.reader->shownResult())
+        return withCounts ? shownItems.arg(which, SheetSql::shownResult(m_context.schemaVersion))
                           : QStringLiteral("SELECT 0");
     };
     if (m_context.schemaVersion < 2) {
@@ -114,7 +112,7 @@ QString SheetStoreProjects::currentProjectName() const
 
 bool SheetStoreProjects::setCurrentProject(qint64 id)
 {
-    m_context.opening->open();
+    m_context.open();
     // A role that may only read still looks at every project: the choice
     // is this copy's alone, and nothing is written.
     if (m_context.backend->isViewer()) {
@@ -159,7 +157,7 @@ qint64 SheetStoreProjects::projectId(const QString &name) const
 
 qint64 SheetStoreProjects::createProject(const QString &name)
 {
-    m_context.opening->open();
+    m_context.open();
     const QString trimmed = name.trimmed();
     if (!SheetText::storable(trimmed, &m_context.error) || !nameUsable(trimmed, 0))
         return 0;
@@ -183,7 +181,7 @@ qint64 SheetStoreProjects::createProject(const QString &name)
 
 bool SheetStoreProjects::renameProject(qint64 id, const QString &name)
 {
-    m_context.opening->open();
+    m_context.open();
     const QString trimmed = name.trimmed();
     if (!SheetText::storable(trimmed, &m_context.error) || !nameUsable(trimmed, id))
         return false;
@@ -202,13 +200,13 @@ bool SheetStoreProjects::renameProject(qint64 id, const QString &name)
 
 qint64 SheetStoreProjects::removeProject(qint64 id)
 {
-    m_context.opening->open();
+    m_context.open();
     const bool wasCurrent = id == m_context.current;
     qint64 batch = 0;
     qint64 next = 0;
     int rows = 0;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        batch = SheetStoreWriter::nextBatch(query);
+        batch = SheetDeletions::nextBatch(query);
         SheetSql::prepare(
             query, QStringLiteral("UPDATE project SET deleted = ? WHERE id = ? AND deleted = 0"));
         query.addBindValue(batch);
@@ -219,7 +217,7 @@ qint64 SheetStoreProjects::removeProject(qint64 id)
             m_context.error = QStringLiteral("there is no project %1").arg(id);
             return false;
         }
-        rows = SheetStoreWriter::hideProjectRows(query, id, batch);
+        rows = SheetDeletions::hideProjectRows(query, id, batch);
         if (rows < 0)
             return false;
         if (!wasCurrent)
@@ -337,7 +335,7 @@ QVector<SheetTotal> SheetStoreProjects::totals(qint64 projectId) const
         QStringLiteral("SELECT i.kind_title, r.caption, r.unit, r.value, i.kind_id"
                        " FROM item i CROSS JOIN result r ON r.item_id = +i.id AND %1%2"
                        " ORDER BY i.id, r.position")
-            .arg(m_context.reader->shownResult(),
+            .arg(SheetSql::shownResult(m_context.schemaVersion),
                  byProject ? QStringLiteral(" WHERE i.project_id = :project") : QString()));
     SheetRowCursor &query = *cursor;
     query.bind(":project", projectId);
@@ -393,7 +391,7 @@ int SheetStoreProjects::shownRowCount(qint64 projectId) const
     SheetSql::prepare(query,
                       QStringLiteral("SELECT count(*) FROM item i CROSS JOIN result r"
                                      " ON r.item_id = +i.id WHERE %2 = ? AND %1")
-                          .arg(m_context.reader->shownResult(),
+                          .arg(SheetSql::shownResult(m_context.schemaVersion),
                                m_context.schemaVersion < 2 ? QStringLiteral("1")
                                                            : QStringLiteral("i.project_id")));
     query.addBindValue(m_context.schemaVersion < 2 ? 1 : projectId);

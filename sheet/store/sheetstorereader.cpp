@@ -11,20 +11,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-// Before version 3 a deleted row carried its batch itself; since then it is
-// listed in the narrow table hidden. Older files are read as they are. A
-// third-version file read without its upgrade (the command line) may not
-// have the trigger yet that lists an older copy's deletions in hidden, so
-// both are asked there; every opening for writing makes the trigger.
 QString SheetStoreReader::shownResult() const
 {
-    const QString notHidden =
-        QStringLiteral("NOT EXISTS (SELECT 1 FROM hidden h WHERE h.result_id = r.id)");
-    if (m_context.schemaVersion < 3)
-        return QStringLiteral("r.deleted = 0");
-    if (m_context.schemaVersion == 3)
-        return QStringLiteral("r.deleted = 0 AND ") + notHidden;
-    return notHidden;
+    return SheetSql::shownResult(m_context.schemaVersion);
 }
 
 // Calls item() for each item with results shown, then result() for each of

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheet/store/sheetreadscope.h"
 #include "sheet/store/sheetstorecontext.h"
 
 #include <functional>
@@ -22,16 +23,9 @@ public:
     // SQL that holds for a result aliased r while it is shown (not deleted).
     QString shownResult() const;
 
-    struct ReadScope
-    {
-        qint64 projectId = 0;  // 0: every project
-        qint64 afterOrder = 0; // an item's order key (its id before 部位)
-        int itemLimit = -1;    // -1: no limit
-        bool exactTimes = false;
-        RowDetail detail = RowDetail::Full;
-    };
-    using ItemVisit = std::function<void(const SheetItem &)>;
-    using ResultVisit = std::function<void(const SheetResult &)>;
+    using ReadScope = SheetReadScope;
+    using ItemVisit = SheetItemVisit;
+    using ResultVisit = SheetResultVisit;
 
 private:
     void readShown(const ReadScope &scope, const ItemVisit &item, const ResultVisit &result) const;

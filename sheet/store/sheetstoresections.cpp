@@ -3,8 +3,7 @@
 #include "sheet/store/sheetstoresections.h"
 
 #include "sheet/model/sheettext.h"
-#include "sheet/store/sheetstoreopening.h"
-#include "sheet/store/sheetstorewriter.h"
+#include "sheet/store/sheetdeletions.h"
 
 #include "sheet/store/sheetstoresql.h"
 #include <QDateTime>
@@ -93,7 +92,7 @@ bool SheetStoreSections::nameUsable(qint64 projectId, const QString &name, qint6
 
 qint64 SheetStoreSections::createSection(qint64 projectId, const QString &name, qint64 afterId)
 {
-    m_context.opening->open();
+    m_context.open();
     const QString trimmed = name.trimmed();
     if (!nameUsable(projectId, trimmed, 0))
         return 0;
@@ -126,7 +125,7 @@ qint64 SheetStoreSections::createSection(qint64 projectId, const QString &name, 
 
 bool SheetStoreSections::renameSection(qint64 id, const QString &name)
 {
-    m_context.opening->open();
+    m_context.open();
     const QString trimmed = name.trimmed();
     qint64 project = 0;
     m_context.change([&](QSqlQuery &query) {
@@ -148,7 +147,7 @@ bool SheetStoreSections::renameSection(qint64 id, const QString &name)
 
 bool SheetStoreSections::moveSection(qint64 id, int index)
 {
-    m_context.opening->open();
+    m_context.open();
     qint64 project = 0;
     m_context.change([&](QSqlQuery &query) {
         project = projectOf(query, id);
@@ -176,12 +175,12 @@ bool SheetStoreSections::moveSection(qint64 id, int index)
 
 qint64 SheetStoreSections::removeSection(qint64 id)
 {
-    m_context.opening->open();
+    m_context.open();
     qint64 batch = 0;
     qint64 project = 0;
     const bool done = m_context.change([&](QSqlQuery &query) {
         project = projectOf(query, id);
-        batch = SheetStoreWriter::nextBatch(query);
+        batch = SheetDeletions::nextBatch(query);
         if (project == 0 || batch == 0)
             return false;
         SheetSql::prepare(query, QStringLiteral("UPDATE section SET deleted = ? WHERE id = ?"));

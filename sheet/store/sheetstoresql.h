@@ -205,4 +205,21 @@ inline QStringList splitInputs(const QString &joined)
     return joined.isEmpty() ? QStringList() : joined.split(QChar(0x1f));
 }
 
+// SQL that holds for a result aliased r while it is shown (not deleted).
+// Before version 3 a deleted row carried its batch itself; since then it is
+// listed in the narrow table hidden. Older files are read as they are. A
+// third-version file read without its upgrade (the command line) may not
+// have the trigger yet that lists an older copy's deletions in hidden, so
+// both are asked there; every opening for writing makes the trigger.
+inline QString shownResult(int schemaVersion)
+{
+    const QString notHidden =
+        QStringLiteral("NOT EXISTS (SELECT 1 FROM hidden h WHERE h.result_id = r.id)");
+    if (schemaVersion < 3)
+        return QStringLiteral("r.deleted = 0");
+    if (schemaVersion == 3)
+        return QStringLiteral("r.deleted = 0 AND ") + notHidden;
+    return notHidden;
+}
+
 } // namespace SheetSql

@@ -1,10 +1,9 @@
 #include "sheet/store/sheetstoretransfer.h"
 
+#include "sheet/store/sheetdeletions.h"
 #include "sheet/store/sheetstoreitems.h"
-#include "sheet/store/sheetstoreopening.h"
 #include "sheet/store/sheetstoreprojects.h"
 #include "sheet/store/sheetstoresql.h"
-#include "sheet/store/sheetstorewriter.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -50,7 +49,7 @@ SheetStore::CopyReport SheetStoreTransfer::copyProjectFrom(SheetStore &source, c
         return report;
     }
 
-    m_context.opening->open();
+    m_context.open();
     qint64 project = 0;
     bool replaced = false;
     SheetStore::CopyReport counts;
@@ -73,7 +72,7 @@ SheetStore::CopyReport SheetStoreTransfer::copyProjectFrom(SheetStore &source, c
                 m_context.error = QStringLiteral("这里已有名为“%1”的工程，没有复制").arg(name);
                 return false;
             }
-            const qint64 batch = SheetStoreWriter::nextBatch(query);
+            const qint64 batch = SheetDeletions::nextBatch(query);
             SheetSql::prepare(query, QStringLiteral("UPDATE project SET deleted = ? WHERE id = ?"));
             query.addBindValue(batch);
             query.addBindValue(there);

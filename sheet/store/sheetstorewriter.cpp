@@ -3,10 +3,11 @@
 
 #include "sheet/store/sheetstorewriter.h"
 
+#include "sheet/store/sheetdeletions.h"
+
 #include "sheet/model/sheettext.h"
 #include "sheet/store/sheetbackend.h"
 #include "sheet/store/sheetstoreitems.h"
-#include "sheet/store/sheetstoreopening.h"
 #include "sheet/store/sheetstoreprojects.h"
 #include "sheet/store/sheetstoresections.h"
 #include "sheet/store/sheetstoresql.h"
@@ -24,7 +25,7 @@ bool SheetStoreWriter::append(const Calculation &calculation)
 {
     if (calculation.results.empty())
         return false;
-    m_context.opening->open();
+    m_context.open();
     if (m_context.state == SheetStore::State::ReadOnly)
         return false;
     const qint64 project = m_context.current;
@@ -51,8 +52,8 @@ bool SheetStoreWriter::retryPending()
 {
     if (m_context.pending.isEmpty())
         return true;
-    m_context.opening->open();
-    m_context.opening->reopenIfWritable();
+    m_context.open();
+    m_context.backend->reopenIfWritable();
     return writePending(m_context.pendingCount());
 }
 
@@ -103,15 +104,10 @@ bool SheetStoreWriter::writePending(int countBefore)
     return written;
 }
 
-QString SheetStoreWriter::readOnlyReason(const SheetStoreContext &context)
-{
-    return context.backend->readOnlyReason();
-}
-
 bool SheetStoreWriter::writeItem(const Pending &waiting, SheetItem *item)
 {
     if (m_context.state == SheetStore::State::ReadOnlyFolder) {
-        m_context.error = readOnlyReason(m_context);
+        m_context.error = m_context.backend->readOnlyReason();
         return false;
     }
     if (m_context.state == SheetStore::State::CarryingOver) {
@@ -175,24 +171,12 @@ qint64 SheetStoreWriter::clear(const QVector<qint64> &resultIds)
 
 qint64 SheetStoreWriter::clearProject()
 {
-    m_context.opening->open();
+    m_context.open();
     const qint64 project = m_context.current;
     return markDeleted([project](QSqlQuery &query, qint64 batch, int *changed) {
-        *changed = hideProjectRows(query, project, batch);
+        *changed = SheetDeletions::hideProjectRows(query, project, batch);
         return *changed >= 0;
     });
-}
-
-// Within a transaction: hides every shown row of a project under batch.
-// The number hidden, or -1 on failure.
-int SheetStoreWriter::hideProjectRows(QSqlQuery &query, qint64 project, qint64 batch)
-{
-    SheetSql::prepare(query, QStringLiteral("INSERT OR IGNORE INTO hidden (result_id, batch)"
-                                            " SELECT r.id, ? FROM item i CROSS JOIN result r"
-                                            " ON r.item_id = +i.id WHERE i.project_id = ?"));
-    query.addBindValue(batch);
-    query.addBindValue(project);
-    return query.exec() ? query.numRowsAffected() : -1;
 }
 
 // Hides rows under a new batch number in one transaction; 0 when nothing
@@ -202,7 +186,7 @@ qint64 SheetStoreWriter::markDeleted(const std::function<bool(QSqlQuery &, qint6
     qint64 batch = 0;
     int changed = 0;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        batch = nextBatch(query);
+        batch = SheetDeletions::nextBatch(query);
         return batch > 0 && hide(query, batch, &changed);
     });
     if (!done || changed == 0)
@@ -210,19 +194,6 @@ qint64 SheetStoreWriter::markDeleted(const std::function<bool(QSqlQuery &, qint6
     // Calculating a deleted item again should bring it back.
     m_context.hasLast = false;
     Q_EMIT m_context.store->itemsChanged();
-    return batch;
-}
-
-qint64 SheetStoreWriter::nextBatch(QSqlQuery &query)
-{
-    if (!SheetSql::exec(query,
-                        QStringLiteral("SELECT max((SELECT coalesce(max(batch), 0) FROM hidden),"
-                                       " (SELECT coalesce(max(deleted), 0) FROM project),"
-                                       " (SELECT coalesce(max(deleted), 0) FROM section)) + 1")) ||
-        !query.next())
-        return 0;
-    const qint64 batch = query.value(0).toLongLong();
-    query.finish();
     return batch;
 }
 
@@ -274,7 +245,7 @@ bool SheetStoreWriter::restore(qint64 batch)
 // A remark typed on a row is its item's 备注 since version 4.
 bool SheetStoreWriter::setRemark(qint64 resultId, const QString &remark, qint64 basedOn)
 {
-    m_context.opening->open();
+    m_context.open();
     if (!QSqlDatabase::contains(m_context.connection))
         return false;
     QSqlQuery query(QSqlDatabase::database(m_context.connection, false));

@@ -24,13 +24,6 @@ public:
     bool restore(qint64 batch);
     bool setRemark(qint64 resultId, const QString &remark, qint64 basedOn = 0);
 
-    // Within a transaction: the batch number for the next deletion (0 on
-    // failure), and every shown row of a project hidden under one.
-    static qint64 nextBatch(QSqlQuery &query);
-    static int hideProjectRows(QSqlQuery &query, qint64 project, qint64 batch);
-    // Why nothing can be written to a store that may only be read.
-    static QString readOnlyReason(const SheetStoreContext &context);
-
 private:
     bool writePending(int countBefore);
     bool writeItem(const Pending &waiting, SheetItem *item);

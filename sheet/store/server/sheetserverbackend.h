@@ -10,9 +10,8 @@
 class SheetServerBackend : public SheetBackend
 {
 public:
-    SheetServerBackend(SheetStoreContext &context, SheetStoreOpening &opening,
-                       const SheetStoreReader &reader)
-        : m_context(context), m_opening(context, opening), m_reader(context, reader)
+    SheetServerBackend(SheetStoreContext &context, const SheetStoreReader &reader)
+        : m_context(context), m_opening(context), m_reader(context, reader)
     {
     }
 

@@ -4,7 +4,7 @@
 
 #include "sheet/store/server/sheetpasswords.h"
 #include "sheet/store/server/sheetserverschema.h"
-#include "sheet/store/sheetstoreopening.h"
+#include "sheet/store/sheetstoreconnection.h"
 #include "sheet/store/sheetstoreprojects.h"
 
 #include <QDateTime>
@@ -90,8 +90,8 @@ void SheetServerOpening::open(bool forReading)
         m_context.current = m_context.projects->keptCurrentProject();
         return;
     }
-    m_opening.settle(outcome,
-                     writable ? SheetStore::State::OnDisk : SheetStore::State::ReadOnlyFolder);
+    SheetStoreConnection(m_context).settle(outcome, writable ? SheetStore::State::OnDisk
+                                                             : SheetStore::State::ReadOnlyFolder);
     if (!writable) {
         m_context.error = QStringLiteral("服务器上的这个用户只能查看计算书");
         m_context.report(SheetStore::Notice::ReadOnly, m_context.path);

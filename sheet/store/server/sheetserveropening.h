@@ -3,7 +3,6 @@
 #include "sheet/store/sheetstorecontext.h"
 
 class QSqlError;
-class SheetStoreOpening;
 
 // Opening the store on a server: nothing is created or moved there. A server
 // that cannot be reached leaves the store closed, and the next use tries it
@@ -12,10 +11,7 @@ class SheetStoreOpening;
 class SheetServerOpening
 {
 public:
-    SheetServerOpening(SheetStoreContext &context, SheetStoreOpening &opening)
-        : m_context(context), m_opening(opening)
-    {
-    }
+    explicit SheetServerOpening(SheetStoreContext &context) : m_context(context) {}
 
     void open(bool forReading);
     // The next open() tries at once (a password was typed).
@@ -26,7 +22,6 @@ private:
     static QString sentence(const QString &libpqText);
 
     SheetStoreContext &m_context;
-    SheetStoreOpening &m_opening;
     qint64 m_lastTry = 0; // ms since 1970; 0: try at once
     bool m_tried = false; // opened or failed once: a later opening is a coming back
 };

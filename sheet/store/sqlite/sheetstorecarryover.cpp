@@ -6,7 +6,7 @@
 
 #include "sheet/store/sqlite/sheetstorecarryover.h"
 
-#include "sheet/store/sheetstoreopening.h"
+#include "sheet/store/sheetstoreconnection.h"
 #include "sheet/store/sheetstoresql.h"
 #include "sheet/store/sheetstorewriter.h"
 #include "sheet/store/sqlite/sheetlock.h"
@@ -176,13 +176,13 @@ void SheetStoreCarryOver::finish(const Built &built)
 {
     const std::unique_ptr<SheetLock> lock = std::move(m_lock);
     const QString fresh = SheetStore::carryOverPath(m_context.path);
-    const QString aside = m_context.opening->asideName(m_context.path);
+    const QString aside = SheetStoreConnection(m_context).asideName(m_context.path);
     const QString marker = SheetStore::carryOverMarkerPath(m_context.path);
     auto giveUp = [&](const QString &why) {
         removeLeftovers(m_context.path);
         m_context.error = why;
         m_context.state = SheetStore::State::Closed;
-        m_context.opening->openMemory(SheetStore::Notice::Unavailable);
+        SheetStoreConnection(m_context).openMemory(SheetStore::Notice::Unavailable);
         Q_EMIT m_context.store->carryOverFinished();
     };
     if (!built.built)
@@ -206,7 +206,7 @@ void SheetStoreCarryOver::finish(const Built &built)
         m_context.error =
             QStringLiteral("cannot put the carried-over file in place of %1").arg(m_context.path);
         m_context.state = SheetStore::State::Closed;
-        m_context.opening->openMemory(SheetStore::Notice::Unavailable);
+        SheetStoreConnection(m_context).openMemory(SheetStore::Notice::Unavailable);
         Q_EMIT m_context.store->carryOverFinished();
         return;
     }
@@ -218,9 +218,9 @@ void SheetStoreCarryOver::finish(const Built &built)
     m_context.salvagedRows = built.rows;
     m_context.deletionsUnread = built.deletionsUnread;
     m_context.state = SheetStore::State::Closed;
-    const Outcome outcome = m_context.opening->openConnection(m_context.path, false);
+    const Outcome outcome = SheetStoreConnection(m_context).openConnection(m_context.path, false);
     m_context.report(SheetStore::Notice::MovedAside, aside);
-    m_context.opening->settle(outcome, SheetStore::State::OnDisk);
+    SheetStoreConnection(m_context).settle(outcome, SheetStore::State::OnDisk);
     Q_EMIT m_context.store->carryOverFinished();
     if (m_context.state == SheetStore::State::OnDisk) {
         Q_EMIT m_context.store->projectsChanged();

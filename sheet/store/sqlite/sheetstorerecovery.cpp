@@ -2,7 +2,7 @@
 
 #include "sheet/store/sqlite/sheetstorerecovery.h"
 
-#include "sheet/store/sheetstoreopening.h"
+#include "sheet/store/sheetstoreconnection.h"
 #include "sheet/store/sheetstoresql.h"
 #include "sheet/store/sqlite/sheetsalvagedfile.h"
 
@@ -241,8 +241,8 @@ SheetSalvagedFile SheetStoreRecovery::readDamaged(const QString &damagedPath)
         QString copy;
         QString ignored;
         const bool copied = SheetSql::copyWithLog(damagedPath, scratch, &copy, &ignored);
-        if (m_context.opening->openReading(source, copied ? copy : damagedPath, copied) ==
-            SheetStoreContext::Outcome::Ready)
+        if (SheetStoreConnection(m_context).openReading(
+                source, copied ? copy : damagedPath, copied) == SheetStoreContext::Outcome::Ready)
             file = SheetSalvagedFile::read(source);
         source.close();
     }
