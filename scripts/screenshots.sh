@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the README's screenshots of every page of both programs on a
+# Regenerates the user's guide's screenshots of every page of both programs on a
 # private X server with a compositor (so the shadow shows as on a desktop),
 # at 100 % and at 200 %.
 set -euo pipefail

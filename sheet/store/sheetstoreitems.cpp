@@ -379,19 +379,16 @@ bool SheetStoreItems::placeItems(QSqlQuery &query, const QVector<qint64> &itemId
 bool SheetStoreItems::moveItems(const QVector<qint64> &itemIds, qint64 sectionId,
                                 qint64 beforeItemId, const SheetExpectation &expected)
 {
-    if (itemIds.isEmpty())
-        return true;
-    m_context.open();
-    SheetChangedFrom from;
-    const bool done = m_context.change([&](QSqlQuery &query) {
-        from = SheetChangedFrom();
-        return holdsForAll(query, itemIds, expected) && from.noteItems(query, itemIds) &&
-               placeItems(query, itemIds, sectionId, beforeItemId, &from);
-    });
-    if (!done)
-        return false;
-    from.emitFrom(m_context.store);
-    return true;
+    // A move is a restore of places that all lie before one item.
+    QVector<SheetPlace> places;
+    for (qint64 id : itemIds) {
+        SheetPlace place;
+        place.itemId = id;
+        place.sectionId = sectionId;
+        place.beforeItemId = beforeItemId;
+        places << place;
+    }
+    return restorePlaces(places, expected);
 }
 
 // Each item goes back into its 部位 before the neighbour it had, or to the
