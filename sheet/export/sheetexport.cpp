@@ -117,6 +117,24 @@ QByteArray csvLine(const QStringList &fields, bool lastIsNumber)
     return (textLine(fields, Separator::Comma, lastIsNumber) + QStringLiteral("\r\n")).toUtf8();
 }
 
+// The row's CSV line appended to text, as csvLine(rowFields(row), true)
+// makes it, without a list or a line of its own: a large export writes
+// hundreds of thousands of them.
+void appendCsvLine(QString &text, const SheetRow &row)
+{
+    const auto field = [&text](const QString &value) {
+        text += quotedIfNeeded(SheetExport::guarded(value), Separator::Comma);
+        text += QLatin1Char(',');
+    };
+    field(row.number());
+    field(SheetText::cleaned(row.project()));
+    field(SheetText::cleaned(row.remark));
+    field(SheetText::cleaned(row.spreadsheetFormula));
+    field(SheetText::cleaned(row.unit));
+    text += row.quantity;
+    text += QLatin1String("\r\n");
+}
+
 const QByteArray CsvStart("\xEF\xBB\xBF");
 
 QString htmlText(const QString &text)
@@ -153,23 +171,25 @@ SheetExportReport writeCsv(const SheetExportJob &job)
     SheetExportFile file(job.path);
     if (!file.open(&report.error))
         return report;
-    SheetRowFeed feed(job);
+    SheetRowFeed feed(job, SheetRowFeed::Totals::None);
     SheetExportProgress progress(job.progress, feed.total());
     QFile &out = file.file();
-    // Written a row at a time: a large sheet never sits in memory twice.
+    // Written a slice at a time: a large sheet never sits in memory whole.
     bool written = out.write(CsvStart) == CsvStart.size();
     const QByteArray header = csvLine(SheetRow::columnTitles(), false);
     written = written && out.write(header) == header.size();
+    // A slice's lines are encoded and written at once.
+    QString text;
     for (const QVector<SheetRow> *slice = &feed.next(); written && !slice->isEmpty();
          slice = &feed.next()) {
+        text.clear();
         for (const SheetRow &row : *slice) {
-            const QByteArray line = csvLine(rowFields(row), true);
-            written = out.write(line) == line.size();
-            if (!written)
-                break;
+            appendCsvLine(text, row);
             if (!progress.advance())
                 return progress.cancelled();
         }
+        const QByteArray bytes = text.toUtf8();
+        written = out.write(bytes) == bytes.size();
     }
     if (!written) {
         report.error = out.errorString();

@@ -1,6 +1,9 @@
 #include "sheet/export/sheetrowfeed.h"
 
-SheetRowFeed::SheetRowFeed(const SheetExportJob &job) : m_job(job) {}
+SheetRowFeed::SheetRowFeed(const SheetExportJob &job, Totals totals)
+    : m_job(job), m_keepsTotals(totals == Totals::Kept)
+{
+}
 
 qint64 SheetRowFeed::total() const
 {
@@ -16,8 +19,10 @@ const QVector<SheetRow> &SheetRowFeed::next()
     m_started = true;
     m_given += m_slice.size();
     // Row by row, so that every sum is the one the whole rows give.
-    for (const SheetRow &row : qAsConst(m_slice))
-        m_totals.add(row);
+    if (m_keepsTotals) {
+        for (const SheetRow &row : qAsConst(m_slice))
+            m_totals.add(row);
+    }
     return m_slice;
 }
 

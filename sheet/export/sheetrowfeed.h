@@ -4,11 +4,18 @@
 #include "sheet/model/sheetsummary.h"
 
 // The rows of an export a slice at a time: the job's rows in one, or the
-// slices its nextRows() hands out. Keeps the totals of every row given.
+// slices its nextRows() hands out. Keeps the totals of every row given,
+// where asked to.
 class SheetRowFeed
 {
 public:
-    explicit SheetRowFeed(const SheetExportJob &job);
+    enum class Totals
+    {
+        Kept,
+        None // a CSV file has no 汇总
+    };
+
+    explicit SheetRowFeed(const SheetExportJob &job, Totals totals = Totals::Kept);
 
     // The next slice; empty at the end.
     const QVector<SheetRow> &next();
@@ -27,6 +34,7 @@ private:
     const SheetExportJob &m_job;
     QVector<SheetRow> m_slice;
     SheetTotalsAdder m_totals;
+    const bool m_keepsTotals;
     bool m_started = false;
     qint64 m_given = 0;
 };
