@@ -52,11 +52,9 @@ SheetStore::SheetStore(const QString &path, QObject *parent)
     m_context->schema = m_schema.get();
     m_context->recovery = m_recovery.get();
     m_context->carryOver = m_carryOver.get();
-    m_context->opening = m_opening.get();
     m_context->reader = m_reader.get();
     m_context->writer = m_writer.get();
     m_context->projects = m_projects.get();
-    m_context->sections = m_sections.get();
     m_context->items = m_items.get();
     m_context->backend = std::make_unique<SheetFileBackend>(*m_context, *m_opening, *m_reader);
     qRegisterMetaType<SheetItem>();

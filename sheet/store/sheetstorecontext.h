@@ -17,13 +17,11 @@ class QSqlDatabase;
 class QSqlQuery;
 class QTemporaryDir;
 class SheetStoreCarryOver;
-class SheetStoreOpening;
 class SheetStoreProjects;
 class SheetStoreReader;
 class SheetStoreItems;
 class SheetStoreRecovery;
 class SheetStoreSchema;
-class SheetStoreSections;
 class SheetStoreWriter;
 
 // What the parts of one store share: the connection and the file's state,
@@ -81,14 +79,12 @@ struct SheetStoreContext
     SheetStore *const store;
     // The kind of store: the SQLite file or the server.
     std::unique_ptr<SheetBackend> backend;
-    SheetStoreOpening *opening = nullptr;
     SheetStoreCarryOver *carryOver = nullptr;
     SheetStoreRecovery *recovery = nullptr;
     SheetStoreSchema *schema = nullptr;
     SheetStoreReader *reader = nullptr;
     SheetStoreWriter *writer = nullptr;
     SheetStoreProjects *projects = nullptr;
-    SheetStoreSections *sections = nullptr;
     SheetStoreItems *items = nullptr;
 
     QString path;
