@@ -8,8 +8,6 @@
 class QSqlDatabase;
 class QSqlQuery;
 
-// What one kind of store does its own way: the SQLite file, or the PostgreSQL
-// server. The store's parts ask it instead of asking which kind they are on.
 // What a change touches: what everyone sees, or one person's own settings
 // and choices, which on a server neither wait for other writers nor tell the
 // other copies.
@@ -19,6 +17,8 @@ enum class SheetChange
     Personal
 };
 
+// What one kind of store does its own way: the SQLite file, or the PostgreSQL
+// server. The store's parts ask it instead of asking which kind they are on.
 class SheetBackend
 {
 public:
