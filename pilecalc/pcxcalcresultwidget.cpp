@@ -18,13 +18,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
-// Where result `index` of `count` sits: the results run down the columns, in
-// two column pairs (caption, field), so index 1 sits under index 0 and the
-// second pair starts halfway.
 struct ResultCell
 {
     int row;
@@ -32,21 +27,20 @@ struct ResultCell
     int index;
 };
 
-ResultCell cellOf(int index, int count)
-{
-    const int rows = (count + 1) / 2;
-    return {index % rows, index / rows * 2, index};
-}
-
-// The cells in reading order, row by row.
+// The cells in reading order, row by row. The results run down the columns,
+// in two column pairs (caption, field): index 1 sits under index 0, and the
+// second pair starts halfway.
 QVector<ResultCell> readingOrder(int count)
 {
+    const int rows = (count + 1) / 2;
     QVector<ResultCell> cells;
-    for (int index = 0; index < count; ++index)
-        cells << cellOf(index, count);
-    std::stable_sort(cells.begin(), cells.end(), [](const ResultCell &a, const ResultCell &b) {
-        return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
+    for (int row = 0; row < rows; ++row) {
+        for (int pair = 0; pair < 2; ++pair) {
+            const int index = pair * rows + row;
+            if (index < count)
+                cells << ResultCell{row, pair * 2, index};
+        }
+    }
     return cells;
 }
 

@@ -117,8 +117,8 @@ QByteArray csvLine(const QStringList &fields, bool lastIsNumber)
     return (textLine(fields, Separator::Comma, lastIsNumber) + QStringLiteral("\r\n")).toUtf8();
 }
 
-// The row's CSV line appended to text, as csvLine(rowFields(row), true)
-// makes it, without a list or a line of its own: a large export writes
+// The row's CSV line appended to text: the fields of rowFields(), the last
+// a number, without a list or a line of their own, as a large export writes
 // hundreds of thousands of them.
 void appendCsvLine(QString &text, const SheetRow &row)
 {
@@ -242,10 +242,10 @@ QString SheetExport::guarded(const QString &userText)
 
 QByteArray SheetExport::csv(const QVector<SheetRow> &rows)
 {
-    QByteArray bytes = CsvStart + csvLine(SheetRow::columnTitles(), false);
+    QString text;
     for (const SheetRow &row : rows)
-        bytes += csvLine(rowFields(row), true);
-    return bytes;
+        appendCsvLine(text, row);
+    return CsvStart + csvLine(SheetRow::columnTitles(), false) + text.toUtf8();
 }
 
 QString SheetExport::tabSeparated(const QVector<SheetRow> &rows)

@@ -1,27 +1,25 @@
 #include "sheet/store/sheetstore.h"
 
+#include "sheet/model/sheetsummary.h"
+#include "sheet/model/sheettext.h"
 #include "sheet/store/server/sheetpasswords.h"
 #include "sheet/store/server/sheetserverbackend.h"
 #include "sheet/store/sheetlocalsettings.h"
-#include "sheet/store/sqlite/sheetfilebackend.h"
-
-#include "sheet/model/sheetsummary.h"
-#include "sheet/model/sheettext.h"
 #include "sheet/store/sheetstorecontext.h"
 #include "sheet/store/sheetstoreitems.h"
-#include "sheet/store/sheetstoreopening.h"
 #include "sheet/store/sheetstoreprojects.h"
 #include "sheet/store/sheetstorereader.h"
 #include "sheet/store/sheetstoresections.h"
+#include "sheet/store/sheetstoresql.h"
 #include "sheet/store/sheetstoretransfer.h"
 #include "sheet/store/sheetstorewriter.h"
+#include "sheet/store/sqlite/sheetfilebackend.h"
 #include "sheet/store/sqlite/sheetstorecarryover.h"
+#include "sheet/store/sqlite/sheetstoreopening.h"
 #include "sheet/store/sqlite/sheetstorerecovery.h"
 #include "sheet/store/sqlite/sheetstoreschema.h"
 
-#include "sheet/store/sheetstoresql.h"
 #include <QSqlDatabase>
-
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
@@ -56,7 +54,7 @@ SheetStore::SheetStore(const QString &path, QObject *parent)
     m_context->writer = m_writer.get();
     m_context->projects = m_projects.get();
     m_context->items = m_items.get();
-    m_context->backend = std::make_unique<SheetFileBackend>(*m_context, *m_opening, *m_reader);
+    m_context->backend = std::make_unique<SheetFileBackend>(*m_context, *m_opening);
     qRegisterMetaType<SheetItem>();
     qRegisterMetaType<SheetStore::Notice>();
 }
@@ -65,7 +63,7 @@ SheetStore::SheetStore(const SheetServer &server, QObject *parent)
     : SheetStore(server.text(), parent)
 {
     m_context->server = server;
-    m_context->backend = std::make_unique<SheetServerBackend>(*m_context, *m_reader);
+    m_context->backend = std::make_unique<SheetServerBackend>(*m_context);
 }
 
 SheetStore::~SheetStore()
@@ -185,12 +183,12 @@ bool SheetStore::isPartial() const
 
 void SheetStore::open()
 {
-    m_opening->open();
+    m_context->open();
 }
 
 bool SheetStore::openForReading(QString *error, ReadCheck check)
 {
-    return m_opening->openForReading(error, check);
+    return m_context->state != State::Closed || m_context->backend->openForReading(error, check);
 }
 
 bool SheetStore::append(const Calculation &calculation)

@@ -4,11 +4,9 @@
 #include "sheet/store/sheetstoresql.h"
 
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QVariant>
 
 #include <atomic>
 
@@ -37,7 +35,7 @@ void SheetStoreContext::open()
 
 bool SheetStoreContext::change(const Work &work, Change kind)
 {
-    store->open();
+    open();
     if (!backend->canTry())
         return false; // the server could not be reached: error says why
     bool done = false;

@@ -11,11 +11,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-QString SheetStoreReader::shownResult() const
-{
-    return SheetSql::shownResult(m_context.schemaVersion);
-}
-
 // Calls item() for each item with results shown, then result() for each of
 // them, in order; projectId 0 reads every project.
 SheetStoreReader::SheetStoreReader(SheetStoreContext &context) : m_context(context) {}

@@ -20,8 +20,6 @@ public:
     QVector<SheetRow> rows(qint64 projectId, qint64 afterOrder, int itemLimit, int firstItemNumber,
                            RowDetail detail) const;
     bool changedElsewhere();
-    // SQL that holds for a result aliased r while it is shown (not deleted).
-    QString shownResult() const;
 
     using ReadScope = SheetReadScope;
     using ItemVisit = SheetItemVisit;

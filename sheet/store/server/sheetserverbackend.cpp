@@ -3,7 +3,6 @@
 #include "sheet/store/server/pqlibrary.h"
 
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -69,10 +68,8 @@ bool SheetServerBackend::dropIfLost()
     bool lost = true;
     {
         const QSqlDatabase db = QSqlDatabase::database(m_context.connection, false);
-        const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-        const PqLibrary *pq = PqLibrary::instance();
-        if (db.isOpen() && handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0 && pq)
-            lost = pq->status(*static_cast<PGconn *const *>(handle.constData())) != CONNECTION_OK;
+        if (PGconn *server = db.isOpen() ? SheetServerCursor::handleOf(db) : nullptr)
+            lost = PqLibrary::instance()->status(server) != CONNECTION_OK;
     }
     if (!lost)
         return false;

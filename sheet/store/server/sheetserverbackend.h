@@ -10,8 +10,8 @@
 class SheetServerBackend : public SheetBackend
 {
 public:
-    SheetServerBackend(SheetStoreContext &context, const SheetStoreReader &reader)
-        : m_context(context), m_opening(context), m_reader(context, reader)
+    explicit SheetServerBackend(SheetStoreContext &context)
+        : m_context(context), m_opening(context), m_reader(context)
     {
     }
 

@@ -144,7 +144,7 @@ QString SheetServerReader::shownItems(const ReadScope &scope) const
         .arg(scope.afterOrder)
         .arg(scope.projectId > 0 ? QStringLiteral(" AND i.project_id = %1").arg(scope.projectId)
                                  : QString(),
-             m_reader.shownResult(),
+             SheetSql::shownResult(m_context.schemaVersion),
              scope.itemLimit < 0 ? QString() : QStringLiteral(" LIMIT %1").arg(scope.itemLimit))
         .arg(tieBreak(order));
 }
@@ -170,8 +170,8 @@ void SheetServerReader::readSlice(const ReadScope &scope, const ItemVisit &item,
         QSqlDatabase::database(m_context.connection, false),
         QStringLiteral("SELECT %1, %2 FROM (%3) i, LATERAL (SELECT * FROM result r"
                        " WHERE r.item_id = i.id AND %4) r ORDER BY i.%5%6, r.position")
-            .arg(itemColumns(full), resultColumns(full), shownItems(scope), m_reader.shownResult(),
-                 order)
+            .arg(itemColumns(full), resultColumns(full), shownItems(scope),
+                 SheetSql::shownResult(m_context.schemaVersion), order)
             .arg(tieBreak(order)));
     RowVisit visit(m_context, full, scope.exactTimes, scope.projectId > 0);
     while (rows.next()) {
@@ -234,7 +234,8 @@ void SheetServerReader::start(const ReadScope &scope)
     const QString sql =
         QStringLiteral("SELECT %1, %2 FROM item i JOIN result r ON r.item_id = i.id AND %3"
                        " WHERE i.%4 > %5%6 ORDER BY i.%4%7, r.position")
-            .arg(itemColumns(full), resultColumns(full), m_reader.shownResult(), order)
+            .arg(itemColumns(full), resultColumns(full),
+                 SheetSql::shownResult(m_context.schemaVersion), order)
             .arg(scope.afterOrder)
             .arg(byProject ? QStringLiteral(" AND i.project_id = %1").arg(scope.projectId)
                            : QString())

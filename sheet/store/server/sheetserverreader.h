@@ -24,10 +24,7 @@ public:
     // Slices of at least this many items go through the cursor.
     static constexpr int CursorSliceItems = 1000;
 
-    SheetServerReader(SheetStoreContext &context, const SheetStoreReader &reader)
-        : m_context(context), m_reader(reader)
-    {
-    }
+    explicit SheetServerReader(SheetStoreContext &context) : m_context(context) {}
 
     void read(const ReadScope &scope, const ItemVisit &item, const ResultVisit &result);
 
@@ -53,6 +50,5 @@ private:
     QString shownItems(const ReadScope &scope) const;
 
     SheetStoreContext &m_context;
-    const SheetStoreReader &m_reader;
     Cursor m_cursor;
 };

@@ -1,7 +1,7 @@
 #include "sheet/store/sqlite/sheetfilebackend.h"
 
-#include "sheet/store/sheetstoreopening.h"
 #include "sheet/store/sqlite/sheetsqlitecursor.h"
+#include "sheet/store/sqlite/sheetstoreopening.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,17 +10,17 @@
 
 void SheetFileBackend::open()
 {
-    m_opening.openFile();
+    m_opening.open();
 }
 
 bool SheetFileBackend::openForReading(QString *error, SheetStore::ReadCheck check)
 {
-    return m_opening.openFileForReading(error, check);
+    return m_opening.openForReading(error, check);
 }
 
 void SheetFileBackend::reopenIfWritable()
 {
-    m_opening.reopenFileIfWritable();
+    m_opening.reopenIfWritable();
 }
 
 // IMMEDIATE takes the write lock up front, waiting out another writer,

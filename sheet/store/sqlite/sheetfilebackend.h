@@ -11,9 +11,8 @@ class SheetStoreOpening;
 class SheetFileBackend : public SheetBackend
 {
 public:
-    SheetFileBackend(SheetStoreContext &context, SheetStoreOpening &opening,
-                     const SheetStoreReader &reader)
-        : m_context(context), m_opening(opening), m_reader(context, reader)
+    SheetFileBackend(SheetStoreContext &context, SheetStoreOpening &opening)
+        : m_context(context), m_opening(opening), m_reader(context)
     {
     }
 

@@ -52,7 +52,7 @@ void SheetFileReader::read(const SheetStoreReader::ReadScope &scope,
                          "SELECT r.item_id, r.id, r.position, r.caption, r.unit, r.value, r.text,"
                          " r.symbolic, r.substituted, r.spreadsheet, r.remark FROM result r"
                          " WHERE %1 AND r.item_id > :after ORDER BY r.item_id, r.position"))
-            .arg(m_reader.shownResult())
+            .arg(SheetSql::shownResult(m_context.schemaVersion))
             .replace(QStringLiteral("i.ORDER"), QLatin1String("i.") + order);
     SheetSqliteCursor items(db, itemSql);
     SheetSqliteCursor results(db, resultSql);

@@ -7,15 +7,11 @@
 class SheetFileReader
 {
 public:
-    SheetFileReader(SheetStoreContext &context, const SheetStoreReader &reader)
-        : m_context(context), m_reader(reader)
-    {
-    }
+    explicit SheetFileReader(SheetStoreContext &context) : m_context(context) {}
 
     void read(const SheetStoreReader::ReadScope &scope, const SheetStoreReader::ItemVisit &item,
               const SheetStoreReader::ResultVisit &result) const;
 
 private:
     SheetStoreContext &m_context;
-    const SheetStoreReader &m_reader;
 };

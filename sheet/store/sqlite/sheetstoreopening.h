@@ -7,7 +7,7 @@
 
 class QSqlDatabase;
 
-// Opening the store: under the lock, after a look at the file through a
+// Opening the SQLite file: under the lock, after a look at the file through a
 // read-only connection; a damaged file is carried over (SheetStoreCarryOver),
 // a folder that cannot be written is read as it is, and when no file can be
 // used the store works in memory and says why.
@@ -23,14 +23,10 @@ public:
 
     static void setFolderCheckForTesting(std::function<bool(const QString &folder)> check);
 
-    // Through the kind of store, when it is closed.
+    // Called when the store is closed.
     void open();
     bool openForReading(QString *error, ReadCheck check);
     void reopenIfWritable();
-    // The SQLite file's own.
-    void openFile();
-    bool openFileForReading(QString *error, ReadCheck check);
-    void reopenFileIfWritable();
 
 private:
     void openInReadOnlyFolder();

@@ -1,7 +1,7 @@
 // Opening the store: the lock, the inspection, a damaged file moved aside and
 // what could be read from it carried over, a read-only folder, memory.
 
-#include "sheet/store/sheetstoreopening.h"
+#include "sheet/store/sqlite/sheetstoreopening.h"
 
 #include "sheet/store/sheetbackend.h"
 
@@ -77,11 +77,6 @@ bool shorterThanItsHeader(const QByteArray &header, qint64 fileSize)
 // made): then the store is opened again, as at the start.
 void SheetStoreOpening::reopenIfWritable()
 {
-    m_context.backend->reopenIfWritable();
-}
-
-void SheetStoreOpening::reopenFileIfWritable()
-{
     if (m_context.state != SheetStore::State::ReadOnlyFolder ||
         !folderWritable(QFileInfo(m_context.path).absolutePath()))
         return;
@@ -97,12 +92,6 @@ void SheetStoreOpening::setFolderCheckForTesting(std::function<bool(const QStrin
 }
 
 void SheetStoreOpening::open()
-{
-    if (m_context.state == SheetStore::State::Closed)
-        m_context.backend->open();
-}
-
-void SheetStoreOpening::openFile()
 {
     if (m_context.path.isEmpty())
         m_context.path = SheetStore::defaultPath();
@@ -165,13 +154,6 @@ void SheetStoreOpening::openInReadOnlyFolder()
 }
 
 bool SheetStoreOpening::openForReading(QString *error, ReadCheck check)
-{
-    if (m_context.state != SheetStore::State::Closed)
-        return true;
-    return m_context.backend->openForReading(error, check);
-}
-
-bool SheetStoreOpening::openFileForReading(QString *error, ReadCheck check)
 {
     if (m_context.path.isEmpty())
         m_context.path = SheetStore::defaultPath();
