@@ -2,26 +2,24 @@
 
 #include "sheet/model/sheetsummary.h"
 #include "sheet/model/sheettext.h"
+#include "sheet/store/core/sheetstorecontext.h"
+#include "sheet/store/core/sheetstoreitems.h"
+#include "sheet/store/core/sheetstorepaths.h"
+#include "sheet/store/core/sheetstoreprojects.h"
+#include "sheet/store/core/sheetstorereader.h"
+#include "sheet/store/core/sheetstoresections.h"
+#include "sheet/store/core/sheetstoresql.h"
+#include "sheet/store/core/sheetstoretransfer.h"
+#include "sheet/store/core/sheetstorewriter.h"
+#include "sheet/store/server/sheetlocalsettings.h"
 #include "sheet/store/server/sheetpasswords.h"
 #include "sheet/store/server/sheetserverbackend.h"
-#include "sheet/store/sheetlocalsettings.h"
-#include "sheet/store/sheetstorecontext.h"
-#include "sheet/store/sheetstoreitems.h"
-#include "sheet/store/sheetstoreprojects.h"
-#include "sheet/store/sheetstorereader.h"
-#include "sheet/store/sheetstoresections.h"
-#include "sheet/store/sheetstoresql.h"
-#include "sheet/store/sheetstoretransfer.h"
-#include "sheet/store/sheetstorewriter.h"
 #include "sheet/store/sqlite/sheetfilebackend.h"
 #include "sheet/store/sqlite/sheetstorecarryover.h"
 #include "sheet/store/sqlite/sheetstoreopening.h"
-#include "sheet/store/sqlite/sheetstorerecovery.h"
-#include "sheet/store/sqlite/sheetstoreschema.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QVariant>
 
 namespace {
@@ -35,11 +33,16 @@ const char AutoRecordKey[] = "auto-record";
 } // namespace
 
 SheetStore::SheetStore(const QString &path, QObject *parent)
-    : QObject(parent), m_context(std::make_unique<SheetStoreContext>(this, path)),
-      m_schema(std::make_unique<SheetStoreSchema>(*m_context)),
-      m_recovery(std::make_unique<SheetStoreRecovery>(*m_context)),
-      m_carryOver(std::make_unique<SheetStoreCarryOver>(*m_context)),
-      m_opening(std::make_unique<SheetStoreOpening>(*m_context)),
+    : SheetStoreSignals(parent), m_context(std::make_unique<SheetStoreContext>(this, path)),
+      m_carryOver(std::make_unique<SheetStoreCarryOver>(
+          *m_context,
+          // A carry-over's fresh file is made by a store as any new file is.
+          +[](const QString &damagedPath, const QString &freshPath) {
+              SheetStore fresh(freshPath);
+              fresh.open();
+              return SheetStoreCarryOver::salvageInto(*fresh.m_context, damagedPath);
+          })),
+      m_opening(std::make_unique<SheetStoreOpening>(*m_context, *m_carryOver)),
       m_reader(std::make_unique<SheetStoreReader>(*m_context)),
       m_writer(std::make_unique<SheetStoreWriter>(*m_context)),
       m_projects(std::make_unique<SheetStoreProjects>(*m_context)),
@@ -47,23 +50,22 @@ SheetStore::SheetStore(const QString &path, QObject *parent)
       m_items(std::make_unique<SheetStoreItems>(*m_context)),
       m_transfer(std::make_unique<SheetStoreTransfer>(*m_context))
 {
-    m_context->schema = m_schema.get();
-    m_context->recovery = m_recovery.get();
-    m_context->carryOver = m_carryOver.get();
     m_context->reader = m_reader.get();
     m_context->writer = m_writer.get();
     m_context->projects = m_projects.get();
     m_context->items = m_items.get();
     m_context->backend = std::make_unique<SheetFileBackend>(*m_context, *m_opening);
     qRegisterMetaType<SheetItem>();
-    qRegisterMetaType<SheetStore::Notice>();
+    qRegisterMetaType<SheetStoreNotice>();
+    qRegisterMetaType<SheetStoreNotice>("SheetStore::Notice");
 }
 
 SheetStore::SheetStore(const SheetServer &server, QObject *parent)
     : SheetStore(server.text(), parent)
 {
-    m_context->server = server;
-    m_context->backend = std::make_unique<SheetServerBackend>(*m_context);
+    auto backend = std::make_unique<SheetServerBackend>(*m_context, server);
+    m_server = backend.get();
+    m_context->backend = std::move(backend);
 }
 
 SheetStore::~SheetStore()
@@ -76,28 +78,27 @@ SheetStore::~SheetStore()
 
 QString SheetStore::defaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/calcsheet.sqlite");
+    return SheetStorePaths::defaultPath();
 }
 
 QString SheetStore::lockPath(const QString &path)
 {
-    return path + QStringLiteral(".lock");
+    return SheetStorePaths::lockPath(path);
 }
 
 QString SheetStore::migrationBackupPath(const QString &path, int fromVersion)
 {
-    return path + QStringLiteral(".v%1-backup").arg(fromVersion);
+    return SheetStorePaths::migrationBackupPath(path, fromVersion);
 }
 
 QString SheetStore::carryOverPath(const QString &path)
 {
-    return path + QStringLiteral(".carry-over");
+    return SheetStorePaths::carryOverPath(path);
 }
 
 QString SheetStore::carryOverMarkerPath(const QString &path)
 {
-    return path + QStringLiteral(".carry-over-marker");
+    return SheetStorePaths::carryOverMarkerPath(path);
 }
 
 void SheetStore::setFolderCheckForTesting(std::function<bool(const QString &)> check)
@@ -117,22 +118,22 @@ QString SheetStore::path() const
 
 bool SheetStore::isServer() const
 {
-    return m_context->server.isValid();
+    return m_server != nullptr;
 }
 
 SheetServer SheetStore::server() const
 {
-    return m_context->server;
+    return m_server ? m_server->session().server : SheetServer();
 }
 
 bool SheetStore::serverNeedsPassword() const
 {
-    return m_context->needsPassword;
+    return m_server && m_server->session().needsPassword;
 }
 
 void SheetStore::setServerPassword(const QString &password)
 {
-    SheetPasswords::keep(m_context->server, password);
+    SheetPasswords::keep(server(), password);
     m_context->backend->tryNow();
 }
 
@@ -158,17 +159,17 @@ QString SheetStore::lastError() const
 
 int SheetStore::salvagedCount() const
 {
-    return m_context->salvaged;
+    return m_context->salvage.items;
 }
 
 int SheetStore::salvagedRowCount() const
 {
-    return m_context->salvagedRows;
+    return m_context->salvage.rows;
 }
 
 bool SheetStore::salvageMayShowDeleted() const
 {
-    return m_context->deletionsUnread;
+    return m_context->salvage.deletionsUnread;
 }
 
 void SheetStore::setCarryOverInBackground(bool background)
@@ -259,22 +260,22 @@ bool SheetStore::setRemark(qint64 resultId, const QString &remark, qint64 basedO
 
 QString SheetStore::readFailure() const
 {
-    return m_context->readFailure;
+    return m_context->readFailures.first();
 }
 
 bool SheetStore::readFoundDamage() const
 {
-    return m_context->readDamaged;
+    return m_context->readFailures.firstWasDamage();
 }
 
 int SheetStore::readFailureCount() const
 {
-    return m_context->readFailures;
+    return m_context->readFailures.count();
 }
 
 QString SheetStore::lastReadFailure() const
 {
-    return m_context->lastReadFailure;
+    return m_context->readFailures.latest();
 }
 
 bool SheetStore::changedElsewhere()
@@ -502,7 +503,7 @@ bool SheetStore::keepsSettingsHere() const
 QByteArray SheetStore::meta(const QString &key, Sharing sharing) const
 {
     if (sharing == Sharing::Personal && keepsSettingsHere())
-        return SheetLocalSettings::value(m_context->server, key);
+        return SheetLocalSettings::value(server(), key);
     if (!QSqlDatabase::contains(m_context->connection))
         return QByteArray();
     QSqlQuery query(QSqlDatabase::database(m_context->connection, false));
@@ -520,7 +521,7 @@ bool SheetStore::setMeta(const QString &key, const QByteArray &value, Sharing sh
 {
     const bool personal = sharing == Sharing::Personal;
     if (personal && keepsSettingsHere()) {
-        if (SheetLocalSettings::setValue(m_context->server, key, value))
+        if (SheetLocalSettings::setValue(server(), key, value))
             return true;
         m_context->error = QStringLiteral("本机的设置文件不能写入");
         return false;
@@ -539,5 +540,34 @@ bool SheetStore::setMeta(const QString &key, const QByteArray &value, Sharing sh
 
 SheetStore::CopyReport SheetStore::copyProjectFrom(SheetStore &source, const QString &name)
 {
-    return m_transfer->copyProjectFrom(source, name);
+    SheetProjectCopy copy;
+    copy.name = name;
+    const qint64 from = source.projectId(name);
+    if (from == 0) {
+        m_context->error = QStringLiteral("没有名为“%1”的工程").arg(name);
+        return {};
+    }
+    // Read first, whole: the source's rows give the order, its items the
+    // calculations; a read that stopped early is no copy.
+    const int failuresBefore = source.readFailureCount();
+    for (const SheetRow &row : source.rows(from)) {
+        if (row.itemId != 0 && (copy.order.isEmpty() || copy.order.constLast() != row.itemId))
+            copy.order << row.itemId;
+    }
+    for (const SheetItem &item : source.items()) {
+        if (item.projectId == from)
+            copy.items.insert(item.id, item);
+    }
+    copy.sections = source.sections(from);
+    const SheetSignature kept = source.signature(from);
+    const bool hasSignature = !(kept.organisation.isEmpty() && kept.preparer.isEmpty() &&
+                                kept.checker.isEmpty() && kept.date.isEmpty());
+    if (hasSignature)
+        copy.signature = kept.toBytes();
+    if (source.readFailureCount() != failuresBefore) {
+        m_context->error =
+            QStringLiteral("读取工程“%1”时出错：%2").arg(name, source.lastReadFailure());
+        return {};
+    }
+    return m_transfer->write(copy);
 }

@@ -4,7 +4,9 @@
 #include "sheet/model/sheetitem.h"
 #include "sheet/model/sheetrow.h"
 #include "sheet/model/sheetsignature.h"
-#include "sheet/store/sheetserver.h"
+#include "sheet/store/core/sheetstoresignals.h"
+#include "sheet/store/core/sheetstoretypes.h"
+#include "sheet/store/server/sheetserver.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -15,13 +17,12 @@
 #include <functional>
 #include <memory>
 
+class SheetServerBackend;
 class SheetStoreCarryOver;
 class SheetStoreOpening;
 class SheetStoreProjects;
 class SheetStoreReader;
 class SheetStoreItems;
-class SheetStoreRecovery;
-class SheetStoreSchema;
 class SheetStoreSections;
 class SheetStoreTransfer;
 class SheetStoreWriter;
@@ -37,39 +38,23 @@ struct SheetTotal;
 // memory, in order, until it can. When the file cannot be used at all the
 // store still works, in memory only, and says so once.
 //
-// The store is a front over its parts, each in a class of its own: opening
-// (SheetStoreOpening, with SheetStoreSchema, SheetStoreCarryOver and
-// SheetStoreRecovery), reading (SheetStoreReader), writing (SheetStoreWriter)
-// and projects (SheetStoreProjects); what they share is a SheetStoreContext.
-class SheetStore : public QObject
+// The store is a front over its parts, each in a class of its own. The parts
+// every store has (core/: projects, 部位, items, reading, writing, copying)
+// share a SheetStoreContext and ask its SheetBackend for what one kind of
+// store does its own way: the SQLite file (sqlite/: opening, schema,
+// recovery, carry-over) or the server (server/). Only this front knows both.
+class SheetStore : public SheetStoreSignals
 {
     Q_OBJECT
 
 public:
-    enum class State
-    {
-        Closed,
-        OnDisk,
-        ReadOnly,       // openForReading(): the command line
-        MemoryOnly,     // no usable file: everything in memory
-        ReadOnlyFolder, // the file is read, new calculations wait in memory
-        CarryingOver,   // a damaged file's rows are being carried into a fresh
-                        // one; new calculations wait in memory meanwhile
-    };
-    enum class Notice
-    {
-        MovedAside,       // the file was damaged; path: where it was moved to
-        NewerVersion,     // a newer program's file, left alone; path: the file
-        Unavailable,      // no file could be opened or created; path: the file
-        WriteFailed,      // a calculation could not be kept yet; path: the file
-        ReadOnly,         // the folder cannot be written (on a server: the role may
-                          // only read): new items wait in memory
-        ServerUnreachable // the server cannot be reached or refused the
-                          // connection: new items wait in memory; path: the server
-    };
-    Q_ENUM(Notice)
+    using State = SheetStoreState;
+    using Notice = SheetStoreNotice;
+    using ReadCheck = SheetReadCheck;
+    using RowDetail = SheetRowDetail;
+    using CopyReport = SheetCopyReport;
 
-    static constexpr int SchemaVersion = 4;
+    static constexpr int SchemaVersion = SheetSchemaVersion;
 
     // An empty path stands for defaultPath(), looked up when first opened.
     explicit SheetStore(const QString &path = QString(), QObject *parent = nullptr);
@@ -131,14 +116,6 @@ public:
     // Opens, creates, migrates or replaces a damaged file; falls back to
     // memory. Does nothing once open.
     void open();
-    // How openForReading() looks at a file first: every page (a large file
-    // takes a while), or its header, size and tables only, leaving damage
-    // elsewhere to be found by the reads (readFoundDamage()).
-    enum class ReadCheck
-    {
-        Whole,
-        Light
-    };
     // Opens an existing file for reading only: never creates, repairs, migrates
     // or moves anything. A missing file is an empty 计算书; a damaged one
     // offers what can be read (isPartial()).
@@ -160,13 +137,6 @@ public:
     // by item within that project, as the command line and the exports do.
     QVector<SheetRow> rows() const;
     QVector<SheetRow> rows(qint64 projectId) const;
-    // What a row carries: everything, or what an export writes (without the
-    // inputs, the time and the symbolic formula, which only the window shows).
-    enum class RowDetail
-    {
-        Full,
-        Export
-    };
     // A slice for loading a large sheet without freezing: up to itemLimit
     // items after the item whose order key is afterOrder (SheetRow::order; 0 for
     // the first), numbered from firstItemNumber.
@@ -282,35 +252,7 @@ public:
     // whole and in one transaction: its 部位 in order, its items with their
     // rows shown, 备注 and signature block. A project of that name here
     // already is refused. The counts, or lastError(), tell what was done.
-    struct CopyReport
-    {
-        bool ok = false;
-        int sections = 0;
-        int items = 0;
-        int rows = 0;
-    };
     CopyReport copyProjectFrom(SheetStore &source, const QString &name);
-
-Q_SIGNALS:
-    void itemAdded(const SheetItem &item); // items of the current project only
-    // A calculation was written to the file (now or after waiting), into
-    // the project named.
-    void itemRecorded(const QString &projectName);
-    // Rows deleted, restored, changed, moved or added: those of projectId
-    // from the item at fromOrder on (SheetRow::order); 0 and 0 for any.
-    void itemsChanged(qint64 projectId = 0, qint64 fromOrder = 0);
-    void itemRemarkChanged(qint64 itemId, const QString &remark);
-    void notice(SheetStore::Notice kind, const QString &path);
-    void projectsChanged();
-    void currentProjectChanged();
-    void sectionsChanged();
-    void currentSectionChanged();
-    void pendingChanged(int count);
-    void carryOverStarted();
-    void carryOverFinished();
-    // A server told of a commit, this copy's own or another's:
-    // changedElsewhere() says which.
-    void changedOnServer();
 
 private:
     enum class Sharing
@@ -322,12 +264,7 @@ private:
     bool keepsSettingsHere() const;
     bool setMeta(const QString &key, const QByteArray &value, Sharing sharing);
 
-    // The carry-over builds its fresh file through a store of its own.
-    friend class SheetStoreCarryOver;
-
     const std::unique_ptr<SheetStoreContext> m_context;
-    const std::unique_ptr<SheetStoreSchema> m_schema;
-    const std::unique_ptr<SheetStoreRecovery> m_recovery;
     const std::unique_ptr<SheetStoreCarryOver> m_carryOver;
     const std::unique_ptr<SheetStoreOpening> m_opening;
     const std::unique_ptr<SheetStoreReader> m_reader;
@@ -336,4 +273,5 @@ private:
     const std::unique_ptr<SheetStoreSections> m_sections;
     const std::unique_ptr<SheetStoreItems> m_items;
     const std::unique_ptr<SheetStoreTransfer> m_transfer;
+    SheetServerBackend *m_server = nullptr; // the context's backend, on a server
 };

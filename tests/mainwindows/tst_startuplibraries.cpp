@@ -1,7 +1,7 @@
 // What each program loads before the 计算书 prints or exports: its start-up
 // must not link or map the libraries that only printing, the workbook and a
 // server's 计算书 need; they are loaded on first use
-// (sheetui/sheetprintlibrary.h, sheet/xlsxwriterlibrary.h, sheet/pqlibrary.h).
+// (sheetui/sheetprintlibrary.h, sheet/xlsxwriterlibrary.h, sheet/store/server/pqlibrary.h).
 
 #include "xsession.h"
 

@@ -4,8 +4,8 @@
 // gives its estimators (writer, colleague) and its viewers (reader).
 
 #include "pgtestcluster.h"
+#include "sheet/store/server/sheetserver.h"
 #include "sheet/store/server/sheetserverschema.h"
-#include "sheet/store/sheetserver.h"
 
 #include <QFile>
 #include <QProcess>

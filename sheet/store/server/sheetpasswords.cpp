@@ -1,6 +1,6 @@
 #include "sheet/store/server/sheetpasswords.h"
 
-#include "sheet/store/sheetserver.h"
+#include "sheet/store/server/sheetserver.h"
 
 #include <QHash>
 #include <QMutex>

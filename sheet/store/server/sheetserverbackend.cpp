@@ -8,17 +8,17 @@
 #include <QUuid>
 #include <QVariant>
 
-bool SheetServerBackend::openForReading(QString *error, SheetStore::ReadCheck)
+bool SheetServerBackend::openForReading(QString *error, SheetReadCheck)
 {
     m_opening.open(true);
     if (error)
         *error = m_context.error;
-    return m_context.state != SheetStore::State::Closed;
+    return m_context.state != SheetStoreState::Closed;
 }
 
 bool SheetServerBackend::canTry() const
 {
-    return m_context.state != SheetStore::State::Closed;
+    return m_context.state != SheetStoreState::Closed;
 }
 
 // The server's IMMEDIATE: the revision's one row, locked up to the commit,
@@ -74,9 +74,9 @@ bool SheetServerBackend::dropIfLost()
     if (!lost)
         return false;
     m_context.closeConnection();
-    m_context.state = SheetStore::State::Closed;
+    m_context.state = SheetStoreState::Closed;
     m_context.error = QStringLiteral("与计算书服务器的连接断开了");
-    m_context.report(SheetStore::Notice::ServerUnreachable, m_context.path);
+    m_context.report(SheetStoreNotice::ServerUnreachable, m_context.path);
     return true;
 }
 
@@ -88,11 +88,11 @@ QString SheetServerBackend::pendingToken() const
 QString SheetServerBackend::readOnlyReason() const
 {
     return QStringLiteral("你在服务器 %1 上的用户只能查看计算书，不能写入")
-        .arg(m_context.server.displayName());
+        .arg(m_session.server.displayName());
 }
 
 // A role that may only read opens as a read-only folder does.
 bool SheetServerBackend::isViewer() const
 {
-    return m_context.state == SheetStore::State::ReadOnlyFolder;
+    return m_context.state == SheetStoreState::ReadOnlyFolder;
 }

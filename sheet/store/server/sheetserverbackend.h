@@ -1,8 +1,9 @@
 #pragma once
 
+#include "sheet/store/core/sheetbackend.h"
 #include "sheet/store/server/sheetserveropening.h"
 #include "sheet/store/server/sheetserverreader.h"
-#include "sheet/store/sheetbackend.h"
+#include "sheet/store/server/sheetserversession.h"
 
 // The 计算书 on a PostgreSQL server: nothing is created or moved there, a
 // writer's turn is the revision row locked to its commit, whose number and
@@ -10,13 +11,16 @@
 class SheetServerBackend : public SheetBackend
 {
 public:
-    explicit SheetServerBackend(SheetStoreContext &context)
-        : m_context(context), m_opening(context), m_reader(context)
+    SheetServerBackend(SheetStoreContext &context, const SheetServer &server)
+        : m_context(context), m_session{server}, m_opening(context, m_session),
+          m_reader(context, m_session)
     {
     }
 
+    const SheetServerSession &session() const { return m_session; }
+
     void open() override { m_opening.open(false); }
-    bool openForReading(QString *error, SheetStore::ReadCheck check) override;
+    bool openForReading(QString *error, SheetReadCheck check) override;
     void reopenIfWritable() override {}
     void tryNow() override { m_opening.tryNow(); }
     bool canTry() const override;
@@ -41,6 +45,7 @@ public:
 
 private:
     SheetStoreContext &m_context;
+    SheetServerSession m_session;
     SheetServerOpening m_opening;
     SheetServerReader m_reader;
 };

@@ -1,6 +1,6 @@
 #include "sheet/store/server/sheetserverchoice.h"
 
-#include "sheet/store/sheetstore.h"
+#include "sheet/store/core/sheetstorepaths.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -36,7 +36,7 @@ void SheetServerChoice::chooseForThisRun(const QString &server)
 
 QString SheetServerChoice::keptPath()
 {
-    return QFileInfo(SheetStore::defaultPath()).absolutePath() +
+    return QFileInfo(SheetStorePaths::defaultPath()).absolutePath() +
            QStringLiteral("/calcsheet-server.ini");
 }
 

@@ -1,7 +1,7 @@
 #include "sheet/store/server/sheetservercursor.h"
 
+#include "sheet/store/core/sheetstoresql.h"
 #include "sheet/store/server/pqlibrary.h"
-#include "sheet/store/sheetstoresql.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/store/sheetrowcursor.h"
+#include "sheet/store/core/sheetrowcursor.h"
 
 #include <QVector>
 

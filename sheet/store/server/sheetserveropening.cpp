@@ -2,10 +2,10 @@
 
 #include "sheet/store/server/sheetserveropening.h"
 
+#include "sheet/store/core/sheetstoreprojects.h"
 #include "sheet/store/server/sheetpasswords.h"
 #include "sheet/store/server/sheetserverschema.h"
-#include "sheet/store/sheetstoreconnection.h"
-#include "sheet/store/sheetstoreprojects.h"
+#include "sheet/store/sqlite/sheetstoreconnection.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -27,15 +27,15 @@ void SheetServerOpening::open(bool forReading)
     if (m_lastTry != 0 && now - m_lastTry < ServerRetryMs)
         return;
     m_lastTry = now;
-    m_context.path = m_context.server.text();
+    m_context.path = m_session.server.text();
     m_context.closeConnection();
     using Outcome = SheetStoreContext::Outcome;
     Outcome outcome = Outcome::Failed;
     bool writable = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_context.connection);
-        m_context.server.configure(db);
-        db.setPassword(SheetPasswords::of(m_context.server));
+        m_session.server.configure(db);
+        db.setPassword(SheetPasswords::of(m_session.server));
         if (!db.open()) {
             m_context.error = serverError(db.lastError());
         } else {
@@ -54,7 +54,7 @@ void SheetServerOpening::open(bool forReading)
                                       .arg(version);
             } else {
                 outcome = Outcome::Ready;
-                m_context.serverVersion = version;
+                m_session.version = version;
                 writable = SheetServerSchema::writable(db);
                 // Others' commits are told at once (the window reads again);
                 // the revision says whether one was someone else's.
@@ -62,7 +62,7 @@ void SheetServerOpening::open(bool forReading)
                     QObject::connect(db.driver(),
                                      QOverload<const QString &, QSqlDriver::NotificationSource,
                                                const QVariant &>::of(&QSqlDriver::notification),
-                                     m_context.store, &SheetStore::changedOnServer,
+                                     m_context.events, &SheetStoreSignals::changedOnServer,
                                      Qt::UniqueConnection);
             }
         }
@@ -70,36 +70,36 @@ void SheetServerOpening::open(bool forReading)
     if (outcome != Outcome::Ready) {
         m_tried = true;
         m_context.closeConnection();
-        m_context.state = SheetStore::State::Closed;
-        m_context.report(outcome == Outcome::Newer ? SheetStore::Notice::NewerVersion
-                                                   : SheetStore::Notice::ServerUnreachable,
+        m_context.state = SheetStoreState::Closed;
+        m_context.report(outcome == Outcome::Newer ? SheetStoreNotice::NewerVersion
+                                                   : SheetStoreNotice::ServerUnreachable,
                          m_context.path);
         return;
     }
     m_lastTry = 0;
-    m_context.needsPassword = false;
-    m_context.schemaVersion = SheetStore::SchemaVersion;
+    m_session.needsPassword = false;
+    m_context.schemaVersion = SheetSchemaVersion;
     // Back after being away, or there at last after a first try failed
     // (the window may show the empty store already): whatever shows the
     // 计算书 reads it again.
     const bool back = m_tried && !forReading;
     m_tried = true;
-    m_context.forgetReport(SheetStore::Notice::ServerUnreachable);
+    m_context.forgetReport(SheetStoreNotice::ServerUnreachable);
     if (forReading) {
-        m_context.state = SheetStore::State::ReadOnly;
+        m_context.state = SheetStoreState::ReadOnly;
         m_context.current = m_context.projects->keptCurrentProject();
         return;
     }
-    SheetStoreConnection(m_context).settle(outcome, writable ? SheetStore::State::OnDisk
-                                                             : SheetStore::State::ReadOnlyFolder);
+    SheetStoreConnection(m_context).settle(outcome, writable ? SheetStoreState::OnDisk
+                                                             : SheetStoreState::ReadOnlyFolder);
     if (!writable) {
         m_context.error = QStringLiteral("服务器上的这个用户只能查看计算书");
-        m_context.report(SheetStore::Notice::ReadOnly, m_context.path);
+        m_context.report(SheetStoreNotice::ReadOnly, m_context.path);
     }
     if (back) {
-        Q_EMIT m_context.store->projectsChanged();
-        Q_EMIT m_context.store->sectionsChanged();
-        Q_EMIT m_context.store->itemsChanged();
+        Q_EMIT m_context.events->projectsChanged();
+        Q_EMIT m_context.events->sectionsChanged();
+        Q_EMIT m_context.events->itemsChanged();
     }
 }
 
@@ -110,15 +110,15 @@ QString SheetServerOpening::serverError(const QSqlError &error)
     const QString raw =
         error.databaseText().trimmed().isEmpty() ? error.text() : error.databaseText();
     const QString text = sentence(raw);
-    m_context.needsPassword =
+    m_session.needsPassword =
         text.contains(QLatin1String("no password supplied"), Qt::CaseInsensitive);
-    if (m_context.needsPassword)
+    if (m_session.needsPassword)
         return QStringLiteral("服务器要求输入密码");
     if (text.contains(QLatin1String("password authentication failed"), Qt::CaseInsensitive)) {
         // A wrong password typed is asked for again, not tried again.
-        if (!SheetPasswords::of(m_context.server).isEmpty()) {
-            SheetPasswords::forget(m_context.server);
-            m_context.needsPassword = true;
+        if (!SheetPasswords::of(m_session.server).isEmpty()) {
+            SheetPasswords::forget(m_session.server);
+            m_session.needsPassword = true;
         }
         return QStringLiteral("服务器拒绝了用户名或密码（%1）").arg(text);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "sheet/store/sheetstorecontext.h"
+#include "sheet/store/core/sheetstorecontext.h"
+#include "sheet/store/server/sheetserversession.h"
 
 class QSqlError;
 
@@ -11,7 +12,10 @@ class QSqlError;
 class SheetServerOpening
 {
 public:
-    explicit SheetServerOpening(SheetStoreContext &context) : m_context(context) {}
+    SheetServerOpening(SheetStoreContext &context, SheetServerSession &session)
+        : m_context(context), m_session(session)
+    {
+    }
 
     void open(bool forReading);
     // The next open() tries at once (a password was typed).
@@ -22,6 +26,7 @@ private:
     static QString sentence(const QString &libpqText);
 
     SheetStoreContext &m_context;
+    SheetServerSession &m_session;
     qint64 m_lastTry = 0; // ms since 1970; 0: try at once
     bool m_tried = false; // opened or failed once: a later opening is a coming back
 };

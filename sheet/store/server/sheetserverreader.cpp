@@ -2,9 +2,9 @@
 
 #include "sheet/store/server/sheetpasswords.h"
 
+#include "sheet/store/core/sheetlocaltimes.h"
+#include "sheet/store/core/sheetstoresql.h"
 #include "sheet/store/server/sheetservercursor.h"
-#include "sheet/store/sheetlocaltimes.h"
-#include "sheet/store/sheetstoresql.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -154,8 +154,8 @@ QString SheetServerReader::shownItems(const ReadScope &scope) const
 // the second a unique index keeps them apart, and the sort needs no more.
 QString SheetServerReader::tieBreak(const QString &order) const
 {
-    return order == QLatin1String("ord") && m_context.serverVersion < 2 ? QStringLiteral(", i.id")
-                                                                        : QString();
+    return order == QLatin1String("ord") && m_session.version < 2 ? QStringLiteral(", i.id")
+                                                                  : QString();
 }
 
 // One statement: each item joined, one at a time by its index (LATERAL), to
@@ -164,7 +164,7 @@ QString SheetServerReader::tieBreak(const QString &order) const
 void SheetServerReader::readSlice(const ReadScope &scope, const ItemVisit &item,
                                   const ResultVisit &result)
 {
-    const bool full = scope.detail == SheetStore::RowDetail::Full;
+    const bool full = scope.detail == SheetRowDetail::Full;
     const QString order = scope.projectId > 0 ? QStringLiteral("ord") : QStringLiteral("id");
     SheetServerCursor rows(
         QSqlDatabase::database(m_context.connection, false),
@@ -180,13 +180,13 @@ void SheetServerReader::readSlice(const ReadScope &scope, const ItemVisit &item,
         visit.result(rows, result);
     }
     if (rows.failed())
-        m_context.noteReadFailure(rows.errorText(), false);
+        m_context.readFailures.note(rows.errorText(), false);
 }
 
 void SheetServerReader::readCursor(const ReadScope &scope, const ItemVisit &item,
                                    const ResultVisit &result)
 {
-    const bool full = scope.detail == SheetStore::RowDetail::Full;
+    const bool full = scope.detail == SheetRowDetail::Full;
     const bool continues = m_cursor.open && m_cursor.projectId == scope.projectId &&
                            m_cursor.lastOrder == scope.afterOrder && m_cursor.full == full;
     if (!continues)
@@ -200,7 +200,7 @@ void SheetServerReader::readCursor(const ReadScope &scope, const ItemVisit &item
                 // The end, or a read that stopped: told, never taken for the end.
                 const QString error = m_cursor.feed->error();
                 if (!error.isEmpty())
-                    m_context.noteReadFailure(error, false);
+                    m_context.readFailures.note(error, false);
                 closeCursor();
                 return;
             }
@@ -228,7 +228,7 @@ void SheetServerReader::readCursor(const ReadScope &scope, const ItemVisit &item
 void SheetServerReader::start(const ReadScope &scope)
 {
     closeCursor();
-    const bool full = scope.detail == SheetStore::RowDetail::Full;
+    const bool full = scope.detail == SheetRowDetail::Full;
     const bool byProject = scope.projectId > 0;
     const QString order = byProject ? QStringLiteral("ord") : QStringLiteral("id");
     const QString sql =
@@ -240,8 +240,8 @@ void SheetServerReader::start(const ReadScope &scope)
             .arg(byProject ? QStringLiteral(" AND i.project_id = %1").arg(scope.projectId)
                            : QString())
             .arg(tieBreak(order));
-    m_cursor.feed = std::make_unique<SheetServerFeed>(m_context.server.connectionString().toUtf8(),
-                                                      SheetPasswords::of(m_context.server).toUtf8(),
+    m_cursor.feed = std::make_unique<SheetServerFeed>(m_session.server.connectionString().toUtf8(),
+                                                      SheetPasswords::of(m_session.server).toUtf8(),
                                                       sql.toUtf8());
     m_cursor.open = true;
     m_cursor.projectId = scope.projectId;

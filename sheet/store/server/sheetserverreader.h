@@ -1,8 +1,9 @@
 #pragma once
 
+#include "sheet/store/core/sheetstorereader.h"
 #include "sheet/store/server/sheetservercursor.h"
 #include "sheet/store/server/sheetserverfeed.h"
-#include "sheet/store/sheetstorereader.h"
+#include "sheet/store/server/sheetserversession.h"
 
 #include <memory>
 
@@ -24,7 +25,10 @@ public:
     // Slices of at least this many items go through the cursor.
     static constexpr int CursorSliceItems = 1000;
 
-    explicit SheetServerReader(SheetStoreContext &context) : m_context(context) {}
+    SheetServerReader(SheetStoreContext &context, const SheetServerSession &session)
+        : m_context(context), m_session(session)
+    {
+    }
 
     void read(const ReadScope &scope, const ItemVisit &item, const ResultVisit &result);
 
@@ -50,5 +54,6 @@ private:
     QString shownItems(const ReadScope &scope) const;
 
     SheetStoreContext &m_context;
+    const SheetServerSession &m_session;
     Cursor m_cursor;
 };

@@ -13,7 +13,7 @@ void SheetFileBackend::open()
     m_opening.open();
 }
 
-bool SheetFileBackend::openForReading(QString *error, SheetStore::ReadCheck check)
+bool SheetFileBackend::openForReading(QString *error, SheetReadCheck check)
 {
     return m_opening.openForReading(error, check);
 }

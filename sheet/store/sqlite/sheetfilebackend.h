@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/store/sheetbackend.h"
+#include "sheet/store/core/sheetbackend.h"
 #include "sheet/store/sqlite/sheetfilereader.h"
 
 class SheetStoreOpening;
@@ -17,7 +17,7 @@ public:
     }
 
     void open() override;
-    bool openForReading(QString *error, SheetStore::ReadCheck check) override;
+    bool openForReading(QString *error, SheetReadCheck check) override;
     void reopenIfWritable() override;
     void tryNow() override {}
     bool canTry() const override { return true; }

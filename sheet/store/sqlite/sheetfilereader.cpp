@@ -5,8 +5,8 @@
 
 #include "sheet/store/sqlite/sheetfilereader.h"
 
-#include "sheet/store/sheetlocaltimes.h"
-#include "sheet/store/sheetstoresql.h"
+#include "sheet/store/core/sheetlocaltimes.h"
+#include "sheet/store/core/sheetstoresql.h"
 #include "sheet/store/sqlite/sheetsqlitecursor.h"
 
 #include <QScopeGuard>
@@ -61,14 +61,14 @@ void SheetFileReader::read(const SheetStoreReader::ReadScope &scope,
     bool unplaced = false;
     const auto noteFailure = qScopeGuard([&]() {
         if (unplaced) {
-            m_context.noteReadFailure(
+            m_context.readFailures.note(
                 QStringLiteral("计算书中有的行无法排入它的项（项的顺序不一致），未能读完"), false);
             return;
         }
         for (const SheetSqliteCursor *query : {&items, &results}) {
             if (query->failed()) {
-                m_context.noteReadFailure(query->errorText(),
-                                          SheetSql::isDamageCode(query->errorCode()));
+                m_context.readFailures.note(query->errorText(),
+                                            SheetSql::isDamageCode(query->errorCode()));
                 return;
             }
         }
@@ -80,7 +80,7 @@ void SheetFileReader::read(const SheetStoreReader::ReadScope &scope,
         if (byProject)
             query->bind(":project", scope.projectId);
     }
-    const bool full = scope.detail == SheetStore::RowDetail::Full;
+    const bool full = scope.detail == SheetRowDetail::Full;
     SheetLocalTimes times;
     SheetItem head;
     SheetResult shown;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/store/sheetstorereader.h"
+#include "sheet/store/core/sheetstorereader.h"
 
 // Reading the SQLite file of any version as it is: two ordered statements,
 // the items and their rows, merged as they step.

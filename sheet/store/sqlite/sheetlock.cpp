@@ -1,6 +1,6 @@
 #include "sheet/store/sqlite/sheetlock.h"
 
-#include "sheet/store/sheetstore.h"
+#include "sheet/store/core/sheetstorepaths.h"
 
 #include <QFile>
 
@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #endif
 
-SheetLock::SheetLock(const QString &storePath) : m_file(SheetStore::lockPath(storePath))
+SheetLock::SheetLock(const QString &storePath) : m_file(SheetStorePaths::lockPath(storePath))
 {
     // Held only as long as its work takes, and carrying a large damaged file
     // over takes longer than Qt's 30 s: a lock is stale only when the copy

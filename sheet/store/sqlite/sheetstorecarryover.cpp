@@ -4,12 +4,13 @@
 // its place. A start that finds the marker completes the exchange; one that
 // finds none finds the damaged file where it was and carries it over again.
 
-#include "sheet/store/sqlite/sheetstorecarryover.h"
+#include "sheet/store//sqlite/sheetstorecarryover.h"
+#include "sheet/store/core/sheetstorepaths.h"
 
-#include "sheet/store/sheetstoreconnection.h"
-#include "sheet/store/sheetstoresql.h"
-#include "sheet/store/sheetstorewriter.h"
+#include "sheet/store/core/sheetstoresql.h"
+#include "sheet/store/core/sheetstorewriter.h"
 #include "sheet/store/sqlite/sheetlock.h"
+#include "sheet/store/sqlite/sheetstoreconnection.h"
 #include "sheet/store/sqlite/sheetstorerecovery.h"
 
 #include <QDir>
@@ -79,13 +80,13 @@ void SheetStoreCarryOver::setStepForTesting(std::function<void(const QString &)>
 void SheetStoreCarryOver::removeLeftovers(const QString &path)
 {
     for (const QString &ending : SheetSql::companions())
-        QFile::remove(SheetStore::carryOverPath(path) + ending);
+        QFile::remove(SheetStorePaths::carryOverPath(path) + ending);
 }
 
 // Under the lock, before the file is looked at.
 void SheetStoreCarryOver::finishInterrupted()
 {
-    const QString marker = SheetStore::carryOverMarkerPath(m_context.path);
+    const QString marker = SheetStorePaths::carryOverMarkerPath(m_context.path);
     QFile file(marker);
     if (!file.open(QIODevice::ReadOnly)) {
         removeLeftovers(m_context.path);
@@ -95,7 +96,7 @@ void SheetStoreCarryOver::finishInterrupted()
                               .absoluteDir()
                               .filePath(QString::fromUtf8(file.readAll()).trimmed());
     file.close();
-    const QString fresh = SheetStore::carryOverPath(m_context.path);
+    const QString fresh = SheetStorePaths::carryOverPath(m_context.path);
     if (QFileInfo::exists(fresh)) {
         // Killed before the fresh file took its place: the damaged file may
         // be at either name, never at both.
@@ -113,7 +114,7 @@ void SheetStoreCarryOver::finishInterrupted()
     }
     QFile::remove(marker);
     m_context.movedAside = aside;
-    m_context.report(SheetStore::Notice::MovedAside, aside);
+    m_context.report(SheetStoreNotice::MovedAside, aside);
 }
 
 // The damaged file stays where it is while its readable rows are copied into
@@ -123,48 +124,52 @@ void SheetStoreCarryOver::start(std::unique_ptr<SheetLock> lock)
     m_lock = std::move(lock);
     removeLeftovers(m_context.path);
     const QString damaged = m_context.path;
-    const QString fresh = SheetStore::carryOverPath(m_context.path);
+    const QString fresh = SheetStorePaths::carryOverPath(m_context.path);
     if (!m_context.background) {
-        finish(buildFresh(damaged, fresh));
+        finish(buildFresh(m_build, damaged, fresh));
         return;
     }
-    m_context.state = SheetStore::State::CarryingOver;
+    m_context.state = SheetStoreState::CarryingOver;
     auto built = std::make_shared<Built>();
-    m_thread = QThread::create([built, damaged, fresh] { *built = buildFresh(damaged, fresh); });
-    QObject::connect(m_thread, &QThread::finished, m_context.store, [this, built] {
+    m_thread = QThread::create(
+        [build = m_build, built, damaged, fresh] { *built = buildFresh(build, damaged, fresh); });
+    QObject::connect(m_thread, &QThread::finished, m_context.events, [this, built] {
         m_thread->deleteLater();
         m_thread = nullptr;
         finish(*built);
     });
-    Q_EMIT m_context.store->carryOverStarted();
+    Q_EMIT m_context.events->carryOverStarted();
     m_thread->start();
 }
 
-// Runs on any thread: touches nothing of the store that called it.
-SheetStoreCarryOver::Built SheetStoreCarryOver::buildFresh(const QString &damagedPath,
-                                                           const QString &freshPath)
+SheetStoreCarryOver::Built SheetStoreCarryOver::salvageInto(SheetStoreContext &fresh,
+                                                            const QString &damagedPath)
 {
     Built built;
-    {
-        SheetStore fresh(freshPath);
-        fresh.open();
-        if (fresh.state() != SheetStore::State::OnDisk) {
-            built.error = fresh.lastError();
-            return built;
-        }
-        fresh.m_recovery->salvage(damagedPath);
-        built.items = fresh.m_context->salvaged;
-        built.rows = fresh.m_context->salvagedRows;
-        built.deletionsUnread = fresh.m_context->deletionsUnread;
-        // One file, whole, before it takes the store's place: no log beside
-        // it that could be mistaken for the damaged file's.
-        QSqlQuery query(QSqlDatabase::database(fresh.m_context->connection, false));
-        built.built =
-            query.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) && query.next() &&
-            query.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0;
-        if (!built.built)
-            built.error = query.lastError().text();
+    if (fresh.state != SheetStoreState::OnDisk) {
+        built.error = fresh.error;
+        return built;
     }
+    SheetStoreRecovery(fresh).salvage(damagedPath);
+    built.items = fresh.salvage.items;
+    built.rows = fresh.salvage.rows;
+    built.deletionsUnread = fresh.salvage.deletionsUnread;
+    // One file, whole, before it takes the store's place: no log beside it
+    // that could be mistaken for the damaged file's.
+    QSqlQuery query(QSqlDatabase::database(fresh.connection, false));
+    built.built =
+        query.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) && query.next() &&
+        query.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0;
+    if (!built.built)
+        built.error = query.lastError().text();
+    return built;
+}
+
+// Runs on any thread: touches nothing of the store that called it.
+SheetStoreCarryOver::Built SheetStoreCarryOver::buildFresh(Build build, const QString &damagedPath,
+                                                           const QString &freshPath)
+{
+    const Built built = build(damagedPath, freshPath);
     for (const QString &ending : SheetSql::companions()) {
         if (!ending.isEmpty())
             QFile::remove(freshPath + ending);
@@ -175,15 +180,15 @@ SheetStoreCarryOver::Built SheetStoreCarryOver::buildFresh(const QString &damage
 void SheetStoreCarryOver::finish(const Built &built)
 {
     const std::unique_ptr<SheetLock> lock = std::move(m_lock);
-    const QString fresh = SheetStore::carryOverPath(m_context.path);
+    const QString fresh = SheetStorePaths::carryOverPath(m_context.path);
     const QString aside = SheetStoreConnection(m_context).asideName(m_context.path);
-    const QString marker = SheetStore::carryOverMarkerPath(m_context.path);
+    const QString marker = SheetStorePaths::carryOverMarkerPath(m_context.path);
     auto giveUp = [&](const QString &why) {
         removeLeftovers(m_context.path);
         m_context.error = why;
-        m_context.state = SheetStore::State::Closed;
-        SheetStoreConnection(m_context).openMemory(SheetStore::Notice::Unavailable);
-        Q_EMIT m_context.store->carryOverFinished();
+        m_context.state = SheetStoreState::Closed;
+        SheetStoreConnection(m_context).openMemory(SheetStoreNotice::Unavailable);
+        Q_EMIT m_context.events->carryOverFinished();
     };
     if (!built.built)
         return giveUp(
@@ -205,27 +210,27 @@ void SheetStoreCarryOver::finish(const Built &built)
         // The marker stays: the next start completes what is left.
         m_context.error =
             QStringLiteral("cannot put the carried-over file in place of %1").arg(m_context.path);
-        m_context.state = SheetStore::State::Closed;
-        SheetStoreConnection(m_context).openMemory(SheetStore::Notice::Unavailable);
-        Q_EMIT m_context.store->carryOverFinished();
+        m_context.state = SheetStoreState::Closed;
+        SheetStoreConnection(m_context).openMemory(SheetStoreNotice::Unavailable);
+        Q_EMIT m_context.events->carryOverFinished();
         return;
     }
     syncFolder(m_context.path);
     step("in place");
     QFile::remove(marker);
     m_context.movedAside = aside;
-    m_context.salvaged = built.items;
-    m_context.salvagedRows = built.rows;
-    m_context.deletionsUnread = built.deletionsUnread;
-    m_context.state = SheetStore::State::Closed;
+    m_context.salvage.items = built.items;
+    m_context.salvage.rows = built.rows;
+    m_context.salvage.deletionsUnread = built.deletionsUnread;
+    m_context.state = SheetStoreState::Closed;
     const Outcome outcome = SheetStoreConnection(m_context).openConnection(m_context.path, false);
-    m_context.report(SheetStore::Notice::MovedAside, aside);
-    SheetStoreConnection(m_context).settle(outcome, SheetStore::State::OnDisk);
-    Q_EMIT m_context.store->carryOverFinished();
-    if (m_context.state == SheetStore::State::OnDisk) {
-        Q_EMIT m_context.store->projectsChanged();
-        Q_EMIT m_context.store->currentProjectChanged();
-        Q_EMIT m_context.store->itemsChanged();
+    m_context.report(SheetStoreNotice::MovedAside, aside);
+    SheetStoreConnection(m_context).settle(outcome, SheetStoreState::OnDisk);
+    Q_EMIT m_context.events->carryOverFinished();
+    if (m_context.state == SheetStoreState::OnDisk) {
+        Q_EMIT m_context.events->projectsChanged();
+        Q_EMIT m_context.events->currentProjectChanged();
+        Q_EMIT m_context.events->itemsChanged();
         m_context.writer->retryPending();
     }
 }

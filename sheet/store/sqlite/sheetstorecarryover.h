@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/store/sheetstorecontext.h"
+#include "sheet/store/core/sheetstorecontext.h"
 #include "sheet/store/sqlite/sheetlock.h"
 
 #include <functional>
@@ -16,8 +16,26 @@ class SheetStoreCarryOver
 {
 public:
     using Outcome = SheetStoreContext::Outcome;
+    struct Built
+    {
+        bool built = false;
+        QString error;
+        int items = 0;
+        int rows = 0;
+        bool deletionsUnread = false;
+    };
+    // Opens a store of its own on the fresh file and fills it (salvageInto());
+    // runs on any thread, touching nothing of the store that called it.
+    using Build = Built (*)(const QString &damagedPath, const QString &freshPath);
 
-    explicit SheetStoreCarryOver(SheetStoreContext &context) : m_context(context) {}
+    SheetStoreCarryOver(SheetStoreContext &context, Build build)
+        : m_context(context), m_build(build)
+    {
+    }
+
+    // What the fresh store's opening made is filled with the damaged file's
+    // readable rows, and left as one file, whole.
+    static Built salvageInto(SheetStoreContext &fresh, const QString &damagedPath);
 
     static void setStepForTesting(std::function<void(const QString &step)> step);
 
@@ -30,19 +48,12 @@ public:
     void waitForBuild();
 
 private:
-    struct Built
-    {
-        bool built = false;
-        QString error;
-        int items = 0;
-        int rows = 0;
-        bool deletionsUnread = false;
-    };
-    static Built buildFresh(const QString &damagedPath, const QString &freshPath);
+    static Built buildFresh(Build build, const QString &damagedPath, const QString &freshPath);
     void finish(const Built &built);
     static void removeLeftovers(const QString &path);
 
     SheetStoreContext &m_context;
+    const Build m_build;
     std::unique_ptr<SheetLock> m_lock;
     QThread *m_thread = nullptr;
 };

@@ -1,13 +1,14 @@
 // Opening the store: the lock, the inspection, a damaged file moved aside and
 // what could be read from it carried over, a read-only folder, memory.
 
-#include "sheet/store/sqlite/sheetstoreopening.h"
+#include "sheet/store//sqlite/sheetstoreopening.h"
+#include "sheet/store/core/sheetstorepaths.h"
 
-#include "sheet/store/sheetbackend.h"
+#include "sheet/store/core/sheetbackend.h"
 
-#include "sheet/store/sheetstoreprojects.h"
-#include "sheet/store/sheetstorereader.h"
-#include "sheet/store/sheetstoresql.h"
+#include "sheet/store/core/sheetstoreprojects.h"
+#include "sheet/store/core/sheetstorereader.h"
+#include "sheet/store/core/sheetstoresql.h"
 #include "sheet/store/sqlite/sheetlock.h"
 #include "sheet/store/sqlite/sheetstorecarryover.h"
 #include "sheet/store/sqlite/sheetstorerecovery.h"
@@ -77,12 +78,12 @@ bool shorterThanItsHeader(const QByteArray &header, qint64 fileSize)
 // made): then the store is opened again, as at the start.
 void SheetStoreOpening::reopenIfWritable()
 {
-    if (m_context.state != SheetStore::State::ReadOnlyFolder ||
+    if (m_context.state != SheetStoreState::ReadOnlyFolder ||
         !folderWritable(QFileInfo(m_context.path).absolutePath()))
         return;
     m_context.closeConnection();
-    m_context.readCopy.reset();
-    m_context.state = SheetStore::State::Closed;
+    m_context.readCopy = {};
+    m_context.state = SheetStoreState::Closed;
     open();
 }
 
@@ -94,11 +95,11 @@ void SheetStoreOpening::setFolderCheckForTesting(std::function<bool(const QStrin
 void SheetStoreOpening::open()
 {
     if (m_context.path.isEmpty())
-        m_context.path = SheetStore::defaultPath();
+        m_context.path = SheetStorePaths::defaultPath();
     const QString folder = QFileInfo(m_context.path).absolutePath();
     if (!QDir().mkpath(folder)) {
         m_context.error = QStringLiteral("cannot create the folder of %1").arg(m_context.path);
-        m_connection.openMemory(SheetStore::Notice::Unavailable);
+        m_connection.openMemory(SheetStoreNotice::Unavailable);
         return;
     }
     auto lock = std::make_unique<SheetLock>(m_context.path);
@@ -109,7 +110,7 @@ void SheetStoreOpening::open()
         return;
     }
     if (locked)
-        m_context.carryOver->finishInterrupted();
+        m_carryOver.finishInterrupted();
     Outcome outcome = inspect(m_context.path);
     if (outcome == Outcome::Ready)
         outcome = m_connection.openConnection(m_context.path, false);
@@ -117,7 +118,7 @@ void SheetStoreOpening::open()
         m_context.closeConnection();
         // A file another running copy has open is never moved from under it.
         if (locked && !SheetLock::isOpenElsewhere(m_context.path)) {
-            m_context.carryOver->start(std::move(lock));
+            m_carryOver.start(std::move(lock));
             return;
         }
         // Moved aside by another running copy: a fresh one can be made;
@@ -125,7 +126,7 @@ void SheetStoreOpening::open()
         if (!QFileInfo::exists(m_context.path))
             outcome = m_connection.openConnection(m_context.path, false);
     }
-    m_connection.settle(outcome, SheetStore::State::OnDisk);
+    m_connection.settle(outcome, SheetStoreState::OnDisk);
 }
 
 // Ready: the store is open in that state; otherwise it works in memory and
@@ -137,26 +138,26 @@ void SheetStoreOpening::openInReadOnlyFolder()
     const QString reason = m_context.backend->readOnlyReason();
     if (!QFileInfo::exists(m_context.path)) {
         m_context.error = reason;
-        m_connection.openMemory(SheetStore::Notice::Unavailable);
+        m_connection.openMemory(SheetStoreNotice::Unavailable);
         return;
     }
     Outcome outcome = inspect(m_context.path);
     if (outcome == Outcome::Ready)
         outcome = m_connection.openConnection(m_context.path, true);
-    m_connection.settle(outcome, SheetStore::State::ReadOnlyFolder);
+    m_connection.settle(outcome, SheetStoreState::ReadOnlyFolder);
     if (outcome == Outcome::Ready) {
         m_context.error = reason;
         m_context.report(Notice::ReadOnly, m_context.path);
     } else if (outcome == Outcome::Damaged) {
         // Nothing can be moved aside here: what can be read is shown from memory.
-        m_context.recovery->salvage(m_context.path);
+        SheetStoreRecovery(m_context).salvage(m_context.path);
     }
 }
 
 bool SheetStoreOpening::openForReading(QString *error, ReadCheck check)
 {
     if (m_context.path.isEmpty())
-        m_context.path = SheetStore::defaultPath();
+        m_context.path = SheetStorePaths::defaultPath();
     if (!QFileInfo::exists(m_context.path))
         return true;
     // Not while another copy is still making the file, which would look
@@ -168,7 +169,7 @@ bool SheetStoreOpening::openForReading(QString *error, ReadCheck check)
         outcome = m_connection.openConnection(m_context.path, true);
     switch (outcome) {
     case Outcome::Ready:
-        m_context.state = SheetStore::State::ReadOnly;
+        m_context.state = SheetStoreState::ReadOnly;
         m_context.current = m_context.projects->keptCurrentProject();
         return true;
     case Outcome::Damaged: {
@@ -177,13 +178,13 @@ bool SheetStoreOpening::openForReading(QString *error, ReadCheck check)
         m_context.closeConnection();
         if (m_connection.openConnection(QStringLiteral(":memory:"), false) != Outcome::Ready)
             break;
-        m_context.recovery->salvage(m_context.path);
+        SheetStoreRecovery(m_context).salvage(m_context.path);
         m_context.partial = true;
-        m_context.state = SheetStore::State::ReadOnly;
+        m_context.state = SheetStoreState::ReadOnly;
         m_context.current = m_context.projects->keptCurrentProject();
         m_context.error = QStringLiteral("the file is damaged (%1); %2 items could be read")
                               .arg(damage)
-                              .arg(m_context.salvaged);
+                              .arg(m_context.salvage.items);
         if (error)
             *error = m_context.error;
         return true;
@@ -228,7 +229,7 @@ SheetStoreOpening::Outcome SheetStoreOpening::inspect(const QString &path, ReadC
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         outcome = m_connection.openReading(db, path);
         if (outcome == Outcome::Ready)
-            outcome = m_context.schema->inspectOpen(db, check);
+            outcome = SheetStoreSchema(m_context).inspectOpen(db, check);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "sheet/store/sheetstoreconnection.h"
-#include "sheet/store/sheetstorecontext.h"
+#include "sheet/store/core/sheetstorecontext.h"
+#include "sheet/store/sqlite/sheetstoreconnection.h"
 
 #include <functional>
 
 class QSqlDatabase;
+class SheetStoreCarryOver;
 
 // Opening the SQLite file: under the lock, after a look at the file through a
 // read-only connection; a damaged file is carried over (SheetStoreCarryOver),
@@ -15,11 +16,14 @@ class SheetStoreOpening
 {
 public:
     using Outcome = SheetStoreContext::Outcome;
-    using Notice = SheetStore::Notice;
-    using ReadCheck = SheetStore::ReadCheck;
-    using State = SheetStore::State;
+    using Notice = SheetStoreNotice;
+    using ReadCheck = SheetReadCheck;
+    using State = SheetStoreState;
 
-    explicit SheetStoreOpening(SheetStoreContext &context) : m_context(context) {}
+    SheetStoreOpening(SheetStoreContext &context, SheetStoreCarryOver &carryOver)
+        : m_context(context), m_carryOver(carryOver)
+    {
+    }
 
     static void setFolderCheckForTesting(std::function<bool(const QString &folder)> check);
 
@@ -33,5 +37,6 @@ private:
     Outcome inspect(const QString &path, ReadCheck check = ReadCheck::Whole);
 
     SheetStoreContext &m_context;
+    SheetStoreCarryOver &m_carryOver;
     SheetStoreConnection m_connection{m_context};
 };

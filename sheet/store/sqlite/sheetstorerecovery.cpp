@@ -2,9 +2,9 @@
 
 #include "sheet/store/sqlite/sheetstorerecovery.h"
 
-#include "sheet/store/sheetstoreconnection.h"
-#include "sheet/store/sheetstoresql.h"
+#include "sheet/store/core/sheetstoresql.h"
 #include "sheet/store/sqlite/sheetsalvagedfile.h"
+#include "sheet/store/sqlite/sheetstoreconnection.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -255,10 +255,10 @@ SheetSalvagedFile SheetStoreRecovery::readDamaged(const QString &damagedPath)
 // results cannot be read are left behind; so are results without their item.
 void SheetStoreRecovery::salvage(const QString &damagedPath)
 {
-    m_context.salvaged = 0;
-    m_context.salvagedRows = 0;
+    m_context.salvage.items = 0;
+    m_context.salvage.rows = 0;
     const SheetSalvagedFile file = readDamaged(damagedPath);
-    m_context.deletionsUnread = file.deletionsUnread();
+    m_context.salvage.deletionsUnread = file.deletionsUnread();
 
     QSqlDatabase db = QSqlDatabase::database(m_context.connection, false);
     SalvageWriter writer(db, file);
@@ -276,7 +276,7 @@ void SheetStoreRecovery::salvage(const QString &damagedPath)
     }
     writer.finish();
     if (m_context.commit(db)) {
-        m_context.salvaged = writer.shownItems();
-        m_context.salvagedRows = writer.shownRows();
+        m_context.salvage.items = writer.shownItems();
+        m_context.salvage.rows = writer.shownRows();
     }
 }

@@ -1,11 +1,12 @@
 // The store's tables: making them, checking them and moving an older file
 // on to the current version.
 
-#include "sheet/store/sqlite/sheetstoreschema.h"
+#include "sheet/store//sqlite/sheetstoreschema.h"
+#include "sheet/store/core/sheetstorepaths.h"
 
-#include "sheet/store/sheetstoresections.h"
+#include "sheet/store/core/sheetstoresections.h"
 
-#include "sheet/store/sheetstoresql.h"
+#include "sheet/store/core/sheetstoresql.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -417,7 +418,7 @@ bool sameBytes(const QString &first, const QString &second)
 // and that one is kept instead of another full-size file.
 bool SheetStoreSchema::keepMigrationCopy(QSqlDatabase &db, int version)
 {
-    const QString stem = SheetStore::migrationBackupPath(m_context.path, version);
+    const QString stem = SheetStorePaths::migrationBackupPath(m_context.path, version);
     QString newest;
     QString target = stem;
     for (int n = 2; QFileInfo::exists(target); ++n) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/store/sheetstorecontext.h"
+#include "sheet/store/core/sheetstorecontext.h"
 
 class QSqlDatabase;
 class QSqlQuery;
@@ -12,8 +12,8 @@ class SheetStoreSchema
 {
 public:
     using Outcome = SheetStoreContext::Outcome;
-    using ReadCheck = SheetStore::ReadCheck;
-    static constexpr int SchemaVersion = SheetStore::SchemaVersion;
+    using ReadCheck = SheetReadCheck;
+    static constexpr int SchemaVersion = SheetSchemaVersion;
 
     explicit SheetStoreSchema(SheetStoreContext &context) : m_context(context) {}
 

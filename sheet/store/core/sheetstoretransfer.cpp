@@ -1,9 +1,9 @@
-#include "sheet/store/sheetstoretransfer.h"
+#include "sheet/store/core/sheetstoretransfer.h"
 
-#include "sheet/store/sheetdeletions.h"
-#include "sheet/store/sheetstoreitems.h"
-#include "sheet/store/sheetstoreprojects.h"
-#include "sheet/store/sheetstoresql.h"
+#include "sheet/store/core/sheetdeletions.h"
+#include "sheet/store/core/sheetstoreitems.h"
+#include "sheet/store/core/sheetstoreprojects.h"
+#include "sheet/store/core/sheetstoresql.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -12,49 +12,23 @@
 
 namespace {
 
-// Where the store keeps a project's signature block (SheetStore::signature).
+// Where the store keeps a project's signature block.
 const QString SignatureKey = QStringLiteral("signature:%1");
 
 } // namespace
 
-SheetStore::CopyReport SheetStoreTransfer::copyProjectFrom(SheetStore &source, const QString &name)
+SheetCopyReport SheetStoreTransfer::write(const SheetProjectCopy &source)
 {
-    SheetStore::CopyReport report;
-    const qint64 from = source.projectId(name);
-    if (from == 0) {
-        m_context.error = QStringLiteral("没有名为“%1”的工程").arg(name);
-        return report;
-    }
-    // Read first, whole: the source's rows give the order, its items the
-    // calculations; a read that stopped early is no copy.
-    const int failuresBefore = source.readFailureCount();
-    QVector<qint64> order;
-    for (const SheetRow &row : source.rows(from)) {
-        if (row.itemId != 0 && (order.isEmpty() || order.constLast() != row.itemId))
-            order << row.itemId;
-    }
-    QHash<qint64, SheetItem> items;
-    for (const SheetItem &item : source.items()) {
-        if (item.projectId == from)
-            items.insert(item.id, item);
-    }
-    const QVector<SheetSection> sections = source.sections(from);
-    const SheetSignature kept = source.signature(from);
-    const bool hasSignature = !(kept.organisation.isEmpty() && kept.preparer.isEmpty() &&
-                                kept.checker.isEmpty() && kept.date.isEmpty());
-    const QByteArray signature = hasSignature ? kept.toBytes() : QByteArray();
-    if (source.readFailureCount() != failuresBefore) {
-        m_context.error =
-            QStringLiteral("读取工程“%1”时出错：%2").arg(name, source.lastReadFailure());
-        return report;
-    }
-
+    SheetCopyReport report;
+    const QString &name = source.name;
+    const QVector<SheetSection> &sections = source.sections;
+    const QByteArray &signature = source.signature;
     m_context.open();
     qint64 project = 0;
     bool replaced = false;
-    SheetStore::CopyReport counts;
+    SheetCopyReport counts;
     const bool done = m_context.change([&](QSqlQuery &query) {
-        counts = SheetStore::CopyReport();
+        counts = SheetCopyReport();
         replaced = false;
         // A project of that name that never held an item (the one a new
         // store makes for itself) gives way; one with items never does.
@@ -119,8 +93,8 @@ SheetStore::CopyReport SheetStoreTransfer::copyProjectFrom(SheetStore &source, c
             }
             ++counts.sections;
         }
-        for (const qint64 id : qAsConst(order)) {
-            const SheetItem &kept = items.value(id);
+        for (const qint64 id : source.order) {
+            const SheetItem &kept = source.items.value(id);
             SheetItem copy;
             copy.created = kept.created;
             copy.projectId = project;
@@ -151,6 +125,6 @@ SheetStore::CopyReport SheetStoreTransfer::copyProjectFrom(SheetStore &source, c
     report.ok = true;
     if (replaced)
         m_context.projects->keepCurrentProjectLive();
-    Q_EMIT m_context.store->projectsChanged();
+    Q_EMIT m_context.events->projectsChanged();
     return report;
 }

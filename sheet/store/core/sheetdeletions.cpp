@@ -1,6 +1,6 @@
-#include "sheet/store/sheetdeletions.h"
+#include "sheet/store/core/sheetdeletions.h"
 
-#include "sheet/store/sheetstoresql.h"
+#include "sheet/store/core/sheetstoresql.h"
 
 #include <QSqlQuery>
 #include <QVariant>

@@ -1,11 +1,11 @@
 // 部位: a project's ordered list of them and the order of its items.
 
-#include "sheet/store/sheetstoresections.h"
+#include "sheet/store/core/sheetstoresections.h"
 
 #include "sheet/model/sheettext.h"
-#include "sheet/store/sheetdeletions.h"
+#include "sheet/store/core/sheetdeletions.h"
 
-#include "sheet/store/sheetstoresql.h"
+#include "sheet/store/core/sheetstoresql.h"
 #include <QDateTime>
 #include <QSqlDatabase>
 
@@ -65,7 +65,7 @@ bool SheetStoreSections::setCurrentSection(qint64 id)
             continue;
         if (m_context.currentSection != id) {
             m_context.currentSection = id;
-            Q_EMIT m_context.store->currentSectionChanged();
+            Q_EMIT m_context.events->currentSectionChanged();
         }
         return true;
     }
@@ -119,7 +119,7 @@ qint64 SheetStoreSections::createSection(qint64 projectId, const QString &name, 
     });
     if (!done)
         return 0;
-    Q_EMIT m_context.store->sectionsChanged();
+    Q_EMIT m_context.events->sectionsChanged();
     return id;
 }
 
@@ -141,7 +141,7 @@ bool SheetStoreSections::renameSection(qint64 id, const QString &name)
     bool found = false;
     if (!m_context.renameLive(QStringLiteral("section"), id, trimmed, &found))
         return false;
-    Q_EMIT m_context.store->sectionsChanged();
+    Q_EMIT m_context.events->sectionsChanged();
     return true;
 }
 
@@ -168,8 +168,8 @@ bool SheetStoreSections::moveSection(qint64 id, int index)
         [&](QSqlQuery &query) { return renumber(query, order) && layOut(query, project); });
     if (!done)
         return false;
-    Q_EMIT m_context.store->sectionsChanged();
-    Q_EMIT m_context.store->itemsChanged();
+    Q_EMIT m_context.events->sectionsChanged();
+    Q_EMIT m_context.events->itemsChanged();
     return true;
 }
 
@@ -199,11 +199,11 @@ qint64 SheetStoreSections::removeSection(qint64 id)
     });
     if (!done)
         return 0;
-    m_context.hasLast = false;
-    Q_EMIT m_context.store->sectionsChanged();
-    Q_EMIT m_context.store->itemsChanged();
+    m_context.last.forget();
+    Q_EMIT m_context.events->sectionsChanged();
+    Q_EMIT m_context.events->itemsChanged();
     if (id == m_context.currentSection)
-        Q_EMIT m_context.store->currentSectionChanged();
+        Q_EMIT m_context.events->currentSectionChanged();
     return batch;
 }
 

@@ -1,8 +1,8 @@
-#include "sheet/store/sheetitemcheck.h"
+#include "sheet/store/core/sheetitemcheck.h"
 
 #include "sheet/model/sheetrow.h"
 #include "sheet/model/sheettypedline.h"
-#include "sheet/store/sheetstoresql.h"
+#include "sheet/store/core/sheetstoresql.h"
 
 #include <QSqlQuery>
 #include <QVariant>

@@ -2,18 +2,18 @@
 // before a change, and an item written from memory found when its first
 // commit went through unseen.
 
-#include "sheet/store/server/sheetserveritems.h"
+#include "sheet/store/core/sheetitemversions.h"
 
-#include "sheet/store/sheetbackend.h"
-#include "sheet/store/sheetstoresql.h"
+#include "sheet/store/core/sheetbackend.h"
+#include "sheet/store/core/sheetstoresql.h"
 
 #include <QSqlQuery>
 #include <QVariant>
 
 // The item a token names, committed by an earlier try whose answer was
 // lost with the connection: the item is filled in as written then.
-bool SheetServerItems::writtenBefore(QSqlQuery &query, SheetItem *item,
-                                     const Calculation &calculation, const QString &token)
+bool SheetItemVersions::writtenBefore(QSqlQuery &query, SheetItem *item,
+                                      const Calculation &calculation, const QString &token)
 {
     SheetSql::prepare(query, QStringLiteral("SELECT id, project_id, section_id, ord, remark"
                                             " FROM item WHERE token = ?"));
@@ -53,8 +53,8 @@ bool SheetServerItems::writtenBefore(QSqlQuery &query, SheetItem *item,
 // never read (the command line) is taken as it is, and so is one whose
 // content the change checks itself (an undo): only its version moves on, so
 // that an editor opened before it is refused in turn.
-bool SheetServerItems::claimVersion(QSqlQuery &query, qint64 itemId,
-                                    const SheetExpectation &expected, bool *conflict)
+bool SheetItemVersions::claimVersion(QSqlQuery &query, qint64 itemId,
+                                     const SheetExpectation &expected, bool *conflict)
 {
     if (!m_context.backend->keepsVersions())
         return true;
@@ -86,7 +86,7 @@ bool SheetServerItems::claimVersion(QSqlQuery &query, qint64 itemId,
     return false;
 }
 
-void SheetServerItems::keepClaimed(bool committed)
+void SheetItemVersions::keepClaimed(bool committed)
 {
     if (committed && m_claimed.first != 0)
         m_context.seenVersions.insert(m_claimed.first, m_claimed.second);

@@ -1,11 +1,11 @@
 // Reading the store: items and rows, whole or a slice at a time.
 
-#include "sheet/store/sheetstorereader.h"
+#include "sheet/store/core/sheetstorereader.h"
 
 #include "sheet/model/sheetrowbuilder.h"
-#include "sheet/store/sheetbackend.h"
-#include "sheet/store/sheetstoreprojects.h"
-#include "sheet/store/sheetstoresql.h"
+#include "sheet/store/core/sheetbackend.h"
+#include "sheet/store/core/sheetstoreprojects.h"
+#include "sheet/store/core/sheetstoresql.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -69,7 +69,7 @@ bool SheetStoreReader::changedElsewhere()
     m_context.dataVersion = version;
     query.finish();
     // Another copy may have deleted this copy's project.
-    if (changed && m_context.state != SheetStore::State::ReadOnly)
+    if (changed && m_context.state != SheetStoreState::ReadOnly)
         m_context.projects->keepCurrentProjectLive();
     return changed;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/store/sheetstorecontext.h"
+#include "sheet/store/core/sheetstorecontext.h"
 
 #include <utility>
 
@@ -10,10 +10,10 @@ class QSqlQuery;
 // else changed it since this copy read it (its version), and an item whose
 // commit went through though the connection broke before the answer is
 // found by its token instead of being written twice.
-class SheetServerItems
+class SheetItemVersions
 {
 public:
-    explicit SheetServerItems(SheetStoreContext &context) : m_context(context) {}
+    explicit SheetItemVersions(SheetStoreContext &context) : m_context(context) {}
 
     // Within a change to an item; see the definition.
     bool claimVersion(QSqlQuery &query, qint64 itemId, const SheetExpectation &expected,

@@ -1,16 +1,16 @@
 // Writing to the store: new calculations (and those waiting to be written),
 // deleting and restoring rows, remarks. Each change is one transaction.
 
-#include "sheet/store/sheetstorewriter.h"
+#include "sheet/store/core/sheetstorewriter.h"
 
-#include "sheet/store/sheetdeletions.h"
+#include "sheet/store/core/sheetdeletions.h"
 
 #include "sheet/model/sheettext.h"
-#include "sheet/store/sheetbackend.h"
-#include "sheet/store/sheetstoreitems.h"
-#include "sheet/store/sheetstoreprojects.h"
-#include "sheet/store/sheetstoresections.h"
-#include "sheet/store/sheetstoresql.h"
+#include "sheet/store/core/sheetbackend.h"
+#include "sheet/store/core/sheetstoreitems.h"
+#include "sheet/store/core/sheetstoreprojects.h"
+#include "sheet/store/core/sheetstoresections.h"
+#include "sheet/store/core/sheetstoresql.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,16 +26,13 @@ bool SheetStoreWriter::append(const Calculation &calculation)
     if (calculation.results.empty())
         return false;
     m_context.open();
-    if (m_context.state == SheetStore::State::ReadOnly)
+    if (m_context.state == SheetStoreState::ReadOnly)
         return false;
     const qint64 project = m_context.current;
-    if (m_context.hasLast && m_context.lastProject == project &&
-        calculation.sameInputs(m_context.last))
+    if (m_context.last.repeats(calculation, project))
         return false;
     // Waiting counts as kept: pressing 计算 again adds nothing.
-    m_context.last = calculation;
-    m_context.lastProject = project;
-    m_context.hasLast = true;
+    m_context.last.keep(calculation, project);
     Pending waiting;
     waiting.calculation = calculation;
     waiting.created = QDateTime::currentDateTime();
@@ -78,39 +75,39 @@ bool SheetStoreWriter::writePending(int countBefore)
         // Another copy deleted the project meanwhile: the item went to a live
         // one, which becomes current, so the user sees where it went.
         if (item.projectId != wanted && wanted == m_context.current) {
-            Q_EMIT m_context.store->projectsChanged();
+            Q_EMIT m_context.events->projectsChanged();
             m_context.projects->takeCurrentProject(item.projectId);
-            m_context.lastProject = item.projectId;
+            m_context.last.movedTo(item.projectId);
         }
         if (item.projectId == m_context.current) {
-            Q_EMIT m_context.store->itemAdded(item);
-            Q_EMIT m_context.store->itemRecorded(m_context.projects->currentProjectName());
+            Q_EMIT m_context.events->itemAdded(item);
+            Q_EMIT m_context.events->itemRecorded(m_context.projects->currentProjectName());
         }
     }
     if (written) {
         m_context.pendingReason.clear();
         // The next failure is a new one and is told again.
-        m_context.forgetReport(SheetStore::Notice::WriteFailed);
+        m_context.forgetReport(SheetStoreNotice::WriteFailed);
     } else {
         m_context.pendingReason = m_context.error;
         // A server that cannot be reached has said so (ServerUnreachable).
         const bool serverAway = !m_context.backend->canTry();
-        if (m_context.state != SheetStore::State::ReadOnlyFolder &&
-            m_context.state != SheetStore::State::CarryingOver && !serverAway)
-            m_context.report(SheetStore::Notice::WriteFailed, m_context.path);
+        if (m_context.state != SheetStoreState::ReadOnlyFolder &&
+            m_context.state != SheetStoreState::CarryingOver && !serverAway)
+            m_context.report(SheetStoreNotice::WriteFailed, m_context.path);
     }
     if (m_context.pendingCount() != countBefore)
-        Q_EMIT m_context.store->pendingChanged(m_context.pendingCount());
+        Q_EMIT m_context.events->pendingChanged(m_context.pendingCount());
     return written;
 }
 
 bool SheetStoreWriter::writeItem(const Pending &waiting, SheetItem *item)
 {
-    if (m_context.state == SheetStore::State::ReadOnlyFolder) {
+    if (m_context.state == SheetStoreState::ReadOnlyFolder) {
         m_context.error = m_context.backend->readOnlyReason();
         return false;
     }
-    if (m_context.state == SheetStore::State::CarryingOver) {
+    if (m_context.state == SheetStoreState::CarryingOver) {
         m_context.error = QStringLiteral("正在从损坏的计算书中读出数据，完成后即写入");
         return false;
     }
@@ -192,8 +189,8 @@ qint64 SheetStoreWriter::markDeleted(const std::function<bool(QSqlQuery &, qint6
     if (!done || changed == 0)
         return 0;
     // Calculating a deleted item again should bring it back.
-    m_context.hasLast = false;
-    Q_EMIT m_context.store->itemsChanged();
+    m_context.last.forget();
+    Q_EMIT m_context.events->itemsChanged();
     return batch;
 }
 
@@ -234,11 +231,11 @@ bool SheetStoreWriter::restore(qint64 batch)
     if (!done)
         return false;
     if (projects > 0)
-        Q_EMIT m_context.store->projectsChanged();
+        Q_EMIT m_context.events->projectsChanged();
     if (sections > 0)
-        Q_EMIT m_context.store->sectionsChanged();
+        Q_EMIT m_context.events->sectionsChanged();
     if (rows > 0)
-        Q_EMIT m_context.store->itemsChanged();
+        Q_EMIT m_context.events->itemsChanged();
     return rows > 0 || projects > 0 || sections > 0;
 }
 

@@ -3,7 +3,7 @@
 #include <QVector>
 
 class QSqlQuery;
-class SheetStore;
+class SheetStoreSignals;
 
 // Where a change begins in its project's order, so that a window reads its
 // rows again from there only: the lowest key an item left or took. Nothing
@@ -18,7 +18,7 @@ public:
     // The items' projects and keys as they are now.
     bool noteItems(QSqlQuery &query, const QVector<qint64> &itemIds);
     // Tells the store's listeners, once the change is committed.
-    void emitFrom(SheetStore *store);
+    void emitFrom(SheetStoreSignals *store);
 
 private:
     qint64 m_project = 0;

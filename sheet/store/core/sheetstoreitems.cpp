@@ -1,15 +1,15 @@
 // Changing kept items: 备注, recalculation, moves and copies.
 
-#include "sheet/store/sheetstoreitems.h"
+#include "sheet/store/core/sheetstoreitems.h"
 
-#include "sheet/store/server/sheetserveritems.h"
-#include "sheet/store/sheetbackend.h"
-#include "sheet/store/sheetchangedfrom.h"
-#include "sheet/store/sheetitemcheck.h"
+#include "sheet/store/core/sheetbackend.h"
+#include "sheet/store/core/sheetchangedfrom.h"
+#include "sheet/store/core/sheetitemcheck.h"
+#include "sheet/store/core/sheetitemversions.h"
 
 #include "sheet/model/sheettext.h"
-#include "sheet/store/sheetstoresections.h"
-#include "sheet/store/sheetstoresql.h"
+#include "sheet/store/core/sheetstoresections.h"
+#include "sheet/store/core/sheetstoresql.h"
 
 #include <QSet>
 #include <QSqlDatabase>
@@ -69,7 +69,7 @@ bool SheetStoreItems::insertItem(QSqlQuery &query, SheetItem *item, const Calcul
         return false;
     item->id = SheetSql::insertedId(query);
     if (tokened && item->id == 0)
-        return SheetServerItems::writtenBefore(query, item, calculation, token);
+        return SheetItemVersions::writtenBefore(query, item, calculation, token);
     item->kindId = calculation.kindId;
     item->kindTitle = calculation.kindTitle;
     item->inputSymbols = calculation.inputSymbols;
@@ -143,10 +143,10 @@ bool SheetStoreItems::setItemRemark(qint64 itemId, const QString &remark,
     });
     m_server.keepClaimed(done);
     if (conflict)
-        Q_EMIT m_context.store->itemsChanged();
+        Q_EMIT m_context.events->itemsChanged();
     if (!done || !found)
         return false;
-    Q_EMIT m_context.store->itemRemarkChanged(itemId, remark);
+    Q_EMIT m_context.events->itemRemarkChanged(itemId, remark);
     return true;
 }
 
@@ -274,12 +274,12 @@ bool SheetStoreItems::replaceItem(qint64 itemId, const Calculation &calculation,
     });
     m_server.keepClaimed(done);
     if (conflict)
-        Q_EMIT m_context.store->itemsChanged();
+        Q_EMIT m_context.events->itemsChanged();
     if (!done)
         return false;
     // The same inputs pressed again after an edit are a new item.
-    m_context.hasLast = false;
-    from.emitFrom(m_context.store);
+    m_context.last.forget();
+    from.emitFrom(m_context.events);
     return true;
 }
 
@@ -432,7 +432,7 @@ bool SheetStoreItems::restorePlaces(const QVector<SheetPlace> &places,
     });
     if (!done)
         return false;
-    from.emitFrom(m_context.store);
+    from.emitFrom(m_context.events);
     return true;
 }
 
@@ -459,7 +459,7 @@ qint64 SheetStoreItems::addItem(const Calculation &calculation, qint64 sectionId
     if (!done)
         return 0;
     from.note(item.projectId, item.order);
-    from.emitFrom(m_context.store);
+    from.emitFrom(m_context.events);
     return item.id;
 }
 
@@ -499,7 +499,7 @@ QVector<qint64> SheetStoreItems::copyItems(const QVector<qint64> &itemIds, qint6
     });
     if (!done)
         return {};
-    from.emitFrom(m_context.store);
+    from.emitFrom(m_context.events);
     return copies;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sheet/store/sheetreadscope.h"
-#include "sheet/store/sheetrowcursor.h"
+#include "sheet/store/core/sheetreadscope.h"
+#include "sheet/store/core/sheetrowcursor.h"
 
 #include <memory>
 
@@ -31,7 +31,7 @@ public:
 
     // Opening a closed store, for writing or for reading only.
     virtual void open() = 0;
-    virtual bool openForReading(QString *error, SheetStore::ReadCheck check) = 0;
+    virtual bool openForReading(QString *error, SheetReadCheck check) = 0;
     // A store opened for reading only because it could not be written may
     // be writable now (a folder remounted); a role that may only read stays so.
     virtual void reopenIfWritable() = 0;

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "calculation.h"
-#include "sheet/store/sheetbackend.h"
-#include "sheet/store/sheetserver.h"
-#include "sheet/store/sheetstore.h"
+#include "sheet/store/core/sheetbackend.h"
+#include "sheet/store/core/sheetstoremarks.h"
+#include "sheet/store/core/sheetstoresignals.h"
+#include "sheet/store/core/sheetstoretypes.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -16,18 +17,16 @@
 class QSqlDatabase;
 class QSqlQuery;
 class QTemporaryDir;
-class SheetStoreCarryOver;
 class SheetStoreProjects;
 class SheetStoreReader;
 class SheetStoreItems;
-class SheetStoreRecovery;
-class SheetStoreSchema;
 class SheetStoreWriter;
 
 // What the parts of one store share: the connection and the file's state,
 // the current project, the calculations waiting to be written, the reads
 // that failed; and the transaction every change runs in. Each part keeps a
-// reference to it and reaches the others, and the store's signals, through it.
+// reference to it and reaches the others, and the store's signals, through
+// it; what only one kind of store needs is that kind's own.
 struct SheetStoreContext
 {
     enum class Outcome
@@ -50,7 +49,7 @@ struct SheetStoreContext
     using Work = std::function<bool(QSqlQuery &)>;
     using Change = SheetChange;
 
-    SheetStoreContext(SheetStore *owner, const QString &file);
+    SheetStoreContext(SheetStoreSignals *events, const QString &file);
     ~SheetStoreContext();
 
     // Opens a closed store through its kind.
@@ -65,33 +64,24 @@ struct SheetStoreContext
     bool commit(QSqlDatabase &db);
     void fail(QSqlDatabase &db, const QString &why);
     void closeConnection();
-    // A read that stopped before its end: counted, the first kept for the
-    // command line.
-    void noteReadFailure(const QString &why, bool damaged);
     // A server connection found broken is closed, so that the next use opens
     // it again; true when it was.
     bool dropIfLost();
     // Each kind of notice is told once until forgotten.
-    void report(SheetStore::Notice kind, const QString &file);
-    void forgetReport(SheetStore::Notice kind);
+    void report(SheetStoreNotice kind, const QString &file);
+    void forgetReport(SheetStoreNotice kind);
     int pendingCount() const { return int(pending.size()); }
 
-    SheetStore *const store;
+    // The store, as what it tells; also the context of its connections.
+    SheetStoreSignals *const events;
     // The kind of store: the SQLite file or the server.
     std::unique_ptr<SheetBackend> backend;
-    SheetStoreCarryOver *carryOver = nullptr;
-    SheetStoreRecovery *recovery = nullptr;
-    SheetStoreSchema *schema = nullptr;
     SheetStoreReader *reader = nullptr;
     SheetStoreWriter *writer = nullptr;
     SheetStoreProjects *projects = nullptr;
     SheetStoreItems *items = nullptr;
 
-    QString path;
-    // Valid: the store is this server's, not the SQLite file at path.
-    SheetServer server;
-    // Typed when the server asked for one; never written anywhere.
-    bool needsPassword = false; // the server asked for one that was not given
+    QString path; // the file, or the server as the user named it
     // The revision this change's transaction took; see begin().
     qint64 changeRevision = 0;
     bool inTransaction = false;
@@ -107,32 +97,19 @@ struct SheetStoreContext
     QString migrationCopy;
     QString error;
     QString pendingReason;
-    SheetStore::State state = SheetStore::State::Closed;
-    int schemaVersion = SheetStore::SchemaVersion; // of the file as it is read
-    int serverVersion = 0;                         // of a server's tables
+    SheetStoreState state = SheetStoreState::Closed;
+    int schemaVersion = SheetSchemaVersion; // of the tables as they are read
     qint64 dataVersion = -1;
     qint64 current = 0;
     // The 部位 chosen in this copy; new calculations go there while it is
     // in the current project.
     qint64 currentSection = 0;
-    // The last calculation kept and its project: the same pressed again in
-    // the same project adds nothing.
-    Calculation last;
-    qint64 lastProject = 0;
-    bool hasLast = false;
+    SheetLastKept last;
     bool partial = false;
     bool background = false;
-    bool deletionsUnread = false;
-    int salvaged = 0;
-    int salvagedRows = 0;
+    SheetSalvage salvage; // from a damaged file into this one
     int reported = 0;
     QVector<Pending> pending;
-    // A file whose log could not be read in place (a read-only folder) is
-    // read from this copy; kept while the store may read it.
-    std::shared_ptr<QTemporaryDir> readCopy;
-    QString readCopyOf;
-    QString readFailure;
-    bool readDamaged = false;
-    QString lastReadFailure;
-    int readFailures = 0;
+    SheetReadCopy readCopy;
+    SheetReadFailures readFailures;
 };

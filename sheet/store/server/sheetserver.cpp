@@ -1,4 +1,4 @@
-#include "sheet/store/sheetserver.h"
+#include "sheet/store/server/sheetserver.h"
 
 #include <QSqlDatabase>
 #include <QStringList>

@@ -1,13 +1,13 @@
 // Projects (工程): every item belongs to one; the current one is kept in the
 // store's meta table, so it survives a restart.
 
-#include "sheet/store/sheetstoreprojects.h"
+#include "sheet/store/core/sheetstoreprojects.h"
 
 #include "sheet/model/sheetsummary.h"
 #include "sheet/model/sheettext.h"
-#include "sheet/store/sheetbackend.h"
-#include "sheet/store/sheetdeletions.h"
-#include "sheet/store/sheetstoresql.h"
+#include "sheet/store/core/sheetbackend.h"
+#include "sheet/store/core/sheetdeletions.h"
+#include "sheet/store/core/sheetstoresql.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -73,8 +73,8 @@ void SheetStoreProjects::takeCurrentProject(qint64 id)
         return;
     m_context.current = id;
     m_context.currentSection = 0; // the new project's last 部位
-    m_context.hasLast = false;
-    Q_EMIT m_context.store->currentProjectChanged();
+    m_context.last.forget();
+    Q_EMIT m_context.events->currentProjectChanged();
 }
 
 bool SheetStoreProjects::keepCurrentProjectLive()
@@ -94,7 +94,7 @@ bool SheetStoreProjects::keepCurrentProjectLive()
             created = liveProject(query, 0);
             return created != 0;
         })) {
-        Q_EMIT m_context.store->projectsChanged();
+        Q_EMIT m_context.events->projectsChanged();
         takeCurrentProject(created);
     }
     return false;
@@ -137,7 +137,7 @@ bool SheetStoreProjects::setCurrentProject(qint64 id)
     if (!done)
         return false;
     // Chosen again, the same calculation goes into it too.
-    m_context.hasLast = false;
+    m_context.last.forget();
     takeCurrentProject(id);
     return true;
 }
@@ -162,7 +162,7 @@ qint64 SheetStoreProjects::createProject(const QString &name)
     if (!SheetText::storable(trimmed, &m_context.error) || !nameUsable(trimmed, 0))
         return 0;
     qint64 id = 0;
-    m_context.hasLast = false;
+    m_context.last.forget();
     const bool done = m_context.change([&](QSqlQuery &query) {
         SheetSql::prepareInsert(
             query, QStringLiteral("INSERT INTO project (name, created) VALUES (?, ?)"));
@@ -175,7 +175,7 @@ qint64 SheetStoreProjects::createProject(const QString &name)
     });
     if (!done)
         return 0;
-    Q_EMIT m_context.store->projectsChanged();
+    Q_EMIT m_context.events->projectsChanged();
     return id;
 }
 
@@ -191,10 +191,10 @@ bool SheetStoreProjects::renameProject(qint64 id, const QString &name)
         m_context.error = QStringLiteral("there is no project %1").arg(id);
     if (!done || !found)
         return false;
-    m_context.hasLast = false;
-    Q_EMIT m_context.store->projectsChanged();
+    m_context.last.forget();
+    Q_EMIT m_context.events->projectsChanged();
     if (id == m_context.current)
-        Q_EMIT m_context.store->currentProjectChanged();
+        Q_EMIT m_context.events->currentProjectChanged();
     return true;
 }
 
@@ -228,10 +228,10 @@ qint64 SheetStoreProjects::removeProject(qint64 id)
     });
     if (!done)
         return 0;
-    m_context.hasLast = false;
-    Q_EMIT m_context.store->projectsChanged();
+    m_context.last.forget();
+    Q_EMIT m_context.events->projectsChanged();
     if (rows > 0)
-        Q_EMIT m_context.store->itemsChanged();
+        Q_EMIT m_context.events->itemsChanged();
     if (wasCurrent)
         takeCurrentProject(next);
     return batch;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/store/sheetstorecontext.h"
+#include "sheet/store/core/sheetstorecontext.h"
 
 class QSqlQuery;
 struct SheetTotal;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/store/sheetstorecontext.h"
+#include "sheet/store/core/sheetstorecontext.h"
 
 class QSqlDatabase;
 
@@ -11,8 +11,8 @@ class SheetStoreConnection
 {
 public:
     using Outcome = SheetStoreContext::Outcome;
-    using Notice = SheetStore::Notice;
-    using State = SheetStore::State;
+    using Notice = SheetStoreNotice;
+    using State = SheetStoreState;
 
     explicit SheetStoreConnection(SheetStoreContext &context) : m_context(context) {}
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "sheet/store/sheetreadscope.h"
-#include "sheet/store/sheetstorecontext.h"
+#include "sheet/model/sheetrow.h"
+#include "sheet/store/core/sheetreadscope.h"
+#include "sheet/store/core/sheetstorecontext.h"
 
 #include <functional>
 #include <memory>
@@ -12,7 +13,7 @@
 class SheetStoreReader
 {
 public:
-    using RowDetail = SheetStore::RowDetail;
+    using RowDetail = SheetRowDetail;
 
     explicit SheetStoreReader(SheetStoreContext &context);
 

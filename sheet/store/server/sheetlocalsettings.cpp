@@ -1,7 +1,7 @@
-#include "sheet/store/sheetlocalsettings.h"
+#include "sheet/store/server/sheetlocalsettings.h"
 
-#include "sheet/store/sheetserver.h"
-#include "sheet/store/sheetstore.h"
+#include "sheet/store/core/sheetstorepaths.h"
+#include "sheet/store/server/sheetserver.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -11,7 +11,7 @@ namespace {
 
 QString settingsPath()
 {
-    return QFileInfo(SheetStore::defaultPath()).absolutePath() +
+    return QFileInfo(SheetStorePaths::defaultPath()).absolutePath() +
            QStringLiteral("/calcsheet-viewer.ini");
 }
 

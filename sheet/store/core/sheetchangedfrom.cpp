@@ -1,7 +1,7 @@
-#include "sheet/store/sheetchangedfrom.h"
+#include "sheet/store/core/sheetchangedfrom.h"
 
-#include "sheet/store/sheetstore.h"
-#include "sheet/store/sheetstoresections.h"
+#include "sheet/store/core/sheetstoresections.h"
+#include "sheet/store/core/sheetstoresignals.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -35,7 +35,7 @@ bool SheetChangedFrom::noteItems(QSqlQuery &query, const QVector<qint64> &itemId
     return true;
 }
 
-void SheetChangedFrom::emitFrom(SheetStore *store)
+void SheetChangedFrom::emitFrom(SheetStoreSignals *store)
 {
     const bool laidOut = SheetStoreSections::takeLaidOut();
     const bool whole = laidOut || m_mixed || m_order <= 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sheet/model/sheetitem.h"
-#include "sheet/store/sheetstore.h"
+#include "sheet/store/core/sheetstoretypes.h"
 
 #include <functional>
 
@@ -12,7 +12,7 @@ struct SheetReadScope
     qint64 afterOrder = 0; // an item's order key (its id before 部位)
     int itemLimit = -1;    // -1: no limit
     bool exactTimes = false;
-    SheetStore::RowDetail detail = SheetStore::RowDetail::Full;
+    SheetRowDetail detail = SheetRowDetail::Full;
 };
 using SheetItemVisit = std::function<void(const SheetItem &)>;
 using SheetResultVisit = std::function<void(const SheetResult &)>;

@@ -1,11 +1,11 @@
 // The connection to the store's SQLite database (a file, a read-only copy of
 // one, or memory), and the store's state once it is open.
 
-#include "sheet/store/sheetstoreconnection.h"
+#include "sheet/store/sqlite/sheetstoreconnection.h"
 
-#include "sheet/store/sheetstoreprojects.h"
-#include "sheet/store/sheetstorereader.h"
-#include "sheet/store/sheetstoresql.h"
+#include "sheet/store/core/sheetstoreprojects.h"
+#include "sheet/store/core/sheetstorereader.h"
+#include "sheet/store/core/sheetstoresql.h"
 #include "sheet/store/sqlite/sheetstoreschema.h"
 
 #include <QDateTime>
@@ -24,18 +24,18 @@ void SheetStoreConnection::settle(Outcome outcome, State ready)
         m_context.state = ready;
         m_context.current = m_context.projects->keptCurrentProject();
         // A carried-over file may hold deleted projects only.
-        if (m_context.current == 0 && ready == SheetStore::State::OnDisk)
+        if (m_context.current == 0 && ready == SheetStoreState::OnDisk)
             m_context.projects->keepCurrentProjectLive();
         m_context.reader->changedElsewhere();
         return;
     case Outcome::Newer:
         m_context.closeConnection();
-        openMemory(SheetStore::Notice::NewerVersion);
+        openMemory(SheetStoreNotice::NewerVersion);
         return;
     case Outcome::Damaged:
     case Outcome::Failed:
         m_context.closeConnection();
-        openMemory(SheetStore::Notice::Unavailable);
+        openMemory(SheetStoreNotice::Unavailable);
         return;
     }
 }
@@ -62,22 +62,22 @@ SheetStoreConnection::Outcome SheetStoreConnection::openReading(QSqlDatabase &db
         if (QFileInfo(path + QStringLiteral("-wal")).size() > 0) {
             // Read as it lies, the file would lack the log's commits: a
             // part of the store shown as the whole of it.
-            if (m_context.readCopyOf != path) {
-                m_context.readCopy = std::make_shared<QTemporaryDir>();
+            if (m_context.readCopy.of != path) {
+                m_context.readCopy.folder = std::make_shared<QTemporaryDir>();
                 QString copy;
                 QString error;
-                if (!SheetSql::copyWithLog(path, *m_context.readCopy, &copy, &error)) {
-                    m_context.readCopy.reset();
-                    m_context.readCopyOf.clear();
+                if (!SheetSql::copyWithLog(path, *m_context.readCopy.folder, &copy, &error)) {
+                    m_context.readCopy = {};
+                    m_context.readCopy.of.clear();
                     m_context.error =
                         QStringLiteral("its log %1-wal can only be read from a copy, and "
                                        "none could be made (%2)")
                             .arg(path, error);
                     return Outcome::Failed;
                 }
-                m_context.readCopyOf = path;
+                m_context.readCopy.of = path;
             }
-            if (openWithLog(m_context.readCopy->filePath(QFileInfo(path).fileName())))
+            if (openWithLog(m_context.readCopy.folder->filePath(QFileInfo(path).fileName())))
                 return Outcome::Ready;
             m_context.error = db.lastError().text();
             return SheetSql::isDamage(db.lastError()) ? Outcome::Damaged : Outcome::Failed;
@@ -99,7 +99,7 @@ SheetStoreConnection::Outcome SheetStoreConnection::openConnection(const QString
     if (readOnly) {
         const Outcome outcome = openReading(db, path);
         if (outcome == Outcome::Ready)
-            m_context.schemaVersion = m_context.schema->readVersion(db, nullptr);
+            m_context.schemaVersion = SheetStoreSchema(m_context).readVersion(db, nullptr);
         return outcome;
     }
     db.setConnectOptions(QString::fromLatin1(SheetSql::ConnectOptions));
@@ -114,7 +114,7 @@ SheetStoreConnection::Outcome SheetStoreConnection::openConnection(const QString
     query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     query.exec(QStringLiteral("PRAGMA cache_size=-16384"));
-    return m_context.schema->prepareSchema(db);
+    return SheetStoreSchema(m_context).prepareSchema(db);
 }
 
 void SheetStoreConnection::openMemory(Notice why)
@@ -122,7 +122,7 @@ void SheetStoreConnection::openMemory(Notice why)
     const QString error = m_context.error;
     openConnection(QStringLiteral(":memory:"), false);
     m_context.error = error;
-    m_context.state = SheetStore::State::MemoryOnly;
+    m_context.state = SheetStoreState::MemoryOnly;
     m_context.current = m_context.projects->keptCurrentProject();
     m_context.report(why, m_context.path);
 }

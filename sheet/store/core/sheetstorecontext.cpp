@@ -1,7 +1,7 @@
-#include "sheet/store/sheetstorecontext.h"
+#include "sheet/store/core/sheetstorecontext.h"
 
-#include "sheet/store/sheetbackend.h"
-#include "sheet/store/sheetstoresql.h"
+#include "sheet/store/core/sheetbackend.h"
+#include "sheet/store/core/sheetstoresql.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -20,8 +20,8 @@ QString newConnectionName()
 
 } // namespace
 
-SheetStoreContext::SheetStoreContext(SheetStore *owner, const QString &file)
-    : store(owner), path(file), connection(newConnectionName())
+SheetStoreContext::SheetStoreContext(SheetStoreSignals *events, const QString &file)
+    : events(events), path(file), connection(newConnectionName())
 {
 }
 
@@ -29,7 +29,7 @@ SheetStoreContext::~SheetStoreContext() = default;
 
 void SheetStoreContext::open()
 {
-    if (state == SheetStore::State::Closed)
+    if (state == SheetStoreState::Closed)
         backend->open();
 }
 
@@ -106,16 +106,6 @@ bool SheetStoreContext::dropIfLost()
     return backend && backend->dropIfLost();
 }
 
-void SheetStoreContext::noteReadFailure(const QString &why, bool damaged)
-{
-    if (readFailure.isEmpty()) {
-        readFailure = why;
-        readDamaged = damaged;
-    }
-    lastReadFailure = why;
-    ++readFailures;
-}
-
 void SheetStoreContext::closeConnection()
 {
     readsStale = true;
@@ -129,16 +119,16 @@ void SheetStoreContext::closeConnection()
     QSqlDatabase::removeDatabase(connection);
 }
 
-void SheetStoreContext::report(SheetStore::Notice kind, const QString &file)
+void SheetStoreContext::report(SheetStoreNotice kind, const QString &file)
 {
     const int bit = 1 << static_cast<int>(kind);
     if (reported & bit)
         return;
     reported |= bit;
-    Q_EMIT store->notice(kind, file);
+    Q_EMIT events->notice(kind, file);
 }
 
-void SheetStoreContext::forgetReport(SheetStore::Notice kind)
+void SheetStoreContext::forgetReport(SheetStoreNotice kind)
 {
     reported &= ~(1 << static_cast<int>(kind));
 }

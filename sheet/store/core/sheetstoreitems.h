@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sheet/store/server/sheetserveritems.h"
-#include "sheet/store/sheetstorecontext.h"
+#include "sheet/store/core/sheetitemversions.h"
+#include "sheet/store/core/sheetstorecontext.h"
 
 class QSqlQuery;
 class SheetChangedFrom;
@@ -63,5 +63,5 @@ private:
                     qint64 beforeItemId, SheetChangedFrom *from);
 
     SheetStoreContext &m_context;
-    SheetServerItems m_server{m_context};
+    SheetItemVersions m_server{m_context};
 };
