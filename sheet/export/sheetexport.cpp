@@ -117,20 +117,63 @@ QByteArray csvLine(const QStringList &fields, bool lastIsNumber)
     return (textLine(fields, Separator::Comma, lastIsNumber) + QStringLiteral("\r\n")).toUtf8();
 }
 
+// Whether a character may stand in a text that readsAsValue() takes for a
+// value; the first that may not settles that it is none.
+bool mayReadAsValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if ((u >= '0' && u <= '9') || (u >= 0xFF10 && u <= 0xFF19) || u == '(' || u == ')' ||
+        u == 0xFF08 || u == 0xFF09 || c.isSpace())
+        return true;
+    static const QString signs = QStringLiteral(".,:/%$¥€£eE+-年月日时分秒点号．，：／％－＋");
+    return signs.contains(c);
+}
+
+// A CSV field that needs no cleaning, guard or quotes, as nearly every cell
+// of a large export is, found in one scan. False sends a text the long way,
+// which decides exactly; this only ever says true of a text the long way
+// would leave as it is.
+bool plainCsvField(const QString &text)
+{
+    if (text.isEmpty())
+        return true;
+    if (startsLikeFormula(text))
+        return false;
+    bool maybeValue = true;
+    int shown = 0; // characters other than blanks: "true" and "false" read as values
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == '"' || u == ',' || u == ';' || c.isSurrogate() || u == 0xFFFE ||
+            u == 0xFFFF)
+            return false;
+        if (maybeValue && !mayReadAsValue(c))
+            maybeValue = false;
+        if (!c.isSpace())
+            ++shown;
+    }
+    return !maybeValue && shown != 4 && shown != 5;
+}
+
+void appendCsvField(QString &text, const QString &value)
+{
+    text += plainCsvField(value) ? value : SheetExport::csvField(value);
+    text += QLatin1Char(',');
+}
+
 // The row's CSV line appended to text: the fields of rowFields(), the last
 // a number, without a list or a line of their own, as a large export writes
 // hundreds of thousands of them.
 void appendCsvLine(QString &text, const SheetRow &row)
 {
-    const auto field = [&text](const QString &value) {
-        text += quotedIfNeeded(SheetExport::guarded(value), Separator::Comma);
-        text += QLatin1Char(',');
-    };
-    field(row.number());
-    field(SheetText::cleaned(row.project()));
-    field(SheetText::cleaned(row.remark));
-    field(SheetText::cleaned(row.spreadsheetFormula));
-    field(SheetText::cleaned(row.unit));
+    // The 序号 "12(3)" never needs a guard, quotes or cleaning.
+    text += QString::number(row.itemNumber);
+    text += QLatin1Char('(');
+    text += QString::number(row.resultNumber);
+    text += QLatin1String("),");
+    appendCsvField(text, row.project());
+    appendCsvField(text, row.remark);
+    appendCsvField(text, row.spreadsheetFormula);
+    appendCsvField(text, row.unit);
     text += row.quantity;
     text += QLatin1String("\r\n");
 }
@@ -231,6 +274,11 @@ std::optional<SheetExport::Format> SheetExport::formatForPath(const QString &pat
     if (suffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
         return Format::Pdf;
     return std::nullopt;
+}
+
+QString SheetExport::csvField(const QString &text)
+{
+    return quotedIfNeeded(guarded(SheetText::cleaned(text)), Separator::Comma);
 }
 
 QString SheetExport::guarded(const QString &userText)

@@ -37,6 +37,8 @@ public:
     // A user's text as a spreadsheet keeps it as text: one leading apostrophe
     // before a text that a spreadsheet would take for a formula.
     static QString guarded(const QString &userText);
+    // A text column's CSV field: cleaned, guarded and quoted where needed.
+    static QString csvField(const QString &text);
 
     // Writes a temporary file beside the target and renames it into place, so
     // the target is either the old file or the complete new one.

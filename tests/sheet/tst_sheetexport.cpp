@@ -5,6 +5,7 @@
 #include "sheetfixtures.h"
 
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void guarded();
     void csvBytes_data();
     void csvBytes();
+    void csvFieldsAsTheLongWay();
     void tabSeparatedText();
     void clipboardCarriesOnlyWhatItCanHold_data();
     void clipboardCarriesOnlyWhatItCanHold();
@@ -107,6 +109,9 @@ void TestSheetExport::csvBytes_data()
         << "=HYPERLINK(\"http://example.org\",\"点击\")"
         << QByteArray("\"'=HYPERLINK(\"\"http://example.org\"\",\"\"点击\"\")\"");
     QTest::newRow("leading zeros") << "0012" << QByteArray("'0012");
+    QTest::newRow("true between wide blanks")
+        << u8"\u3000\u3000true\u3000" << QByteArray(u8"'\u3000\u3000true\u3000");
+    QTest::newRow("a word beside true") << "TRUE 值" << QByteArray("TRUE 值");
     // An older 计算书 may hold what no file carries: shown as U+FFFD.
     QTest::newRow("vertical tab") << "a\vb"
                                   << QByteArray("a\xEF\xBF\xBD"
@@ -129,6 +134,34 @@ void TestSheetExport::csvBytes()
                                 "1(2),矩形桩 桩体积," +
                                 field + ",2*0.5*0.6*(10+0.5),m³,6.30\r\n";
     QCOMPARE(SheetExport::csv(rows), expected);
+}
+
+// A large export writes most fields without cleaning, guard or quotes after
+// one scan: random texts of the characters that matter to any of the three
+// must come out exactly as the long way writes them.
+void TestSheetExport::csvFieldsAsTheLongWay()
+{
+    const QVector<QChar> alphabet{
+        '0',           '9',           QChar(0xFF11), '(',  ')',  QChar(0xFF08), QChar(0xFF09),
+        ' ',           QChar(0x3000), 't',           'r',  'u',  'e',           'f',
+        'a',           'l',           's',           'E',  '.',  ',',           ';',
+        '"',           '=',           '+',           '-',  '@',  '\'',          '%',
+        QChar(0x5E74), QChar(0x53F7), QChar(0x7BA1), '\t', '\n', QChar(1),      QChar(0xFFFE),
+        QChar(0xD800), QChar(0xDC00)};
+    QRandomGenerator random(34);
+    const QByteArray head = "1(2),矩形桩 桩体积,";
+    const QByteArray tail = ",2*0.5*0.6*(10+0.5),m³,6.30\r\n";
+    for (int n = 0; n < 20000; ++n) {
+        QString text;
+        for (int length = int(random.bounded(9)); length > 0; --length)
+            text += alphabet.at(int(random.bounded(alphabet.size())));
+        const QByteArray csv = SheetExport::csv(
+            {exportRow(1, 2, "矩形桩 桩体积", text, "2*0.5*0.6*(10+0.5)", "m³", 6.3)});
+        const QByteArray line = csv.mid(csv.indexOf("\r\n") + 2);
+        QVERIFY2(line.startsWith(head) && line.endsWith(tail), line.constData());
+        const QByteArray field = line.mid(head.size(), line.size() - head.size() - tail.size());
+        QCOMPARE(QString::fromUtf8(field), SheetExport::csvField(text));
+    }
 }
 
 void TestSheetExport::tabSeparatedText()
