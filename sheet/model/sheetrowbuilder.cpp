@@ -48,7 +48,7 @@ void SheetRowBuilder::addResult(const SheetResult &result)
     row.resultNumber = ++m_item.resultNumber;
     row.unit = shared(result.unit);
     // Few captions, many rows: each is cleaned once.
-    const QString key = result.caption + QChar(0x1f) + result.unit;
+    const QPair<QString, QString> key(result.caption, result.unit);
     auto plain = m_captions.find(key);
     if (plain == m_captions.end())
         plain = m_captions.insert(key, SheetRow::plainCaption(result.caption, result.unit));

@@ -37,6 +37,6 @@ private:
     QString m_kindId;
     bool m_numbered = false;
     int m_nextItemNumber;
-    QHash<QString, QString> m_captions;
+    QHash<QPair<QString, QString>, QString> m_captions; // caption and unit: plain
     QSet<QString> m_texts;
 };

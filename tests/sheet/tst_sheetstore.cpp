@@ -59,6 +59,7 @@ class TestSheetStore : public StoreTestCase
 private Q_SLOTS:
     void opensOnlyWhenAsked();
     void keepsEverything();
+    void manyTitlesReadBack();
     void dedupe_data();
     void dedupe();
     void deletesAndRestores_data();
@@ -133,6 +134,36 @@ void TestSheetStore::keepsEverything()
         QCOMPARE(kept.substituted, line.substituted);
         QCOMPARE(kept.spreadsheet, line.spreadsheet);
         QCOMPARE(kept.remark, QString());
+    }
+}
+
+// Titles, captions and units repeat over many rows, and a read decodes each
+// once: more of them than it holds at a time, of one length, must each come
+// back as written.
+void TestSheetStore::manyTitlesReadBack()
+{
+    SheetStore store(databasePath());
+    QVector<Calculation> kept;
+    for (int n = 0; n < 90; ++n) {
+        Calculation calculation = pipeCalculation(QString::number(100 + n));
+        calculation.kindTitle = QStringLiteral("管道%1").arg(n % 47, 2, 10, QLatin1Char('0'));
+        for (size_t at = 0; at < calculation.results.size(); ++at) {
+            ResultLine &line = calculation.results[at];
+            line.caption =
+                QStringLiteral("面积%1").arg((n * 3 + int(at)) % 53, 2, 10, QLatin1Char('0'));
+            line.unit = QStringLiteral("u%1").arg((n + int(at)) % 41, 2, 10, QLatin1Char('0'));
+        }
+        QVERIFY(store.append(calculation));
+        kept << calculation;
+    }
+    const QVector<SheetRow> rows = store.rows();
+    QCOMPARE(rows.size(), kept.size() * 3);
+    for (int at = 0; at < rows.size(); ++at) {
+        const Calculation &calculation = kept.at(at / 3);
+        const ResultLine &line = calculation.results.at(size_t(at % 3));
+        QCOMPARE(rows.at(at).kindTitle, calculation.kindTitle);
+        QCOMPARE(rows.at(at).unit, line.unit);
+        QCOMPARE(rows.at(at).caption, SheetRow::plainCaption(line.caption, line.unit));
     }
 }
 

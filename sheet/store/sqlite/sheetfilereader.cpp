@@ -103,8 +103,8 @@ void SheetFileReader::read(const SheetStoreReader::ReadScope &scope,
             if (itemsLeft-- == 0)
                 return;
             head.id = currentItem;
-            head.kindId = items.text(2);
-            head.kindTitle = items.text(3);
+            head.kindId = items.repeatedText(2);
+            head.kindTitle = items.repeatedText(3);
             head.projectId = items.integer(6);
             head.sectionId = items.integer(7);
             head.order = items.integer(8);
@@ -122,8 +122,8 @@ void SheetFileReader::read(const SheetStoreReader::ReadScope &scope,
             continue;
         shown.id = results.integer(1);
         shown.position = int(results.integer(2));
-        shown.caption = results.text(3);
-        shown.unit = results.text(4);
+        shown.caption = results.repeatedText(3);
+        shown.unit = results.repeatedText(4);
         shown.value = results.real(5);
         shown.text = results.text(6);
         if (full)

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 sqlite3 *SheetSqliteCursor::handleOf(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
@@ -63,6 +65,26 @@ QString SheetSqliteCursor::text(int column) const
 {
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
     return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(m_stmt, column)) : QString();
+}
+
+QString SheetSqliteCursor::repeatedText(int column) const
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    if (!bytes)
+        return QString();
+    const int size = sqlite3_column_bytes(m_stmt, column);
+    if (int(m_recent.size()) <= column)
+        m_recent.resize(size_t(column) + 1);
+    std::vector<Recent> &recent = m_recent[size_t(column)];
+    for (const Recent &known : recent) {
+        if (known.bytes.size() == size &&
+            std::memcmp(known.bytes.constData(), bytes, size_t(size)) == 0)
+            return known.text;
+    }
+    if (recent.size() == RecentPerColumn)
+        recent.erase(recent.begin());
+    recent.push_back({QByteArray(bytes, size), QString::fromUtf8(bytes, size)});
+    return recent.back().text;
 }
 
 QByteArray SheetSqliteCursor::rawText(int column) const

@@ -2,6 +2,11 @@
 
 #include "sheet/store/core/sheetrowcursor.h"
 
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
 class QSqlDatabase;
 struct sqlite3;
 struct sqlite3_stmt;
@@ -27,8 +32,19 @@ public:
     double real(int column) const override;
     QString text(int column) const override;
     QByteArray rawText(int column) const override;
+    // The same as text(), for a column whose few values repeat over many
+    // rows (a title, a caption, a unit): each is decoded once and shared.
+    QString repeatedText(int column) const;
 
 private:
+    struct Recent
+    {
+        QByteArray bytes;
+        QString text;
+    };
+    static constexpr int RecentPerColumn = 32;
+
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    mutable std::vector<std::vector<Recent>> m_recent; // per column, newest last
 };
