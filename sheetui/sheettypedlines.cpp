@@ -30,21 +30,27 @@ SheetTypedLines::SheetTypedLines(SheetStore *store, SheetTableModel *model, Shee
 {
 }
 
-QStringList SheetTypedLines::names() const
+QStringList SheetTypedLines::names(QHash<QString, QString> *units) const
 {
     QStringList names;
     for (const SheetRow &row : m_model->rows()) {
-        if (!row.isHeader())
-            names << row.project();
+        if (row.isHeader())
+            continue;
+        const QString name = row.project();
+        if (units->contains(name))
+            continue;
+        units->insert(name, row.unit);
+        names << name;
     }
-    names.removeDuplicates();
     return names;
 }
 
 void SheetTypedLines::addLine()
 {
     TypedLineDialog dialog(m_window);
-    dialog.setNames(names());
+    QHash<QString, QString> units;
+    const QStringList offered = names(&units);
+    dialog.setNames(offered, units);
     if (!s_run(&dialog))
         return;
     const Calculation calculation = dialog.calculation();
@@ -89,7 +95,9 @@ bool SheetTypedLines::edit(qint64 itemId)
         return false;
     const SheetTypedLine::Texts texts = SheetTypedLine::texts(item);
     TypedLineDialog dialog(m_window);
-    dialog.setNames(names());
+    QHash<QString, QString> units;
+    const QStringList offered = names(&units);
+    dialog.setNames(offered, units);
     dialog.setLine(texts.name, texts.unit, texts.formula);
     if (!s_run(&dialog))
         return true;

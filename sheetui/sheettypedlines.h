@@ -36,7 +36,8 @@ public Q_SLOTS:
     void addLine();
 
 private:
-    QStringList names() const;
+    // The names kept so far, in order, and the unit each was first kept with.
+    QStringList names(QHash<QString, QString> *units) const;
     QString lineNow(qint64 itemId) const;
 
     SheetStore *m_store;

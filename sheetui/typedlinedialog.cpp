@@ -114,7 +114,7 @@ TypedLineDialog::TypedLineDialog(QWidget *parent)
     refresh();
 }
 
-void TypedLineDialog::setNames(const QStringList &names)
+void TypedLineDialog::setNames(const QStringList &names, const QHash<QString, QString> &units)
 {
     QStringList offered;
     for (const QString &name : names) {
@@ -127,6 +127,12 @@ void TypedLineDialog::setNames(const QStringList &names)
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     // "垫层" finds "C30 混凝土垫层": a name is recalled by any piece of it.
     completer->setFilterMode(Qt::MatchContains);
+    connect(completer, QOverload<const QString &>::of(&QCompleter::activated), this,
+            [this, units](const QString &name) {
+                const auto unit = units.constFind(name);
+                if (unit != units.constEnd())
+                    m_unit->setCurrentText(*unit);
+            });
     QCompleter *old = m_name->completer();
     m_name->setCompleter(completer);
     delete old;

@@ -21,8 +21,9 @@ class TypedLineDialog : public QDialog
 public:
     explicit TypedLineDialog(QWidget *parent);
 
-    // The project's names so far, offered as the 项目 is typed.
-    void setNames(const QStringList &names);
+    // The project's names so far, offered as the 项目 is typed; a name
+    // picked there brings its unit (units: by name) along.
+    void setNames(const QStringList &names, const QHash<QString, QString> &units = {});
     // A kept line to change: the title says so and the fields hold its texts.
     void setLine(const QString &name, const QString &unit, const QString &formula);
     // What SheetTypedLine makes of the fields; without results while they are wrong.

@@ -1,5 +1,7 @@
 #include "sheet/model/sheetrowbuilder.h"
 
+#include "sheet/model/sheetunit.h"
+
 #include "quantityformat.h"
 #include "sheet/model/sheetsummary.h"
 
@@ -46,7 +48,10 @@ void SheetRowBuilder::addResult(const SheetResult &result)
     SheetRow row = m_item;
     row.resultId = result.id;
     row.resultNumber = ++m_item.resultNumber;
-    row.unit = shared(result.unit);
+    auto written = m_units.constFind(result.unit);
+    if (written == m_units.constEnd())
+        written = m_units.insert(result.unit, shared(SheetUnit::written(result.unit)));
+    row.unit = *written;
     // Few captions, many rows: each is cleaned once.
     const QPair<QString, QString> key(result.caption, result.unit);
     auto plain = m_captions.find(key);

@@ -39,4 +39,5 @@ private:
     int m_nextItemNumber;
     QHash<QPair<QString, QString>, QString> m_captions; // caption and unit: plain
     QSet<QString> m_texts;
+    QHash<QString, QString> m_units; // as kept: as a bill writes it
 };

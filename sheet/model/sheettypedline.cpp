@@ -1,5 +1,7 @@
 #include "sheet/model/sheettypedline.h"
 
+#include "sheet/model/sheetunit.h"
+
 #include "quantityformat.h"
 #include "sheet/model/sheetrow.h"
 #include "sheet/model/sheettext.h"
@@ -56,7 +58,7 @@ Calculation SheetTypedLine::calculation(const QString &name, const QString &unit
             *errorPosition = result.errorPosition;
         return Calculation();
     }
-    const QString shownUnit = unit.trimmed();
+    const QString shownUnit = SheetUnit::written(unit);
     const QString formula = formulaText.trimmed();
     Calculation calculation;
     calculation.kindId = QLatin1String(KindId);

@@ -52,6 +52,9 @@ private Q_SLOTS:
     void storedRowAndExport();
     void editedLineReplacesItsRow();
     void deductionAddsUpWithTheCalculatorsRows();
+    void unitsAsABillWritesThem_data();
+    void unitsAsABillWritesThem();
+    void oneUnitWrittenTwoWaysTotalsOnce();
 };
 
 void TestSheetTypedLine::calculation_data()
@@ -479,6 +482,56 @@ void TestSheetTypedLine::deductionAddsUpWithTheCalculatorsRows()
         }
     }
     QVERIFY(found);
+}
+
+void TestSheetTypedLine::unitsAsABillWritesThem_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    const QList<QPair<const char *, const char *>> rows{
+        {"m3", "m³"},     {"M3", "m³"},     {" m3 ", "m³"},
+        {"m^3", "m³"},    {"立方米", "m³"}, {"立方", "m³"},
+        {"M³", "m³"},     {"m2", "m²"},     {"M2", "m²"},
+        {"平方米", "m²"}, {"平方", "m²"},   {"M²", "m²"},
+        {"米", "m"},      {"M", "m"},       {"m", "m"},
+        {"m³", "m³"},     {"个", "个"},     {"t", "t"},
+        {"kg", "kg"},     {"m3/h", "m3/h"}, {"立方米/小时", "立方米/小时"},
+        {"", ""}};
+    for (const auto &[typed, kept] : rows)
+        QTest::addRow("\"%s\"", typed) << QString::fromUtf8(typed) << QString::fromUtf8(kept);
+}
+
+void TestSheetTypedLine::unitsAsABillWritesThem()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    const Calculation calculation = SheetTypedLine::calculation("C30混凝土承台", typed, "1.2*3");
+    QCOMPARE(calculation.results.size(), size_t(1));
+    QCOMPARE(calculation.results.front().unit, kept);
+}
+
+// A 计算书 of an earlier version keeps units as they were typed: "m3" and
+// "m³" of one 项目 are one line of the 汇总, shown as a bill writes it.
+void TestSheetTypedLine::oneUnitWrittenTwoWaysTotalsOnce()
+{
+    SheetStore store(databasePath());
+    store.open();
+    Calculation typedEarlier = SheetTypedLine::calculation("C30混凝土承台", "m³", "41.47");
+    typedEarlier.results.front().unit = QStringLiteral("m3");
+    QVERIFY(store.addItem(typedEarlier, store.currentSection()) > 0);
+    QVERIFY(store.addItem(SheetTypedLine::calculation("C30混凝土承台", "m³", "13.82"),
+                          store.currentSection()) > 0);
+    const QVector<SheetRow> rows = store.rows();
+    QCOMPARE(rows.size(), 2);
+    for (const SheetRow &row : rows)
+        QCOMPARE(row.unit, QStringLiteral("m³"));
+    for (const QVector<SheetTotal> &totals :
+         {store.totals(store.currentProject()), sheetTotals(rows)}) {
+        QCOMPARE(totals.size(), 1);
+        QCOMPARE(totals.front().unit, QStringLiteral("m³"));
+        QCOMPARE(totals.front().total, 41.47 + 13.82);
+        QCOMPARE(totals.front().rowCount, 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSheetTypedLine)

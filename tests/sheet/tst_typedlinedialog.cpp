@@ -6,6 +6,7 @@
 #include "sheet/model/sheettypedline.h"
 #include "typedlinedialog.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLabel>
@@ -86,6 +87,7 @@ private Q_SLOTS:
     void controlCharactersTakenOut();
     void namesAreOffered_data();
     void namesAreOffered();
+    void pickedNameBringsItsUnit();
 };
 
 void TestTypedLineDialog::startsEmpty()
@@ -376,6 +378,26 @@ void TestTypedLineDialog::namesAreOffered()
          more = completer->setCurrentRow(completer->currentRow() + 1))
         all << completer->currentCompletion();
     QVERIFY2(!all.contains(QString()) && all.removeDuplicates() == 0, qPrintable(all.join('|')));
+}
+
+// A name picked from those offered comes with the unit it was kept in.
+void TestTypedLineDialog::pickedNameBringsItsUnit()
+{
+    TypedLineDialog dialog(nullptr);
+    const Fields fields = fieldsOf(dialog);
+    QVERIFY(complete(fields));
+    dialog.setNames({QStringLiteral("C30 混凝土垫层"), QStringLiteral("砖墙")},
+                    {{QStringLiteral("C30 混凝土垫层"), QStringLiteral("m³")},
+                     {QStringLiteral("砖墙"), QStringLiteral("m²")}});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    enterText(fields.name, QStringLiteral("垫层"), Entry::Keys);
+    QWidget *popup = fields.name->completer()->popup();
+    QTRY_VERIFY(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCOMPARE(fields.name->text(), QStringLiteral("C30 混凝土垫层"));
+    QCOMPARE(fields.unit->currentText(), QStringLiteral("m³"));
 }
 
 QTEST_MAIN(TestTypedLineDialog)
