@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QTableView>
 
 SheetDetailTable::SheetDetailTable(SheetTableModel *model, QWidget *window)
@@ -96,6 +97,7 @@ void SheetDetailTable::sizeColumns()
     size(SheetRow::Number, "000-0");
     size(SheetRow::Project, "管道刷油绝热 绝热层外表面积");
     size(SheetRow::Remark, "部位/备注部位");
+    m_remarkWidth = columns->sectionSize(SheetRow::Remark);
     size(SheetRow::Unit, "单位");
     sizeQuantityColumn();
 }
@@ -115,10 +117,23 @@ void SheetDetailTable::sizeQuantityColumn()
         columns->resizeSection(SheetRow::Quantity, width);
 }
 
+// Of the width the window gains, 部位/备注 takes a third and 计算式 the rest;
+// it gives back as much when the window narrows, never below its first width.
+void SheetDetailTable::shareWidth(int gained)
+{
+    QHeaderView *columns = m_table->horizontalHeader();
+    const int width = columns->sectionSize(SheetRow::Remark) + gained / 3;
+    columns->resizeSection(SheetRow::Remark, qMax(width, m_remarkWidth));
+}
+
 bool SheetDetailTable::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize) {
         placeHint();
+        const auto *resize = static_cast<const QResizeEvent *>(event);
+        if (resize->oldSize().width() > 0)
+            shareWidth(resize->size().width() - resize->oldSize().width());
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -33,6 +33,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void shareWidth(int gained);
 
 private:
     void buildView(QWidget *window);
@@ -45,4 +46,5 @@ private:
     QLabel *m_hint = nullptr;
     RemarkDelegate *m_remarks = nullptr;
     bool m_refreshWanted = false;
+    int m_remarkWidth = 0; // as first sized: 部位/备注 never narrower
 };

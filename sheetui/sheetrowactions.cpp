@@ -4,6 +4,7 @@
 #include "sheet/store/sheetstore.h"
 #include "sheetdialogs.h"
 #include "sheethistory.h"
+#include "sheetselectionsum.h"
 #include "sheettablemodel.h"
 
 #include <QClipboard>
@@ -30,6 +31,14 @@ QModelIndexList SheetRowActions::shownSelectedRows() const
             shown << index;
     }
     return shown;
+}
+
+QString SheetRowActions::selectionSum() const
+{
+    QVector<const SheetRow *> rows;
+    for (const QModelIndex &index : shownSelectedRows())
+        rows << &m_model->rows().at(index.row());
+    return SheetSelectionSum::describe(rows);
 }
 
 QVector<qint64> SheetRowActions::selectedResults() const

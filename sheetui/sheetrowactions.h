@@ -27,6 +27,8 @@ public:
 
     // The items of the selected rows, in table order, each once.
     QVector<qint64> selectedItems() const;
+    // The count and sum of the selected rows the table shows.
+    QString selectionSum() const;
     // A deletion made elsewhere in the window (a project) joins the history.
     void keepDeletion(const QString &name, const QVector<qint64> &ids, qint64 batch,
                       const QVector<qint64> &items);

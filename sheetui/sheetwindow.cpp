@@ -115,6 +115,11 @@ QLayout *SheetWindow::buildButtons()
     m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setMinimumWidth(0);
     SheetLook::greyText(m_status);
+    // Beside the messages, not in their place: as a spreadsheet's status bar
+    // sums the cells selected.
+    m_selectionSum = new QLabel(this);
+    m_selectionSum->setObjectName(QStringLiteral("selectionSumLabel"));
+    SheetLook::greyText(m_selectionSum);
     auto addButton = [this](const QString &text, const char *name, const QString &tip,
                             void (SheetWindow::*slot)()) {
         auto *button = new QPushButton(text, this);
@@ -160,6 +165,7 @@ QLayout *SheetWindow::buildButtons()
     row->addWidget(m_autoRecord);
     row->addWidget(m_recordButton);
     row->addWidget(m_status, 1);
+    row->addWidget(m_selectionSum);
     for (QPushButton *button : {m_addLineButton, m_copyButton, m_exportButton, m_printButton,
                                 m_deleteButton, m_clearButton})
         row->addWidget(button);
@@ -197,6 +203,11 @@ void SheetWindow::connectSignals()
     connect(m_model, &QAbstractItemModel::modelReset, this, &SheetWindow::updateState);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SheetWindow::updateState);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &SheetWindow::showSelectionSum);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &SheetWindow::showSelectionSum);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &SheetWindow::showSelectionSum);
+    connect(m_filter, &SheetFilter::filtered, this, &SheetWindow::showSelectionSum);
     connect(m_model, &QAbstractItemModel::modelReset, this, &SheetWindow::showReadFailure);
     connect(m_model, &SheetTableModel::readFailed, this, &SheetWindow::showReadFailure);
     // The other tab shows the rows as the file has them now, like the focus.
@@ -310,6 +321,11 @@ void SheetWindow::updateState()
     m_autoRecord->setEnabled(writable);
     m_menu->updateState(selected, writable);
     m_signatures->setEnabled(writable);
+}
+
+void SheetWindow::showSelectionSum()
+{
+    m_selectionSum->setText(m_rows->selectionSum());
 }
 
 bool SheetWindow::detailInView() const

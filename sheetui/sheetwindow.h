@@ -92,6 +92,7 @@ private:
     void restoreSize();
     void saveSize();
     void updateState();
+    void showSelectionSum();
     void showReadFailure();
     bool detailInView() const;
     void say(const QString &text);
@@ -120,6 +121,7 @@ private:
     SheetOutput *m_output = nullptr;
     SheetRowActions *m_rows = nullptr;
     QLabel *m_status = nullptr;
+    QLabel *m_selectionSum = nullptr;
     QLabel *m_readNotice = nullptr;
     QPushButton *m_copyButton = nullptr;
     QPushButton *m_exportButton = nullptr;

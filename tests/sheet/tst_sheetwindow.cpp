@@ -67,6 +67,9 @@ private Q_SLOTS:
     void clearAsksFirst();
     void copiesSelectedRowsForASpreadsheet_data();
     void copiesSelectedRowsForASpreadsheet();
+    void selectionIsCountedAndSummed_data();
+    void selectionIsCountedAndSummed();
+    void remarkColumnTakesItsShare();
     void exportsThroughTheDialog_data();
     void exportsThroughTheDialog();
     void failedExportIsExplained();
@@ -501,6 +504,62 @@ void TestSheetWindow::copiesSelectedRowsForASpreadsheet()
     QApplication::clipboard()->clear();
     button(m_window.data(), QStringLiteral("sheetCopyButton"))->click();
     QCOMPARE(QApplication::clipboard()->text(), SheetExport::tabSeparated(rows));
+}
+
+void TestSheetWindow::selectionIsCountedAndSummed_data()
+{
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nothing") << QList<int>{} << ""
+                             << "";
+    QTest::newRow("one row") << QList<int>{4} << ""
+                             << "选中 1 行 合计 6.30 m³";
+    // 4.3931 + 6.3 + 6.3, added before it is rounded.
+    QTest::newRow("one unit") << QList<int>{2, 4, 6} << ""
+                              << "选中 3 行 合计 16.99 m³";
+    QTest::newRow("units in the order they come") << QList<int>{0, 3, 4} << ""
+                                                  << "选中 3 行 合计 68.80 m²，21.00 m，6.30 m³";
+    QTest::newRow("rows the filter hides are not counted")
+        << QList<int>{0, 1, 2, 3, 4, 5, 6} << "桩体积"
+        << "选中 1 行 合计 6.30 m³";
+}
+
+// As a spreadsheet's status bar sums the cells selected.
+void TestSheetWindow::selectionIsCountedAndSummed()
+{
+    QFETCH(QList<int>, selected);
+    QFETCH(QString, filter);
+    QFETCH(QString, shown);
+    fill();
+    auto *sum = m_window->findChild<QLabel *>(QStringLiteral("selectionSumLabel"));
+    QVERIFY(sum);
+    if (!filter.isEmpty()) {
+        auto *field = m_window->findChild<QLineEdit *>(QStringLiteral("sheetFilter"));
+        QVERIFY(field);
+        field->setText(filter);
+        QTRY_VERIFY(m_window->table()->isRowHidden(0));
+    }
+    selectRows(m_window->table(), selected);
+    QCOMPARE(sum->text(), shown);
+    m_window->table()->clearSelection();
+    QCOMPARE(sum->text(), QString());
+}
+
+// Growing the window widens 部位/备注 too, not 计算式 alone; narrowing it
+// gives the width back.
+void TestSheetWindow::remarkColumnTakesItsShare()
+{
+    fill();
+    QHeaderView *columns = m_window->table()->horizontalHeader();
+    const int remark = columns->sectionSize(SheetRow::Remark);
+    const int formula = columns->sectionSize(SheetRow::Formula);
+    const QSize size = m_window->size();
+    m_window->resize(size.width() + 300, size.height());
+    QTRY_VERIFY(columns->sectionSize(SheetRow::Formula) > formula);
+    QVERIFY(qAbs(columns->sectionSize(SheetRow::Remark) - (remark + 100)) <= 2);
+    m_window->resize(size);
+    QTRY_COMPARE(columns->sectionSize(SheetRow::Remark), remark);
 }
 
 void TestSheetWindow::exportsThroughTheDialog_data()
