@@ -1,7 +1,5 @@
 #include "sheet/model/sheetsummary.h"
 
-#include "sheet/model/sheetunit.h"
-
 #include "kinddescription.h"
 #include "quantityformat.h"
 
@@ -43,9 +41,8 @@ bool SheetTotalling::isTotalled(const QString &kindId, const QString &caption)
            !untotalled().contains(kindId + QChar(0x1f) + caption);
 }
 
-int SheetTotalsAdder::line(const QString &project, const QString &keptUnit, qint64 sectionId)
+int SheetTotalsAdder::line(const QString &project, const QString &unit, qint64 sectionId)
 {
-    const QString unit = SheetUnit::written(keptUnit);
     QString key = project + QChar(0x1f) + unit;
     if (m_bySection)
         key += QChar(0x1f) + QString::number(sectionId);

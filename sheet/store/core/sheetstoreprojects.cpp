@@ -5,6 +5,7 @@
 
 #include "sheet/model/sheetsummary.h"
 #include "sheet/model/sheettext.h"
+#include "sheet/model/sheetunit.h"
 #include "sheet/store/core/sheetbackend.h"
 #include "sheet/store/core/sheetdeletions.h"
 #include "sheet/store/core/sheetstoresql.h"
@@ -357,10 +358,12 @@ QVector<SheetTotal> SheetStoreProjects::totals(qint64 projectId) const
         if (found == lines.end()) {
             const QString unit = query.text(2);
             const QString caption = SheetRow::plainCaption(query.text(1), unit);
-            found = lines.insert(
-                text, SheetTotalling::isTotalled(query.text(4), caption)
-                          ? adder.line(SheetRow::projectText(query.text(0), caption), unit)
-                          : -1);
+            // As the rows show it (SheetRowBuilder), however it was kept.
+            found =
+                lines.insert(text, SheetTotalling::isTotalled(query.text(4), caption)
+                                       ? adder.line(SheetRow::projectText(query.text(0), caption),
+                                                    SheetUnit::written(unit))
+                                       : -1);
         }
         if (*found >= 0)
             adder.add(*found, query.real(3));
