@@ -13,10 +13,11 @@
 namespace {
 
 int dialogChoice(QWidget *parent, const QString &title, const QString &label,
-                 const QStringList &choices)
+                 const QStringList &choices, int current)
 {
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(parent, title, label, choices, 0, false, &ok);
+    const QString chosen =
+        QInputDialog::getItem(parent, title, label, choices, current, false, &ok);
     return ok ? choices.indexOf(chosen) : -1;
 }
 
@@ -122,11 +123,16 @@ void SheetItemMenu::moveToSection()
     if (m_rows->selectedItems().isEmpty())
         return;
     const QVector<SheetSection> sections = m_store->sections(m_store->currentProject());
+    const qint64 own = m_store->item(m_rows->selectedItems().constFirst()).sectionId;
     QStringList names;
-    for (const SheetSection &section : sections)
+    int offered = -1; // the first 部位 the items are not in already
+    for (const SheetSection &section : sections) {
+        if (offered < 0 && section.id != own)
+            offered = names.size();
         names << section.name;
+    }
     const int chosen = s_choose(m_window, QStringLiteral("移动到部位"),
-                                QStringLiteral("把所选各项移到部位："), names);
+                                QStringLiteral("把所选各项移到部位："), names, qMax(offered, 0));
     if (chosen < 0 || chosen >= sections.size())
         return;
     m_rows->moveSelectionTo(sections.at(chosen).id, sections.at(chosen).name);
@@ -146,7 +152,7 @@ void SheetItemMenu::copyToSection()
         }
     }
     const int chosen = s_choose(m_window, QStringLiteral("复制到"),
-                                QStringLiteral("把所选各项复制到（工程 / 部位）："), names);
+                                QStringLiteral("把所选各项复制到（工程 / 部位）："), names, 0);
     if (chosen < 0 || chosen >= targets.size())
         return;
     m_rows->copySelectionTo(targets.at(chosen), names.at(chosen));

@@ -23,10 +23,10 @@ class SheetItemMenu : public QObject
     Q_OBJECT
 
 public:
-    // Test seam: picks one of the choices (-1: cancelled); null restores
-    // the dialog.
+    // Test seam: picks one of the choices (-1: cancelled), offered with the
+    // one at current; null restores the dialog.
     using Choose = std::function<int(QWidget *parent, const QString &title, const QString &label,
-                                     const QStringList &choices)>;
+                                     const QStringList &choices, int current)>;
     static void setChoose(Choose function);
 
     SheetItemMenu(SheetStore *store, SheetTableModel *model, QTableView *table,

@@ -693,11 +693,14 @@ void TestSheetSectionWindow::act(const QString &step, int row, const QString &an
                                                  QItemSelectionModel::NoUpdate);
     }
     QStringList offered;
-    SheetItemMenu::setChoose([answer, &offered](QWidget *, const QString &, const QString &,
-                                                const QStringList &choices) {
-        offered = choices;
-        return choices.indexOf(answer);
-    });
+    QString offeredFirst;
+    SheetItemMenu::setChoose(
+        [answer, &offered, &offeredFirst](QWidget *, const QString &, const QString &,
+                                          const QStringList &choices, int current) {
+            offered = choices;
+            offeredFirst = choices.value(current);
+            return choices.indexOf(answer);
+        });
     SheetProjectBar::setAskName(
         [answer](QWidget *, const QString &, const QString &, const QString &) { return answer; });
     SheetTypedLines::setRun([](TypedLineDialog *dialog) {
@@ -716,8 +719,12 @@ void TestSheetSectionWindow::act(const QString &step, int row, const QString &an
     } else if (step == QLatin1String("down")) {
         key(Qt::Key_Down, Qt::ControlModifier);
     } else if (step == QLatin1String("moveTo")) {
+        const QVector<SheetSection> sections = m_store->sections(m_store->currentProject());
+        const qint64 own = m_window->model()->rows().at(row).sectionId;
         key(Qt::Key_M, Qt::ControlModifier);
         QCOMPARE(offered, (QStringList{"基础", "主体"}));
+        // Offered first: a 部位 the item is not in already.
+        QCOMPARE(offeredFirst, sections.at(sections.constFirst().id == own ? 1 : 0).name);
     } else if (step == QLatin1String("copyTo")) {
         key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(offered, (QStringList{"幸福小区 / 基础", "幸福小区 / 主体", "二期 / 未分部位"}));
