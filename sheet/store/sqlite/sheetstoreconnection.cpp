@@ -62,13 +62,12 @@ SheetStoreConnection::Outcome SheetStoreConnection::openReading(QSqlDatabase &db
         if (QFileInfo(path + QStringLiteral("-wal")).size() > 0) {
             // Read as it lies, the file would lack the log's commits: a
             // part of the store shown as the whole of it.
-            if (m_context.readCopy.of != path) {
+            if (!m_context.readCopy.folder || m_context.readCopy.of != path) {
                 m_context.readCopy.folder = std::make_shared<QTemporaryDir>();
                 QString copy;
                 QString error;
                 if (!SheetSql::copyWithLog(path, *m_context.readCopy.folder, &copy, &error)) {
                     m_context.readCopy = {};
-                    m_context.readCopy.of.clear();
                     m_context.error =
                         QStringLiteral("its log %1-wal can only be read from a copy, and "
                                        "none could be made (%2)")
