@@ -97,9 +97,18 @@ void SheetDetailTable::sizeColumns()
     size(SheetRow::Number, "000-0");
     size(SheetRow::Project, "管道刷油绝热 绝热层外表面积");
     size(SheetRow::Remark, "部位/备注部位");
-    m_remarkWidth = columns->sectionSize(SheetRow::Remark);
     size(SheetRow::Unit, "单位");
     sizeQuantityColumn();
+    // 计算式 has room for a usual formula from this width on; beyond it
+    // 部位/备注 shares what the table gains.
+    m_roomyWidth =
+        metrics.horizontalAdvance(QStringLiteral("3.1415926×(0.219+2.1×0.05+0.0082)×100"));
+    for (int column = 0; column < SheetRow::ColumnCount; ++column) {
+        if (column != SheetRow::Formula)
+            m_roomyWidth += columns->sectionSize(column);
+    }
+    m_remarkShare = 0;
+    shareWidth(m_table->viewport()->width());
 }
 
 // 工程量 as wide as its widest figure (or its caption), so no figure is cut;
@@ -117,22 +126,23 @@ void SheetDetailTable::sizeQuantityColumn()
         columns->resizeSection(SheetRow::Quantity, width);
 }
 
-// Of the width the window gains, 部位/备注 takes a third and 计算式 the rest;
-// it gives back as much when the window narrows, never below its first width.
-void SheetDetailTable::shareWidth(int gained)
+// Of the width the table has beyond a usual formula's room, 部位/备注 takes a
+// third and 计算式 the rest; the same width gives the same share back,
+// whatever the user made of the column meanwhile.
+void SheetDetailTable::shareWidth(int width)
 {
+    const int share = qMax(0, (width - m_roomyWidth) / 3);
     QHeaderView *columns = m_table->horizontalHeader();
-    const int width = columns->sectionSize(SheetRow::Remark) + gained / 3;
-    columns->resizeSection(SheetRow::Remark, qMax(width, m_remarkWidth));
+    columns->resizeSection(SheetRow::Remark,
+                           columns->sectionSize(SheetRow::Remark) - m_remarkShare + share);
+    m_remarkShare = share;
 }
 
 bool SheetDetailTable::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_table->viewport() && event->type() == QEvent::Resize) {
         placeHint();
-        const auto *resize = static_cast<const QResizeEvent *>(event);
-        if (resize->oldSize().width() > 0)
-            shareWidth(resize->size().width() - resize->oldSize().width());
+        shareWidth(static_cast<const QResizeEvent *>(event)->size().width());
     }
     return QObject::eventFilter(watched, event);
 }

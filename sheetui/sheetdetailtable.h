@@ -33,7 +33,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void shareWidth(int gained);
+    void shareWidth(int width);
 
 private:
     void buildView(QWidget *window);
@@ -46,5 +46,6 @@ private:
     QLabel *m_hint = nullptr;
     RemarkDelegate *m_remarks = nullptr;
     bool m_refreshWanted = false;
-    int m_remarkWidth = 0; // as first sized: 部位/备注 never narrower
+    int m_roomyWidth = 0;  // the table's width that gives 计算式 a usual formula's room
+    int m_remarkShare = 0; // the width 部位/备注 was given of what it gained
 };

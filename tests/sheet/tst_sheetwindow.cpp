@@ -552,14 +552,18 @@ void TestSheetWindow::remarkColumnTakesItsShare()
 {
     fill();
     QHeaderView *columns = m_window->table()->horizontalHeader();
+    // At the window's first size 计算式 alone has what is left.
     const int remark = columns->sectionSize(SheetRow::Remark);
+    m_window->resize(1400, m_window->height());
+    QTRY_VERIFY(columns->sectionSize(SheetRow::Remark) > remark);
+    const int wide = columns->sectionSize(SheetRow::Remark);
     const int formula = columns->sectionSize(SheetRow::Formula);
-    const QSize size = m_window->size();
-    m_window->resize(size.width() + 300, size.height());
+    m_window->resize(1700, m_window->height());
     QTRY_VERIFY(columns->sectionSize(SheetRow::Formula) > formula);
-    QVERIFY(qAbs(columns->sectionSize(SheetRow::Remark) - (remark + 100)) <= 2);
-    m_window->resize(size);
-    QTRY_COMPARE(columns->sectionSize(SheetRow::Remark), remark);
+    QVERIFY(qAbs(columns->sectionSize(SheetRow::Remark) - (wide + 100)) <= 2);
+    QVERIFY(qAbs(columns->sectionSize(SheetRow::Formula) - (formula + 200)) <= 2);
+    m_window->resize(1400, m_window->height());
+    QTRY_COMPARE(columns->sectionSize(SheetRow::Remark), wide);
 }
 
 void TestSheetWindow::exportsThroughTheDialog_data()
