@@ -31,10 +31,10 @@ trap 'rm -rf "$work"' EXIT
 measure() { /usr/bin/python3 "$ROOT/scripts/bench-measure.py" "$RUNS" "$@"; }
 
 echo "== generating $ITEMS items and a project of $PROJECT_ITEMS" >&2
-mkdir -p "$work/large/Pilecalc" "$work/project/Pilecalc"
-LARGE=$work/large/Pilecalc/calcsheet.sqlite
+mkdir -p "$work/large/Calcsheet" "$work/project/Calcsheet"
+LARGE=$work/large/Calcsheet/calcsheet.sqlite
 "$BUILD/bin/sheetgen" "$LARGE" "$ITEMS"
-"$BUILD/bin/sheetgen" "$work/project/Pilecalc/calcsheet.sqlite" "$PROJECT_ITEMS"
+"$BUILD/bin/sheetgen" "$work/project/Calcsheet/calcsheet.sqlite" "$PROJECT_ITEMS"
 ROWS="SELECT i.id || '(' || r.position || ')' AS 序号, i.kind_title || ' ' || r.caption AS 项目,
  r.remark AS 部位备注, r.spreadsheet AS 计算式, r.unit AS 单位, r.text AS 工程量
  FROM item i JOIN result r ON r.item_id = i.id

@@ -49,6 +49,10 @@ QString SheetNoticeText::of(SheetStore::Notice kind, const SheetStore &store, co
                 : QStringLiteral("计算书文件 %1 所在的文件夹不能写入，计算书只能查看。").arg(file) +
                       memoryOnly;
         break;
+    case SheetStore::Notice::CarriedIn:
+        text = QStringLiteral("两个程序现在共用一个计算书 %1。\n").arg(file) +
+               store.carriedIn().text();
+        break;
     case SheetStore::Notice::ServerUnreachable:
         text = QStringLiteral("暂时无法使用计算书服务器 %1：%2\n"
                               "计算结果暂存在内存中，服务器恢复后按顺序补写；"

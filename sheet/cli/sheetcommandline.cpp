@@ -171,6 +171,13 @@ bool askedPassword(SheetStore &store)
 bool openStore(SheetStore &store, const SheetProgram &program,
                SheetStore::ReadCheck check = SheetStore::ReadCheck::Whole)
 {
+    // The shared file shows every project only once the programs' own files
+    // of an earlier version are carried in.
+    if (!store.isServer() && store.path().isEmpty()) {
+        const SheetCarryInReport carried = SheetStore::carryInEarlierFiles();
+        if (!carried.isEmpty())
+            complain(program, carried.text());
+    }
     QString error;
     if (store.openForReading(&error, check) || store.isPartial())
         return true;

@@ -14,10 +14,13 @@
 #include "sheet/store/server/sheetlocalsettings.h"
 #include "sheet/store/server/sheetpasswords.h"
 #include "sheet/store/server/sheetserverbackend.h"
+#include "sheet/store/sheetearlierfiles.h"
 #include "sheet/store/sqlite/sheetfilebackend.h"
 #include "sheet/store/sqlite/sheetstorecarryover.h"
 #include "sheet/store/sqlite/sheetstoreopening.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -55,6 +58,16 @@ SheetStore::SheetStore(const QString &path, QObject *parent)
     m_context->projects = m_projects.get();
     m_context->items = m_items.get();
     m_context->backend = std::make_unique<SheetFileBackend>(*m_context, *m_opening);
+    // Only the shared file takes in what the programs' own files held.
+    if (path.isEmpty())
+        m_context->firstOpenedOnDisk = [this] {
+            m_carriedIn = SheetEarlierFiles::carryIn(*this);
+            if (m_carriedIn.currentProject != 0)
+                setCurrentProject(m_carriedIn.currentProject);
+            m_projects->keepCurrentProjectLive();
+            if (!m_carriedIn.isEmpty())
+                m_context->report(SheetStoreNotice::CarriedIn, m_context->path);
+        };
     qRegisterMetaType<SheetItem>();
     qRegisterMetaType<SheetStoreNotice>();
     qRegisterMetaType<SheetStoreNotice>("SheetStore::Notice");
@@ -63,6 +76,7 @@ SheetStore::SheetStore(const QString &path, QObject *parent)
 SheetStore::SheetStore(const SheetServer &server, QObject *parent)
     : SheetStore(server.text(), parent)
 {
+    m_context->firstOpenedOnDisk = nullptr;
     auto backend = std::make_unique<SheetServerBackend>(*m_context, server);
     m_server = backend.get();
     m_context->backend = std::move(backend);
@@ -180,6 +194,29 @@ void SheetStore::setCarryOverInBackground(bool background)
 bool SheetStore::isPartial() const
 {
     return m_context->partial;
+}
+
+SheetCarryInReport SheetStore::carriedIn() const
+{
+    return m_carriedIn;
+}
+
+SheetCarryInReport SheetStore::carryInEarlierFiles()
+{
+    for (const SheetStorePaths::EarlierFile &earlier : SheetStorePaths::earlierFiles()) {
+        if (QFileInfo::exists(earlier.path)) {
+            SheetStore shared;
+            shared.setCarryOverInBackground(false);
+            shared.open();
+            return shared.carriedIn();
+        }
+    }
+    return {};
+}
+
+void SheetStore::setCarryInStepForTesting(std::function<void(const QString &)> step)
+{
+    SheetEarlierFiles::setStepForTesting(std::move(step));
 }
 
 void SheetStore::open()
@@ -484,14 +521,22 @@ bool SheetStore::setSignature(qint64 projectId, const SheetSignature &signature)
     return setMeta(SignatureKey.arg(projectId), signature.toBytes(), Sharing::Shared);
 }
 
+// Named by the program, as the carrying in names an earlier file's.
+QString SheetStore::programsKey(const QString &key)
+{
+    const QString program = QCoreApplication::applicationName();
+    return program.isEmpty() ? key : program + QLatin1Char('/') + key;
+}
+
 QByteArray SheetStore::setting(const QString &key) const
 {
-    return meta(key, Sharing::Personal);
+    const QByteArray own = meta(programsKey(key), Sharing::Personal);
+    return own.isNull() ? meta(key, Sharing::Personal) : own;
 }
 
 bool SheetStore::setSetting(const QString &key, const QByteArray &value)
 {
-    return setMeta(key, value, Sharing::Personal);
+    return setMeta(programsKey(key), value, Sharing::Personal);
 }
 
 // A viewer on a server keeps its own settings on this computer.

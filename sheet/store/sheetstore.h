@@ -4,6 +4,7 @@
 #include "sheet/model/sheetitem.h"
 #include "sheet/model/sheetrow.h"
 #include "sheet/model/sheetsignature.h"
+#include "sheet/store/core/sheetearlierfile.h"
 #include "sheet/store/core/sheetstoresignals.h"
 #include "sheet/store/core/sheetstoretypes.h"
 #include "sheet/store/server/sheetserver.h"
@@ -29,9 +30,10 @@ class SheetStoreWriter;
 struct SheetStoreContext;
 struct SheetTotal;
 
-// The 计算书's storage: one SQLite file per program, every change its own
-// committed transaction, so a killed program loses nothing it reported as
-// kept and several running copies of a program can add to the same file.
+// The 计算书's storage: one SQLite file both programs share, every change its
+// own committed transaction, so a killed program loses nothing it reported
+// as kept and several running copies of either program can add to the same
+// file.
 // Opening, inspecting, creating and moving a damaged file aside happen under
 // a lock file beside the store, one running copy at a time. Every item
 // belongs to a project (工程). A calculation that cannot be written waits in
@@ -66,7 +68,10 @@ public:
     explicit SheetStore(const SheetServer &server, QObject *parent = nullptr);
     ~SheetStore() override;
 
-    // calcsheet.sqlite in the program's data folder; needs the application name set.
+    // calcsheet.sqlite in the data folder both programs share; needs the
+    // application name set. Opened on disk the first time, it carries in
+    // what each program's own file of an earlier version holds that it has
+    // not yet (CarriedIn tells what).
     static QString defaultPath();
     // The name of a store's lock file and of the copy kept before a migration.
     static QString lockPath(const QString &path);
@@ -112,6 +117,14 @@ public:
     // After openForReading(): the file is damaged and only its readable rows
     // are offered; lastError() names the damage.
     bool isPartial() const;
+    // What the opening carried in from the earlier files (CarriedIn).
+    SheetCarryInReport carriedIn() const;
+    // For a reader of the shared file that only reads (the command line):
+    // opens it to carry the earlier files in first, where there are any.
+    static SheetCarryInReport carryInEarlierFiles();
+    // For tests: called at each step of carrying an earlier file in
+    // ("copied Pilecalc", "read Pilecalc", "carried Pilecalc"). Null removes it.
+    static void setCarryInStepForTesting(std::function<void(const QString &step)> step);
 
     // Opens, creates, migrates or replaces a damaged file; falls back to
     // memory. Does nothing once open.
@@ -244,7 +257,9 @@ public:
     bool setSignature(qint64 projectId, const SheetSignature &signature);
 
     // A setting of this program's (the window's size, the export's folder,
-    // 自动记入 …). On a server each user has his own.
+    // 自动记入 …), kept apart from the other program's in the one 计算书;
+    // one both kept before they were apart is read until this one sets its
+    // own. On a server each user has his own.
     QByteArray setting(const QString &key) const;
     bool setSetting(const QString &key, const QByteArray &value);
 
@@ -255,11 +270,13 @@ public:
     CopyReport copyProjectFrom(SheetStore &source, const QString &name);
 
 private:
+    friend class SheetEarlierFiles;
     enum class Sharing
     {
         Personal, // one user's own on a server
         Shared
     };
+    static QString programsKey(const QString &key);
     QByteArray meta(const QString &key, Sharing sharing) const;
     bool keepsSettingsHere() const;
     bool setMeta(const QString &key, const QByteArray &value, Sharing sharing);
@@ -274,4 +291,5 @@ private:
     const std::unique_ptr<SheetStoreItems> m_items;
     const std::unique_ptr<SheetStoreTransfer> m_transfer;
     SheetServerBackend *m_server = nullptr; // the context's backend, on a server
+    SheetCarryInReport m_carriedIn;
 };

@@ -375,8 +375,7 @@ void TestPilecalcDesktop::keptItemIsChangedInPlace()
     const QRect sheetGeometry = session.waitForGeometryChange(sheet, placed);
 
     // Where the first row lies, from a twin of the window over the same file.
-    SheetStore store(data.path() + QLatin1Char('/') + ProgramNames::pilecalc().applicationName +
-                     QStringLiteral("/calcsheet.sqlite"));
+    SheetStore store(data.path() + QStringLiteral("/Calcsheet/calcsheet.sqlite"));
     SheetWindow sheetTwin(&store, WindowTitle);
     sheetTwin.resize(sheetGeometry.size());
     sheetTwin.show();

@@ -109,7 +109,7 @@ public:
     enum class File
     {
         Private, // calcsheet.sqlite at the top of the folder, named by each test
-        Default  // where SheetStore::defaultPath() looks for Pilecalc's
+        Default  // where SheetStore::defaultPath() looks: the shared file
     };
     explicit StoreTestCase(File file = File::Private) : m_file(file) {}
 
@@ -122,7 +122,7 @@ protected:
     QString databasePath() const
     {
         return m_home->path() + (m_file == File::Default
-                                     ? QStringLiteral("/data/Pilecalc/calcsheet.sqlite")
+                                     ? QStringLiteral("/data/Calcsheet/calcsheet.sqlite")
                                      : QStringLiteral("/calcsheet.sqlite"));
     }
 

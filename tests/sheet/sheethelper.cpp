@@ -141,6 +141,24 @@ int carryOver(const QStringList &args)
     return store.state() == SheetStore::State::OnDisk ? 0 : 1;
 }
 
+// Starts the shared store in the data folder given, as a program of the
+// name given would, and is killed at the step named.
+int carryIn(const QStringList &args)
+{
+    const QString stop = args.at(4);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(args.at(2)));
+    QCoreApplication::setApplicationName(args.at(3));
+    SheetStore::setCarryInStepForTesting([stop](const QString &step) {
+        say(QStringLiteral("step ") + step);
+        if (step == stop)
+            std::_Exit(9);
+    });
+    SheetStore store;
+    store.open();
+    say(QStringLiteral("carried %1").arg(store.carriedIn().sources.size()));
+    return store.state() == SheetStore::State::OnDisk ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -153,6 +171,8 @@ int main(int argc, char *argv[])
 #endif
     if (args.size() == 4 && args.at(1) == QLatin1String("--carry-over"))
         return carryOver(args);
+    if (args.size() == 5 && args.at(1) == QLatin1String("--carry-in"))
+        return carryIn(args);
     if (args.size() < 4) {
         std::fprintf(stderr, "usage: sheethelper DATABASE TAG COUNT [PAUSE_MS]\n"
                              "       sheethelper --disk-full DATABASE COUNT FREE_AFTER\n");

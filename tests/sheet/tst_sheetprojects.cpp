@@ -332,10 +332,12 @@ void TestSheetProjects::signatureIsKeptPerProject()
         SheetStore store(databasePath());
         first = store.currentProject();
         second = store.createProject(QStringLiteral("二号楼"));
-        QVERIFY(store.setSetting(QStringLiteral("preparer"), QByteArray("王工")));
-        QVERIFY(store.setSetting(QStringLiteral("checker"), QByteArray("赵工")));
         QVERIFY(store.setSignature(first, own));
     }
+    // As the older version kept them, for every project.
+    onFile(databasePath(),
+           {QStringLiteral("INSERT INTO meta (key, value) VALUES ('preparer', '王工')"),
+            QStringLiteral("INSERT INTO meta (key, value) VALUES ('checker', '赵工')")});
     SheetStore reopened(databasePath());
     reopened.open();
     QVERIFY(reopened.signature(first) == own);

@@ -87,9 +87,9 @@ void TestSheetStore::opensOnlyWhenAsked()
     SheetStore store;
     QCOMPARE(store.state(), SheetStore::State::Closed);
     QVERIFY(store.items().isEmpty());
-    const QString expected = homePath() + QStringLiteral("/data/Pilecalc/calcsheet.sqlite");
+    const QString expected = homePath() + QStringLiteral("/data/Calcsheet/calcsheet.sqlite");
     QVERIFY(!QFileInfo::exists(expected));
-    // The first calculation opens the file in the program's data folder.
+    // The first calculation opens the file in the data folder both programs share.
     QVERIFY(store.append(pipeCalculation()));
     QCOMPARE(store.state(), SheetStore::State::OnDisk);
     QCOMPARE(store.path(), expected);

@@ -29,8 +29,14 @@ SheetStoreContext::~SheetStoreContext() = default;
 
 void SheetStoreContext::open()
 {
-    if (state == SheetStoreState::Closed)
-        backend->open();
+    if (state != SheetStoreState::Closed)
+        return;
+    backend->open();
+    if (state == SheetStoreState::OnDisk && firstOpenedOnDisk) {
+        const std::function<void()> first = std::move(firstOpenedOnDisk);
+        firstOpenedOnDisk = nullptr;
+        first();
+    }
 }
 
 bool SheetStoreContext::change(const Work &work, Change kind)

@@ -72,6 +72,9 @@ struct SheetStoreContext
     void forgetReport(SheetStoreNotice kind);
     int pendingCount() const { return int(pending.size()); }
 
+    // Run once, the first time the store is opened on disk.
+    std::function<void()> firstOpenedOnDisk;
+
     // The store, as what it tells; also the context of its connections.
     SheetStoreSignals *const events;
     // The kind of store: the SQLite file or the server.

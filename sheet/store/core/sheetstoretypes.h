@@ -18,14 +18,16 @@ enum class SheetStoreState
 
 enum class SheetStoreNotice
 {
-    MovedAside,       // the file was damaged; path: where it was moved to
-    NewerVersion,     // a newer program's file, left alone; path: the file
-    Unavailable,      // no file could be opened or created; path: the file
-    WriteFailed,      // a calculation could not be kept yet; path: the file
-    ReadOnly,         // the folder cannot be written (on a server: the role may
-                      // only read): new items wait in memory
-    ServerUnreachable // the server cannot be reached or refused the
-                      // connection: new items wait in memory; path: the server
+    MovedAside,        // the file was damaged; path: where it was moved to
+    NewerVersion,      // a newer program's file, left alone; path: the file
+    Unavailable,       // no file could be opened or created; path: the file
+    WriteFailed,       // a calculation could not be kept yet; path: the file
+    ReadOnly,          // the folder cannot be written (on a server: the role may
+                       // only read): new items wait in memory
+    ServerUnreachable, // the server cannot be reached or refused the
+                       // connection: new items wait in memory; path: the server
+    CarriedIn          // the programs' own files of an earlier version were
+                       // carried into the shared one; path: the shared file
 };
 
 // How a file opened for reading only is looked at first: every page (a large

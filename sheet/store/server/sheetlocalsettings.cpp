@@ -11,8 +11,7 @@ namespace {
 
 QString settingsPath()
 {
-    return QFileInfo(SheetStorePaths::defaultPath()).absolutePath() +
-           QStringLiteral("/calcsheet-viewer.ini");
+    return SheetStorePaths::programFolder() + QStringLiteral("/calcsheet-viewer.ini");
 }
 
 // The server as a group name: a connection string holds characters a

@@ -36,8 +36,7 @@ void SheetServerChoice::chooseForThisRun(const QString &server)
 
 QString SheetServerChoice::keptPath()
 {
-    return QFileInfo(SheetStorePaths::defaultPath()).absolutePath() +
-           QStringLiteral("/calcsheet-server.ini");
+    return SheetStorePaths::programFolder() + QStringLiteral("/calcsheet-server.ini");
 }
 
 QString SheetServerChoice::kept()
