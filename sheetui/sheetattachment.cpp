@@ -21,17 +21,18 @@ CalcSheet *attachCalcSheet(QWidget *mainWindow, TitleBar *titleBar, const QStrin
                          });
         // The project's name is read once the store is open, after the first
         // paint; its 部位 once it has more than its first, unnamed one.
-        const auto showProject = [titleBar, store] {
+        const auto place = [store] {
             const bool named = store->hasNamedSections(store->currentProject());
             const QString project = store->currentProjectName();
-            titleBar->setSheetProject(
-                named ? project + QStringLiteral(" · ") + store->currentSectionName() : project);
+            return named ? project + QStringLiteral(" · ") + store->currentSectionName() : project;
         };
+        const auto showProject = [titleBar, place] { titleBar->setSheetProject(place()); };
         for (auto signal : {&SheetStore::currentProjectChanged, &SheetStore::projectsChanged,
                             &SheetStore::sectionsChanged, &SheetStore::currentSectionChanged})
             QObject::connect(store, signal, titleBar, showProject);
+        // Confirmed with where it went, 部位 and all.
         QObject::connect(store, &SheetStore::itemRecorded, titleBar,
-                         &TitleBar::confirmSheetRecorded);
+                         [titleBar, place] { titleBar->confirmSheetRecorded(place()); });
         return showProject;
     };
     const auto showProject = follow(sheet->store());

@@ -28,9 +28,19 @@ void SheetSectionBar::createFields()
     m_selector = new QComboBox(this);
     m_selector->setObjectName(QStringLiteral("sectionSelector"));
     m_selector->setAccessibleName(QStringLiteral("部位"));
-    m_selector->setToolTip(QStringLiteral("新的计算结果记入所选的部位"));
+    m_selector->setToolTip(QStringLiteral("所选的部位由右边的按钮改名、移动或删除；"
+                                          "新的计算结果记入加粗的那个"));
     m_selector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_selector->setMinimumContentsLength(8);
+    m_receiveButton = SheetLook::barButton(QStringLiteral("记入此部位"),
+                                           QStringLiteral("新的计算结果从此记入所选的部位"),
+                                           QStringLiteral("receiveSectionButton"), this);
+    m_receiving = new QLabel(this);
+    m_receiving->setObjectName(QStringLiteral("receivingSectionLabel"));
+    m_receiving->setTextFormat(Qt::PlainText);
+    QFont bold = m_receiving->font();
+    bold.setBold(true);
+    m_receiving->setFont(bold);
     m_newButton = SheetLook::barButton(QStringLiteral("新建部位"),
                                        QStringLiteral("在所选部位之后新建一个部位，并记入其中"),
                                        QStringLiteral("newSectionButton"), this);
@@ -57,14 +67,16 @@ void SheetSectionBar::layOut()
     layout->addWidget(label);
     layout->addWidget(m_selector, 1);
     for (QPushButton *button :
-         {m_newButton, m_renameButton, m_upButton, m_downButton, m_removeButton})
+         {m_receiveButton, m_newButton, m_renameButton, m_upButton, m_downButton, m_removeButton})
         layout->addWidget(button);
+    layout->addWidget(m_receiving);
     setLayout(layout);
 }
 
 void SheetSectionBar::connectSignals()
 {
-    connect(m_selector, QOverload<int>::of(&QComboBox::activated), this, &SheetSectionBar::choose);
+    connect(m_selector, QOverload<int>::of(&QComboBox::activated), this, &SheetSectionBar::pick);
+    connect(m_receiveButton, &QPushButton::clicked, this, &SheetSectionBar::receiveHere);
     connect(m_newButton, &QPushButton::clicked, this, &SheetSectionBar::createSection);
     connect(m_renameButton, &QPushButton::clicked, this, &SheetSectionBar::renameSection);
     connect(m_upButton, &QPushButton::clicked, this, &SheetSectionBar::moveSectionUp);
@@ -78,29 +90,67 @@ void SheetSectionBar::connectSignals()
 void SheetSectionBar::refresh()
 {
     const qint64 current = m_store->currentSection();
+    const qint64 shown = m_picked;
     const QSignalBlocker quiet(m_selector);
     m_selector->clear();
+    m_picked = 0;
+    QString receiving;
     for (const SheetSection &section : m_store->sections(m_store->currentProject())) {
         m_selector->addItem(section.name, section.id);
-        if (section.id == current)
-            m_selector->setCurrentIndex(m_selector->count() - 1);
+        const int at = m_selector->count() - 1;
+        if (section.id == current) {
+            QFont bold = m_selector->font();
+            bold.setBold(true);
+            m_selector->setItemData(at, bold, Qt::FontRole);
+            receiving = section.name;
+        }
+        if (section.id == shown && shown != current)
+            m_picked = section.id;
+        if (section.id == (m_picked != 0 ? m_picked : current))
+            m_selector->setCurrentIndex(at);
     }
+    m_receiving->setText(receiving.isEmpty() ? QString() : QStringLiteral("记入：") + receiving);
+    m_receiving->setToolTip(QStringLiteral("新的计算结果记入部位“%1”").arg(receiving));
     const int index = m_selector->currentIndex();
     const bool any = m_selector->count() > 0;
+    m_receiveButton->setEnabled(any && picked() != current);
     m_renameButton->setEnabled(any);
     m_removeButton->setEnabled(any);
     m_upButton->setEnabled(index > 0);
     m_downButton->setEnabled(any && index < m_selector->count() - 1);
 }
 
-void SheetSectionBar::choose(int index)
+// The 部位 the buttons change: the one picked, while it is there.
+qint64 SheetSectionBar::picked() const
+{
+    return m_picked != 0 ? m_picked : m_store->currentSection();
+}
+
+QString SheetSectionBar::pickedName() const
+{
+    const int index = m_selector->findData(picked());
+    return index >= 0 ? m_selector->itemText(index) : QString();
+}
+
+void SheetSectionBar::pick(int index)
 {
     const qint64 id = m_selector->itemData(index).toLongLong();
-    if (id != m_store->currentSection() && !m_store->setCurrentSection(id))
+    m_picked = id == m_store->currentSection() ? 0 : id;
+    refresh();
+}
+
+void SheetSectionBar::receiveHere()
+{
+    const qint64 id = picked();
+    const QString name = pickedName();
+    m_picked = 0;
+    if (id != m_store->currentSection() && !m_store->setCurrentSection(id)) {
+        m_picked = id;
         tellFailure(QStringLiteral("无法切换部位"));
-    else
-        Q_EMIT message(
-            QStringLiteral("新的计算结果将记入部位“%1”。").arg(m_selector->itemText(index)));
+        return;
+    }
+    refresh();
+    Q_EMIT message(QStringLiteral("新的计算结果将记入部位“%1”。").arg(name));
 }
 
 QString SheetSectionBar::askName(const QString &title, const QString &text)
@@ -127,7 +177,9 @@ void SheetSectionBar::createSection()
         return;
     const qint64 project = m_store->currentProject();
     const qint64 previous = m_store->currentSection();
-    const qint64 id = m_store->createSection(project, name, previous);
+    const qint64 after = picked();
+    m_picked = 0; // the new one takes the calculations: shown as picked too
+    const qint64 id = m_store->createSection(project, name, after);
     if (id == 0 || !m_store->setCurrentSection(id)) {
         tellFailure(QStringLiteral("无法新建部位"));
         return;
@@ -150,8 +202,8 @@ void SheetSectionBar::createSection()
 
 void SheetSectionBar::renameSection()
 {
-    const qint64 id = m_store->currentSection();
-    const QString old = m_store->currentSectionName();
+    const qint64 id = picked();
+    const QString old = pickedName();
     const QString name = askName(QStringLiteral("重命名部位"), old);
     if (name.isEmpty() || name == old)
         return;
@@ -183,7 +235,7 @@ void SheetSectionBar::moveSection(int step)
     const int to = from + step;
     if (from < 0 || to < 0 || to >= m_selector->count())
         return;
-    const qint64 id = m_store->currentSection();
+    const qint64 id = picked();
     if (!SheetDialogs::busy([&] { return m_store->moveSection(id, to); })) {
         tellFailure(QStringLiteral("无法移动部位"));
         return;
@@ -197,8 +249,9 @@ void SheetSectionBar::moveSection(int step)
 
 void SheetSectionBar::removeSection()
 {
-    const qint64 id = m_store->currentSection();
-    const QString name = m_store->currentSectionName();
+    const qint64 id = picked();
+    const QString name = pickedName();
+    const bool wasReceiving = id == m_store->currentSection();
     const QString question = QStringLiteral("要删除部位“%1”及其中的各项计算吗？\n"
                                             "在关闭计算书窗口之前，可按 Ctrl+Z 撤销。")
                                  .arg(name);
@@ -218,5 +271,11 @@ void SheetSectionBar::removeSection()
             *current = store->removeSection(id);
             return *current != 0;
         });
-    Q_EMIT message(QStringLiteral("已删除部位“%1”。按 Ctrl+Z 可撤销。").arg(name));
+    m_picked = 0;
+    refresh();
+    // Only a deleted one that took the new calculations gives them to another.
+    Q_EMIT message(wasReceiving ? QStringLiteral("已删除部位“%1”，新的计算结果将记入部位“%2”。"
+                                                 "按 Ctrl+Z 可撤销。")
+                                      .arg(name, m_store->currentSectionName())
+                                : QStringLiteral("已删除部位“%1”。按 Ctrl+Z 可撤销。").arg(name));
 }

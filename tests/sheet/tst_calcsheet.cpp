@@ -393,6 +393,8 @@ void TestCalcSheet::titleBarNamesTheProject()
     QVERIFY(sheet->store()->renameSection(cap, QStringLiteral("承台 CT2")));
     QVERIFY(sheet->store()->setCurrentSection(cap));
     QVERIFY(sheetLink(main)->toolTip().contains(QStringLiteral("一号楼 · 承台 CT2")));
+    sheet->record(pileCalculation(QStringLiteral("4")));
+    QCOMPARE(sheetLink(main)->text(), QStringLiteral("已记入 · 一号楼 · 承台 CT2"));
 }
 
 // A store that cannot be written keeps new calculations waiting: the link

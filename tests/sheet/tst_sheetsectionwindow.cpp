@@ -292,6 +292,7 @@ private:
     void buildSites();
     void openWindow();
     void activate();
+    void pickSection(const QString &name);
     void chooseSection(const QString &name);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void click(const char *name);
@@ -374,14 +375,26 @@ void TestSheetSectionWindow::activate()
     m_window->table()->setFocus();
 }
 
-void TestSheetSectionWindow::chooseSection(const QString &name)
+void TestSheetSectionWindow::pickSection(const QString &name)
 {
     QComboBox *selector = sectionSelector();
     const int index = selector->findText(name);
     QVERIFY2(index >= 0, qPrintable(name));
     selector->setCurrentIndex(index);
     Q_EMIT selector->activated(index);
+    QCOMPARE(selector->currentText(), name);
+}
+
+// Picked, then taken as the 部位 new calculations go to.
+void TestSheetSectionWindow::chooseSection(const QString &name)
+{
+    pickSection(name);
+    QPushButton *receive = button(m_window.data(), QLatin1String("receiveSectionButton"));
+    QCOMPARE(receive->isEnabled(), m_store->currentSectionName() != name);
+    if (receive->isEnabled())
+        receive->click();
     QCOMPARE(m_store->currentSectionName(), name);
+    QVERIFY(!receive->isEnabled());
 }
 
 void TestSheetSectionWindow::key(int key, Qt::KeyboardModifiers modifiers)
@@ -465,7 +478,15 @@ void TestSheetSectionWindow::verifyWindowFollowsStore()
     for (const SheetSection &section : sections)
         sectionList << section.name;
     QCOMPARE(comboTexts(sectionSelector()), sectionList);
-    QCOMPARE(sectionSelector()->currentText(), m_store->currentSectionName());
+    // The one taking new calculations is marked, in the list and beside it.
+    QStringList bold;
+    for (int i = 0; i < sectionSelector()->count(); ++i) {
+        if (sectionSelector()->itemData(i, Qt::FontRole).value<QFont>().bold())
+            bold << sectionSelector()->itemText(i);
+    }
+    QCOMPARE(bold, QStringList{m_store->currentSectionName()});
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("receivingSectionLabel"))->text(),
+             QStringLiteral("记入：") + m_store->currentSectionName());
     QCOMPARE(m_window->findChild<QComboBox *>(QStringLiteral("projectSelector"))->currentText(),
              m_store->currentProjectName());
 }
@@ -542,33 +563,40 @@ void TestSheetSectionWindow::sectionChangesMoveTheirLines_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QStringList>("outline");
     QTest::addColumn<QStringList>("sections");
+    QTest::addColumn<QString>("receiving"); // afterwards; 主体 before
 
     QTest::newRow("rename") << "主体"
                             << "renameSectionButton"
                             << "主体结构"
                             << QStringList{"部位：基础", "1 甲", "2 乙", "部位：主体结构", "3 丙"}
-                            << QStringList{"基础", "主体结构"};
+                            << QStringList{"基础", "主体结构"} << "主体结构";
+    QTest::newRow("rename another")
+        << "基础"
+        << "renameSectionButton"
+        << "地基" << QStringList{"部位：地基", "1 甲", "2 乙", "部位：主体", "3 丙"}
+        << QStringList{"地基", "主体"} << "主体";
     QTest::newRow("up") << "主体"
                         << "sectionUpButton" << QString()
                         << QStringList{"部位：主体", "1 丙", "部位：基础", "2 甲", "3 乙"}
-                        << QStringList{"主体", "基础"};
-    QTest::newRow("down") << "基础"
-                          << "sectionDownButton" << QString()
-                          << QStringList{"部位：主体", "1 丙", "部位：基础", "2 甲", "3 乙"}
-                          << QStringList{"主体", "基础"};
-    QTest::newRow("remove the last")
+                        << QStringList{"主体", "基础"} << "主体";
+    QTest::newRow("down another") << "基础"
+                                  << "sectionDownButton" << QString()
+                                  << QStringList{"部位：主体", "1 丙", "部位：基础", "2 甲", "3 乙"}
+                                  << QStringList{"主体", "基础"} << "主体";
+    QTest::newRow("remove the one taking calculations")
         << "主体"
         << "removeSectionButton" << QString() << QStringList{"部位：基础", "1 甲", "2 乙"}
-        << QStringList{"基础"};
-    QTest::newRow("remove the first") << "基础"
-                                      << "removeSectionButton" << QString()
-                                      << QStringList{"部位：主体", "1 丙"} << QStringList{"主体"};
+        << QStringList{"基础"} << "基础";
+    QTest::newRow("remove another")
+        << "基础"
+        << "removeSectionButton" << QString() << QStringList{"部位：主体", "1 丙"}
+        << QStringList{"主体"} << "主体";
     QTest::newRow("new one, still empty")
         << "基础"
         << "newSectionButton"
         << "地下室"
         << QStringList{"部位：基础", "1 甲", "2 乙", "部位：地下室", "部位：主体", "3 丙"}
-        << QStringList{"基础", "地下室", "主体"};
+        << QStringList{"基础", "地下室", "主体"} << "地下室";
 }
 
 void TestSheetSectionWindow::sectionChangesMoveTheirLines()
@@ -578,17 +606,21 @@ void TestSheetSectionWindow::sectionChangesMoveTheirLines()
     QFETCH(QString, answer);
     QFETCH(QStringList, outline);
     QFETCH(QStringList, sections);
+    QFETCH(QString, receiving);
 
     buildSites();
     openWindow();
     QCOMPARE(tableOutline(m_window->model()),
              (QStringList{"部位：基础", "1 甲", "2 乙", "部位：主体", "3 丙"}));
-    chooseSection(chosen);
+    // Picked to be changed, not to take the new calculations.
+    pickSection(chosen);
+    QCOMPARE(m_store->currentSectionName(), QStringLiteral("主体"));
     SheetProjectBar::setAskName(
         [answer](QWidget *, const QString &, const QString &, const QString &) { return answer; });
     click(qPrintable(buttonName));
     QCOMPARE(tableOutline(m_window->model()), outline);
     QCOMPARE(comboTexts(sectionSelector()), sections);
+    QCOMPARE(m_store->currentSectionName(), receiving);
     VERIFY_WINDOW();
     const QStringList asked = m_boxes->seen();
     if (buttonName == QLatin1String("removeSectionButton")) {
