@@ -1,0 +1,118 @@
+// Both built programs on a real X server, side by side on one 计算书: a pile
+// calculated in Pilecalc and a pipe in Insulcoat land in one project, and
+// either program's command line prints them in one PDF, numbered in one
+// sequence.
+
+#include "xsession.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void pressKeys(const XSession &session, const QStringList &args)
+{
+    bool ok = false;
+    session.xdotool(args, &ok);
+    QVERIFY2(ok, qPrintable(args.join(QLatin1Char(' '))));
+}
+
+// Types the texts into the focused field and the ones Tab leads to after it.
+void typeFields(const XSession &session, const QStringList &texts)
+{
+    for (int i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            pressKeys(session, {"key", "Tab"});
+        pressKeys(session, {"type", texts[i]});
+    }
+}
+
+// The program's command line, on the same data folder.
+QString runCommandLine(const QString &binary, const QStringList &args,
+                       const QProcessEnvironment &env, int *status)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(binary, args);
+    if (!process.waitForFinished(60000)) {
+        *status = -1;
+        return QString();
+    }
+    *status = process.exitCode();
+    return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+}
+
+} // namespace
+
+class TestSharedSheetEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bothProgramsRecordIntoOneProject();
+};
+
+void TestSharedSheetEndToEnd::bothProgramsRecordIntoOneProject()
+{
+    XSession session;
+    QVERIFY2(session.isRunning(), qPrintable(session.errorText()));
+    QTemporaryDir data;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+
+    AppProcess piles(session, QStringLiteral(PILECALC_BIN), {}, extra);
+    QVERIFY(piles.started());
+    const QString pileWindow = session.waitForWindow(QStringLiteral("桩基础"));
+    QVERIFY(!pileWindow.isEmpty());
+    AppProcess insulation(session, QStringLiteral(INSULCOAT_BIN), {}, extra);
+    QVERIFY(insulation.started());
+    const QString insulationWindow = session.waitForWindow(QStringLiteral("Insulcoat"));
+    QVERIFY(!insulationWindow.isEmpty());
+
+    // Each window gives the keyboard to its first page's first field; Tab
+    // from the last input reaches 计算 in Pilecalc, past the three result
+    // fields in Insulcoat.
+    pressKeys(session, {"windowfocus", "--sync", pileWindow});
+    typeFields(session, {"2", "10", "0.5", "0.4", "0.5"});
+    pressKeys(session, {"key", "Tab", "space"});
+    int status = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(runCommandLine(QStringLiteral(INSULCOAT_BIN),
+                                            {QStringLiteral("--list-projects")}, env, &status)
+                                 .contains(QStringLiteral("未命名工程\t1")),
+                             10000);
+    pressKeys(session, {"windowfocus", "--sync", insulationWindow});
+    typeFields(session, {"219", "50", "100"});
+    pressKeys(session, {"key", "Tab", "Tab", "Tab", "Tab", "space"});
+    QTRY_VERIFY_WITH_TIMEOUT(runCommandLine(QStringLiteral(PILECALC_BIN),
+                                            {QStringLiteral("--list-projects")}, env, &status)
+                                 .contains(QStringLiteral("* 未命名工程\t2")),
+                             10000);
+    QCOMPARE(status, 0);
+
+    // One printout: the pile first, the pipe after it, one sequence.
+    const QString pdf = data.filePath(QStringLiteral("计算书.pdf"));
+    const QString said = runCommandLine(QStringLiteral(INSULCOAT_BIN),
+                                        {QStringLiteral("--export-sheet"), pdf}, env, &status);
+    QVERIFY2(status == 0, qPrintable(said));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    QCOMPARE(text.exitCode(), 0);
+    QStringList numbered;
+    for (const QString &line : QString::fromUtf8(text.readAllStandardOutput()).split('\n')) {
+        const QString first = line.trimmed().section(QLatin1Char(' '), 0, 0);
+        if (first.contains(QLatin1Char('(')) && first.endsWith(QLatin1Char(')')))
+            numbered << first + QLatin1Char(' ') +
+                            line.trimmed().section(QLatin1Char(' '), 1, 1,
+                                                   QString::SectionSkipEmpty);
+    }
+    QCOMPARE(numbered,
+             (QStringList{"1(1) 矩形桩", "1(2) 矩形桩", "1(3) 矩形桩", "1(4) 矩形桩",
+                          "2(1) 管道刷油绝热", "2(2) 管道刷油绝热", "2(3) 管道刷油绝热"}));
+}
+
+QTEST_MAIN(TestSharedSheetEndToEnd)
+#include "tst_sharedsheet_e2e.moc"
