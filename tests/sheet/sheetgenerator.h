@@ -8,7 +8,9 @@
 //   generateSheet(path, 10000, 3, 2)         one as the second made it
 //   generateSheet(path, 100000, 1, 3)        one as the third made it
 // Item i (from 0) is a pipe of length i+1 in project (i % projects) + 1, so
-// projects interleave as a user switching between jobs makes them. The
+// projects interleave as a user switching between jobs makes them. With
+// bothPrograms, every other item is instead a rectangular pile of count i+1
+// (four rows): the file both programs record into. The
 // store's own projects are named "工程1", "工程2" … ("未命名工程" stays the first).
 
 #include "sheet/store/sheetstore.h"
@@ -79,8 +81,14 @@ inline const char *const *sheetVersion3Schema()
     return statements;
 }
 
+// The rows such a sheet holds.
+inline int generatedRows(int itemCount, bool bothPrograms = false)
+{
+    return bothPrograms ? itemCount / 2 * 4 + (itemCount - itemCount / 2) * 3 : itemCount * 3;
+}
+
 inline bool generateSheet(const QString &path, int itemCount, int projectCount = 1,
-                          int schemaVersion = SheetStore::SchemaVersion)
+                          int schemaVersion = SheetStore::SchemaVersion, bool bothPrograms = false)
 {
     if (schemaVersion >= SheetStore::SchemaVersion) {
         SheetStore store(path);
@@ -136,6 +144,10 @@ inline bool generateSheet(const QString &path, int itemCount, int projectCount =
         const QString symbols =
             QStringList{QStringLiteral("D"), QStringLiteral("δ"), QStringLiteral("L")}.join(
                 separator);
+        const QString pileSymbols =
+            QStringList{QStringLiteral("N"), QStringLiteral("A"), QStringLiteral("B"),
+                        QStringLiteral("H"), QStringLiteral("H1")}
+                .join(separator);
         struct Line
         {
             const char *caption;
@@ -144,27 +156,39 @@ inline bool generateSheet(const QString &path, int itemCount, int projectCount =
             const char *symbolic;
             const char *formula;
         };
-        static const Line lines[] = {
+        static const Line pipeLines[] = {
             {"管道外表面积(m2)", "m²", 0.68800878, "S = π×D×L", "3.1415926×0.219×%1"},
             {"绝热层外表面积(m2)", "m²", 1.04300764, "S = π×(D+2.1δ+0.0082)×L",
              "3.1415926×(0.219+2.1×0.05+0.0082)×%1"},
             {"绝热层体积(m3)", "m³", 0.04393109, "V = π×(D+1.033δ)×1.033δ×L",
              "3.1415926×(0.219+1.033×0.05)×1.033×0.05×%1"},
         };
+        static const Line pileLines[] = {
+            {"桩长度", "m", 10.5, "L = N×(H+H1)", "%1×(10+0.5)"},
+            {"桩体积", "m³", 3.15, "V = N×A×B×(H+H1)", "%1×0.5×0.6×(10+0.5)"},
+            {"截面面积", "m²", 0.3, "S = N×A×B", "%1×0.5×0.6"},
+            {"土方体积", "m³", 3.15, "V = N×A×B×(H+H1)", "%1×0.5×0.6×(10+0.5)"},
+        };
         const qint64 start = QDateTime::currentMSecsSinceEpoch() - qint64(itemCount) * 60000;
         for (int i = 0; ok && i < itemCount; ++i) {
             const QString length = QString::number(i + 1);
+            const bool pile = bothPrograms && i % 2 == 1;
             item.addBindValue(start + qint64(i) * 60000);
-            item.addBindValue(QStringLiteral("pipe"));
-            item.addBindValue(QStringLiteral("管道刷油绝热"));
-            item.addBindValue(symbols);
+            item.addBindValue(pile ? QStringLiteral("rectangular-pile") : QStringLiteral("pipe"));
+            item.addBindValue(pile ? QStringLiteral("矩形桩") : QStringLiteral("管道刷油绝热"));
+            item.addBindValue(pile ? pileSymbols : symbols);
             item.addBindValue(
-                QStringList{QStringLiteral("219"), QStringLiteral("50"), length}.join(separator));
+                (pile ? QStringList{length, QStringLiteral("0.5"), QStringLiteral("0.6"),
+                                    QStringLiteral("10"), QStringLiteral("0.5")}
+                      : QStringList{QStringLiteral("219"), QStringLiteral("50"), length})
+                    .join(separator));
             if (schemaVersion >= 2)
                 item.addBindValue(i % projectCount + 1);
             ok = item.exec();
             const qint64 itemId = item.lastInsertId().toLongLong();
-            for (int r = 0; ok && r < 3; ++r) {
+            const Line *lines = pile ? pileLines : pipeLines;
+            const int lineCount = pile ? 4 : 3;
+            for (int r = 0; ok && r < lineCount; ++r) {
                 const Line &line = lines[r];
                 const double value = line.perMetre * (i + 1);
                 const QString formula = QString::fromUtf8(line.formula).arg(length);

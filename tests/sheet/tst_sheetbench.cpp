@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -33,6 +34,43 @@ const int LargeSheet = qEnvironmentVariableIntValue("SHEET_BENCH_ITEMS") > 0
                            ? qEnvironmentVariableIntValue("SHEET_BENCH_ITEMS")
                            : 100000;
 const int ProjectItems = LargeSheet / 10;
+
+// The other program's 计算书 window on the same file, in a process of its
+// own, following what this one writes as a second program on the shared
+// file does.
+class OtherProgram
+{
+public:
+    OtherProgram(bool open, const QString &path)
+    {
+        if (!open)
+            return;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(env);
+        m_process.start(QStringLiteral(SHEET_WINDOW_HOST_BIN), {path});
+        m_process.waitForStarted();
+        // Its window has read the file before the steps are timed.
+        QTest::qWait(3000);
+    }
+    ~OtherProgram()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+};
+
+void bothProgramsData()
+{
+    QTest::addColumn<bool>("bothPrograms");
+    QTest::newRow("one program's items") << false;
+    QTest::newRow("both programs' items, the other program open") << true;
+}
 
 // Processor time, which other work on a shared machine does not inflate.
 double cpuMs()
@@ -156,10 +194,12 @@ class TestSheetBench : public StoreTestCase
 
 private Q_SLOTS:
     void addingACalculation();
+    void openingALargeSheet_data();
     void openingALargeSheet();
     void undoingADeleteAll();
     void switchingProjects();
     void exportingALargeSheet();
+    void workingBySection_data();
     void workingBySection();
 
 private:
@@ -184,8 +224,14 @@ void TestSheetBench::addingACalculation()
           times.at(count / 2), times.at(count * 95 / 100), times.last(), count);
 }
 
+void TestSheetBench::openingALargeSheet_data()
+{
+    bothProgramsData();
+}
+
 void TestSheetBench::openingALargeSheet()
 {
+    QFETCH(bool, bothPrograms);
     {
         // The fonts and styles a main window has loaded before this opens.
         QWidget warmUp;
@@ -195,9 +241,10 @@ void TestSheetBench::openingALargeSheet()
     const QString empty = homePath() + QStringLiteral("/empty.sqlite");
     openWindow(empty); // once to warm up what the first window loads
     const Opening bare = openWindow(empty);
-    QVERIFY(generateSheet(databasePath(), LargeSheet));
+    QVERIFY(generateSheet(databasePath(), LargeSheet, 1, SheetStore::SchemaVersion, bothPrograms));
+    const OtherProgram other(bothPrograms, databasePath());
     const Opening large = openWindow(databasePath());
-    QCOMPARE(large.rows, LargeSheet * 3);
+    QCOMPARE(large.rows, generatedRows(LargeSheet, bothPrograms));
     double listing = 0;
     {
         SheetStore store(databasePath());
@@ -343,12 +390,18 @@ double untilInView(SheetWindow &window, qint64 itemId, const QElapsedTimer &time
 
 } // namespace
 
+void TestSheetBench::workingBySection_data()
+{
+    bothProgramsData();
+}
+
 // 100 000 items in 1000 部位, the middle in view: each change as the window
 // shows it, from the key or the store's commit to the item in view again,
 // the window done reading before each.
 void TestSheetBench::workingBySection()
 {
-    QVERIFY(generateSheet(databasePath(), LargeSheet));
+    QFETCH(bool, bothPrograms);
+    QVERIFY(generateSheet(databasePath(), LargeSheet, 1, SheetStore::SchemaVersion, bothPrograms));
     SheetStore store(databasePath());
     store.open();
     const qint64 project = store.currentProject();
@@ -364,6 +417,7 @@ void TestSheetBench::workingBySection()
         sections << store.createSection(project, QStringLiteral("部位%1").arg(s));
         QVERIFY(store.moveItems(ids.mid(s * perSection, perSection), sections.constLast()));
     }
+    const OtherProgram other(bothPrograms, databasePath());
     SheetWindow window(&store, QStringLiteral("桩基础"));
     window.resize(1000, 700);
     window.show();
