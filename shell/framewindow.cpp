@@ -1,6 +1,7 @@
 #include "framewindow.h"
 
 #include "fonthelper.h"
+#include "keyboardfocusring.h"
 #include "style.h"
 #include "titlebar.h"
 
@@ -37,6 +38,7 @@ void FrameWindow::installChildren(TitleBar *titleBar, QWidget *body)
     layout->setContentsMargins(3, 3, 3, 0);
     setLayout(layout);
     connect(titleBar, &TitleBar::close, this, &QWidget::close);
+    new KeyboardFocusRing(this);
 }
 
 void FrameWindow::setFrameSize(int width, int height)

@@ -63,6 +63,8 @@ inline constexpr int BodyMargin = 10;
 inline constexpr QSize NavigationArrowSize(20, 20);
 
 inline constexpr int TitleBarHeight = 38;
+// How far the keyboard's focus ring stands off the button it surrounds.
+inline constexpr int FocusRingMargin = 2;
 inline constexpr int FieldHeight = 28;
 
 // Pixel sizes of the fonts; every font starts as the 9-point shared font.

@@ -9,6 +9,7 @@
 #include "pilekinds.h"
 #include "vxclicklabel.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void closeGlyphIsCompiledIn();
     void keptItemOpensInItsPage_data();
     void keptItemOpensInItsPage();
+    void keyboardFocusOnCalculateIsRinged_data();
+    void keyboardFocusOnCalculateIsRinged();
 };
 
 void TestMainWindows::programsDifferOnlyInTheirParts_data()
@@ -60,6 +63,38 @@ void TestMainWindows::programsDifferOnlyInTheirParts()
     }
     QCOMPARE(titleBar->findChild<QLabel *>()->text(), title);
     QCOMPARE(body->parentWidget(), window.data());
+}
+
+void TestMainWindows::keyboardFocusOnCalculateIsRinged_data()
+{
+    programsDifferOnlyInTheirParts_data();
+}
+
+// Tab by Tab from the first field to 计算: the ring stands around it, and
+// goes when the mouse takes the focus elsewhere.
+void TestMainWindows::keyboardFocusOnCalculateIsRinged()
+{
+    QFETCH(bool, pile);
+    QScopedPointer<QWidget> window(pile ? static_cast<QWidget *>(new PcxMainWidget)
+                                        : new InsulcoatMainWindow);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.data()));
+    QWidget *page = window->findChild<QStackedWidget *>()->currentWidget();
+    auto *first = page->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+    auto *calculate = page->findChild<QPushButton *>(QStringLiteral("calcButton"));
+    auto *ring = window->findChild<QWidget *>(QStringLiteral("keyboardFocusRing"));
+    QVERIFY(first && calculate && ring);
+    first->setFocus(Qt::MouseFocusReason);
+    QVERIFY(!ring->isVisible());
+    for (int presses = 0; !calculate->hasFocus() && presses < 12; ++presses)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(calculate->hasFocus());
+    QVERIFY(ring->isVisible());
+    const QRect button(calculate->mapTo(window.data(), QPoint()), calculate->size());
+    QVERIFY(ring->geometry().contains(button));
+    QVERIFY(ring->geometry().width() < button.width() + 10);
+    QTest::mouseClick(first, Qt::LeftButton);
+    QVERIFY(!ring->isVisible());
 }
 
 void TestMainWindows::pileBodyResizesWindow()
