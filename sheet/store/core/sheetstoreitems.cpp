@@ -35,49 +35,39 @@ QVariant storedValue(double value)
 
 } // namespace
 
-bool SheetStoreItems::insertItem(QSqlQuery &query, SheetItem *item, const Calculation &calculation,
-                                 const QString &token)
+namespace {
+
+const QString InsertItemSql =
+    QStringLiteral("INSERT INTO item (created, kind_id, kind_title, input_symbols,"
+                   " input_texts, project_id, section_id, ord, remark)"
+                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString InsertResultSql =
+    QStringLiteral("INSERT INTO result (item_id, position, caption, unit, value, text, symbolic,"
+                   " substituted, spreadsheet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+// In the order both item statements name the columns.
+void bindItem(QSqlQuery &query, const SheetItem &item, const Calculation &calculation)
 {
-    item->order = SheetStoreSections::slot(query, item->sectionId);
-    if (item->order == 0)
-        return false;
-    // On a server an item waiting in memory carries a token: if its first
-    // commit went through though the connection broke before the answer,
-    // the second finds it there and adds nothing.
-    const bool tokened = !token.isEmpty() && SheetSql::onServer(query);
-    SheetSql::prepareInsert(
-        query, tokened
-                   ? QStringLiteral(
-                         "INSERT INTO item (created, kind_id, kind_title, input_symbols,"
-                         " input_texts, project_id, section_id, ord, remark, token)"
-                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (token) DO NOTHING")
-                   : QStringLiteral("INSERT INTO item (created, kind_id, kind_title, input_symbols,"
-                                    " input_texts, project_id, section_id, ord, remark)"
-                                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    query.addBindValue(item->created.toMSecsSinceEpoch());
+    query.addBindValue(item.created.toMSecsSinceEpoch());
     query.addBindValue(text(calculation.kindId));
     query.addBindValue(text(calculation.kindTitle));
     query.addBindValue(text(SheetSql::joinInputs(calculation.inputSymbols)));
     query.addBindValue(text(SheetSql::joinInputs(calculation.inputTexts)));
-    query.addBindValue(item->projectId);
-    query.addBindValue(item->sectionId);
-    query.addBindValue(item->order);
-    query.addBindValue(text(item->remark));
-    if (tokened)
-        query.addBindValue(token);
-    if (!query.exec())
-        return false;
-    item->id = SheetSql::insertedId(query);
-    if (tokened && item->id == 0)
-        return SheetItemVersions::writtenBefore(query, item, calculation, token);
+    query.addBindValue(item.projectId);
+    query.addBindValue(item.sectionId);
+    query.addBindValue(item.order);
+    query.addBindValue(text(item.remark));
+}
+
+// The item written, its rows follow: prepared is false the first time.
+bool insertResults(QSqlQuery &query, bool prepared, SheetItem *item, const Calculation &calculation)
+{
     item->kindId = calculation.kindId;
     item->kindTitle = calculation.kindTitle;
     item->inputSymbols = calculation.inputSymbols;
     item->inputTexts = calculation.inputTexts;
-    SheetSql::prepareInsert(
-        query, QStringLiteral(
-                   "INSERT INTO result (item_id, position, caption, unit, value, text, symbolic,"
-                   " substituted, spreadsheet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    if (!prepared && !SheetSql::prepareInsert(query, InsertResultSql))
+        return false;
     item->results.clear();
     for (const ResultLine &line : calculation.results) {
         SheetResult result = SheetResult::kept(line, item->results.size(), item->remark);
@@ -96,6 +86,48 @@ bool SheetStoreItems::insertItem(QSqlQuery &query, SheetItem *item, const Calcul
         item->results << result;
     }
     return true;
+}
+
+} // namespace
+
+bool SheetStoreItems::insertItem(QSqlQuery &query, SheetItem *item, const Calculation &calculation,
+                                 const QString &token)
+{
+    item->order = SheetStoreSections::slot(query, item->sectionId);
+    if (item->order == 0)
+        return false;
+    // On a server an item waiting in memory carries a token: if its first
+    // commit went through though the connection broke before the answer,
+    // the second finds it there and adds nothing.
+    const bool tokened = !token.isEmpty() && SheetSql::onServer(query);
+    SheetSql::prepareInsert(
+        query, tokened
+                   ? QStringLiteral(
+                         "INSERT INTO item (created, kind_id, kind_title, input_symbols,"
+                         " input_texts, project_id, section_id, ord, remark, token)"
+                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (token) DO NOTHING")
+                   : InsertItemSql);
+    bindItem(query, *item, calculation);
+    if (tokened)
+        query.addBindValue(token);
+    if (!query.exec())
+        return false;
+    item->id = SheetSql::insertedId(query);
+    if (tokened && item->id == 0)
+        return SheetItemVersions::writtenBefore(query, item, calculation, token);
+    return insertResults(query, false, item, calculation);
+}
+
+bool SheetStoreItems::insertPlaced(QSqlQuery &itemQuery, QSqlQuery &resultQuery, SheetItem *item,
+                                   const Calculation &calculation)
+{
+    const bool prepared = !itemQuery.lastQuery().isEmpty();
+    if (!prepared && !SheetSql::prepareInsert(itemQuery, InsertItemSql))
+        return false;
+    bindItem(itemQuery, *item, calculation);
+    if (!itemQuery.exec() || (item->id = SheetSql::insertedId(itemQuery)) == 0)
+        return false;
+    return insertResults(resultQuery, prepared, item, calculation);
 }
 
 // An item whose rows are all deleted (by another copy, say) is shown

@@ -52,6 +52,11 @@ public:
     // same item find the first.
     static bool insertItem(QSqlQuery &query, SheetItem *item, const Calculation &calculation,
                            const QString &token = QString());
+    // The same for many items in a file, the key of each given (item->order)
+    // and the statements prepared once: itemQuery and resultQuery start
+    // unprepared and are kept for the next.
+    static bool insertPlaced(QSqlQuery &itemQuery, QSqlQuery &resultQuery, SheetItem *item,
+                             const Calculation &calculation);
 
 private:
     bool stillShown(QSqlQuery &query, qint64 itemId);

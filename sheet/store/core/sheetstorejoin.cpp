@@ -173,6 +173,8 @@ bool SheetStoreJoin::writeIn(QSqlQuery &query, const SheetEarlierFile &file,
     query.finish();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     QSet<qint64> carriedNow;
+    QSqlQuery itemQuery(QSqlDatabase::database(m_context.connection, false));
+    QSqlQuery resultQuery(QSqlDatabase::database(m_context.connection, false));
     const QString defaultSection = SheetStoreSections::defaultName();
     for (const SheetEarlierFile::Project &project : file.projects) {
         QVector<qint64> toCarry;
@@ -253,6 +255,15 @@ bool SheetStoreJoin::writeIn(QSqlQuery &query, const SheetEarlierFile &file,
                 if (counted.before < 0)
                     return false;
             }
+            // Keys after the project's last, each 部位's run put in its
+            // place by one laying out at the end when any went elsewhere
+            // than the last 部位: one statement per row instead of a search
+            // for each item's place.
+            qint64 key = lastKey(query, target);
+            const qint64 last = lastSection(query, target);
+            if (key < 0 || last == 0)
+                return false;
+            bool elsewhere = false;
             for (const qint64 id : qAsConst(toCarry)) {
                 const SheetItem &kept = file.items.value(id);
                 SheetItem copy;
@@ -264,12 +275,17 @@ bool SheetStoreJoin::writeIn(QSqlQuery &query, const SheetEarlierFile &file,
                 // for the next time, with the ones not shown.
                 if (copy.sectionId == 0 || kept.results.isEmpty())
                     continue;
-                if (!SheetStoreItems::insertItem(query, &copy, kept.calculation()))
+                copy.order = key += SheetStoreSections::OrderStep;
+                elsewhere = elsewhere || copy.sectionId != last;
+                if (!SheetStoreItems::insertPlaced(itemQuery, resultQuery, &copy,
+                                                   kept.calculation()))
                     return false;
                 carriedNow.insert(id);
                 ++counted.carried;
                 ++source->items;
             }
+            if (elsewhere && !SheetStoreSections::layOut(query, target))
+                return false;
         }
         if (!project.signature.isEmpty() &&
             !putMeta(query, SignatureKey.arg(target), project.signature, false))
@@ -365,6 +381,27 @@ qint64 SheetStoreJoin::createSection(QSqlQuery &query, qint64 project, const QSt
     query.addBindValue(QDateTime::currentMSecsSinceEpoch());
     query.addBindValue(project);
     return query.exec() ? SheetSql::insertedId(query) : 0;
+}
+
+qint64 SheetStoreJoin::lastKey(QSqlQuery &query, qint64 project)
+{
+    SheetSql::prepare(query, QStringLiteral("SELECT coalesce(max(ord), 0) FROM item"
+                                            " WHERE project_id = ?"));
+    query.addBindValue(project);
+    const qint64 key = query.exec() && query.next() ? query.value(0).toLongLong() : -1;
+    query.finish();
+    return qMax<qint64>(key, -1);
+}
+
+qint64 SheetStoreJoin::lastSection(QSqlQuery &query, qint64 project)
+{
+    SheetSql::prepare(query, QStringLiteral("SELECT id FROM section WHERE project_id = ?"
+                                            " AND deleted = 0 ORDER BY position DESC, id DESC"
+                                            " LIMIT 1"));
+    query.addBindValue(project);
+    const qint64 id = query.exec() && query.next() ? query.value(0).toLongLong() : 0;
+    query.finish();
+    return id;
 }
 
 int SheetStoreJoin::itemsOf(QSqlQuery &query, qint64 project)

@@ -57,6 +57,8 @@ private:
     static bool isLive(QSqlQuery &query, const QString &table, qint64 id);
     static qint64 createSection(QSqlQuery &query, qint64 project, const QString &name);
     static int itemsOf(QSqlQuery &query, qint64 project);
+    static qint64 lastKey(QSqlQuery &query, qint64 project); // -1 on failure
+    static qint64 lastSection(QSqlQuery &query, qint64 project);
 
     SheetStoreContext &m_context;
 };
