@@ -146,6 +146,17 @@ int carryOver(const QStringList &args)
 int carryIn(const QStringList &args)
 {
     const QString stop = args.at(4);
+#ifdef Q_OS_UNIX
+    // A disk that fills: no file may grow past this many bytes.
+    const int limit = qEnvironmentVariableIntValue("SHEET_HELPER_FILE_LIMIT");
+    if (limit > 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (!limitFileSize(rlim_t(limit))) {
+            std::perror("setrlimit");
+            return 1;
+        }
+    }
+#endif
     qputenv("XDG_DATA_HOME", QFile::encodeName(args.at(2)));
     QCoreApplication::setApplicationName(args.at(3));
     SheetStore::setCarryInStepForTesting([stop](const QString &step) {
@@ -156,6 +167,7 @@ int carryIn(const QStringList &args)
     SheetStore store;
     store.open();
     say(QStringLiteral("carried %1").arg(store.carriedIn().sources.size()));
+    say(store.carriedIn().text());
     return store.state() == SheetStore::State::OnDisk ? 0 : 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
+#include "sheetgenerator.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -177,6 +178,7 @@ private Q_SLOTS:
     void killedAtEachStep_data();
     void killedAtEachStep();
     void twoCopiesStartingTogether();
+    void fullDiskIsToldAndCarriedLater();
 };
 
 void TestSheetEarlierFiles::carriedInAtFirstStart_data()
@@ -556,6 +558,44 @@ void TestSheetEarlierFiles::twoCopiesStartingTogether()
         QCOMPARE(copy->exitCode(), 0);
     }
     QCOMPARE(sharedListing(), QStringLiteral("1#办公楼/桩基=p2,p3;1#办公楼/给水=t5"));
+}
+
+// A disk that fills while the earlier file is carried in: nothing of it in
+// the shared file, the user told, and the next start carries it whole.
+void TestSheetEarlierFiles::fullDiskIsToldAndCarriedLater()
+{
+#ifdef Q_OS_UNIX
+    const QString earlier = earlierPath(QStringLiteral("Pilecalc"));
+    QVERIFY(QDir().mkpath(QFileInfo(earlier).absolutePath()));
+    QVERIFY(generateSheet(earlier, 3000));
+    const QByteArray before = fileBytes(earlier);
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SHEET_HELPER_FILE_LIMIT"), QString::number(before.size() / 2));
+    helper.setProcessEnvironment(env);
+    helper.start(QStringLiteral(SHEET_HELPER_BIN),
+                 {QStringLiteral("--carry-in"), dataHome(), QStringLiteral("Pilecalc"),
+                  QStringLiteral("never")});
+    QVERIFY(helper.waitForFinished(60000));
+    const QString said = QString::fromUtf8(helper.readAllStandardOutput());
+    QVERIFY2(said.contains(QStringLiteral("Pilecalc 的计算书")) &&
+                 said.contains(QStringLiteral("没有记入")),
+             qPrintable(said));
+    QCOMPARE(fileBytes(earlier), before);
+    {
+        SheetStore shared(SheetStore::defaultPath());
+        QVERIFY(!QFileInfo::exists(SheetStore::defaultPath()) || shared.openForReading(nullptr));
+        QVERIFY(shared.items().isEmpty());
+    }
+    SheetCarryInReport report;
+    sharedListing(&report);
+    QCOMPARE(report.sources.value(0).items, 3000);
+    SheetStore shared;
+    shared.open();
+    QCOMPARE(shared.items().size(), 3000);
+#else
+    QSKIP("a disk that fills is made with a file size limit");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestSheetEarlierFiles)
