@@ -104,6 +104,7 @@ private Q_SLOTS:
     void changesWhereAnotherCopyDeleted_data();
     void changesWhereAnotherCopyDeleted();
     void manyInsertionsAtOnePlaceKeepTheirOrder();
+    void emptiedSectionsPutBackWithoutLayingOut();
     void copiesToAnotherProject();
     void replaceKeepsNumberSectionAndRemark();
     void removedSectionComesBack();
@@ -510,6 +511,38 @@ void TestSheetSections::manyInsertionsAtOnePlaceKeepTheirOrder()
     }
     expected << QStringLiteral("32 L2 未分部位");
     QCOMPARE(layout(store), expected);
+}
+
+// Several neighbouring 部位 emptied at once and put back one after the
+// other: each finds room at its end, so the project is not laid out anew
+// (which the window sees as every row's key changed: a reload from the top).
+void TestSheetSections::emptiedSectionsPutBackWithoutLayingOut()
+{
+    SheetStore store(databasePath());
+    store.open();
+    const qint64 project = store.currentProject();
+    QVector<qint64> sections{store.currentSection()};
+    for (int s = 1; s < 10; ++s)
+        sections << store.createSection(project, QStringLiteral("%1层").arg(s));
+    QVector<qint64> middle;
+    for (int s = 0; s < sections.size(); ++s) {
+        for (int n = 0; n < 30; ++n) {
+            const qint64 item =
+                store.addItem(pipeCalculation(QString::number(s * 100 + n)), sections.at(s));
+            QVERIFY(item);
+            if (s >= 1 && s <= 8)
+                middle << item;
+        }
+    }
+    const QStringList before = layout(store);
+    const QVector<SheetPlace> places = store.places(middle);
+    QVERIFY(store.moveItems(middle, sections.constLast()));
+    QSignalSpy changed(&store, &SheetStore::itemsChanged);
+    QVERIFY(store.restorePlaces(places));
+    QCOMPARE(layout(store), before);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY2(changed.first().at(0).toLongLong() == project,
+             "the project was laid out anew to put its items back");
 }
 
 void TestSheetSections::copiesToAnotherProject()

@@ -11,7 +11,6 @@
 #include "sheet/store/core/sheetstoresections.h"
 #include "sheet/store/core/sheetstoresql.h"
 
-#include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -440,50 +439,17 @@ bool SheetStoreItems::restorePlaces(const QVector<SheetPlace> &places,
         qint64 beforeItemId;
         QVector<qint64> items;
     };
-    // Items that stood together go back together: one whose neighbour is
-    // put back into the same 部位 goes just before it, so a run of them is
-    // placed at once, its keys spread over the room its neighbours left,
-    // instead of one at a time halving that room until the project must be
-    // laid out anew, again and again.
-    QHash<qint64, const SheetPlace *> byId;
-    QSet<qint64> followed; // an item some other one is put back just before
-    for (const SheetPlace &place : places)
-        byId.insert(place.itemId, &place);
-    for (const SheetPlace &place : places) {
-        const SheetPlace *next = byId.value(place.beforeItemId);
-        if (next && next->sectionId == place.sectionId)
-            followed.insert(next->itemId);
-    }
     QVector<Group> groups;
     QVector<qint64> ids;
-    QSet<qint64> taken;
-    for (const SheetPlace &head : places) {
-        if (followed.contains(head.itemId) || taken.contains(head.itemId))
-            continue;
-        QVector<qint64> run;
-        const SheetPlace *at = &head;
-        for (;;) {
-            run << at->itemId;
-            taken.insert(at->itemId);
-            const SheetPlace *next = byId.value(at->beforeItemId);
-            if (!next || next->sectionId != at->sectionId || taken.contains(next->itemId))
-                break;
-            at = next;
-        }
-        auto group = std::find_if(groups.begin(), groups.end(), [at](const Group &g) {
-            return g.sectionId == at->sectionId && g.beforeItemId == at->beforeItemId;
-        });
-        if (group == groups.end())
-            groups << Group{at->sectionId, at->beforeItemId, run};
-        else
-            group->items << run;
-    }
-    // Whatever no run reached (a circle of neighbours cannot be, but is not
-    // lost if it were) is put back one by one, as before.
     for (const SheetPlace &place : places) {
         ids << place.itemId;
-        if (!taken.contains(place.itemId))
+        auto group = std::find_if(groups.begin(), groups.end(), [&place](const Group &g) {
+            return g.sectionId == place.sectionId && g.beforeItemId == place.beforeItemId;
+        });
+        if (group == groups.end())
             groups << Group{place.sectionId, place.beforeItemId, {place.itemId}};
+        else
+            group->items << place.itemId;
     }
     SheetChangedFrom from;
     const bool done = m_context.change([&](QSqlQuery &query) {

@@ -309,7 +309,12 @@ QVector<qint64> SheetStoreSections::keysFor(QSqlQuery &query, qint64 sectionId, 
         if (!room(query, project, sectionId, beforeItemId, &lower, &upper))
             return {};
         QVector<qint64> keys;
-        if (upper == 0) {
+        // At the end of a 部位, a step apart while the room allows: the room
+        // after it may be the next empty 部位's too (items moved out of
+        // several 部位 and put back, one 部位 after the other), which an even
+        // spread would take nearly all of, leaving the next to lay the
+        // project out anew.
+        if (upper == 0 || (beforeItemId == 0 && upper - lower > OrderStep * count)) {
             for (int i = 1; i <= count; ++i)
                 keys << lower + OrderStep * i;
             return keys;
