@@ -73,8 +73,8 @@ SheetCarryInReport SheetEarlierFiles::carryIn(SheetStore &shared)
             file->setCarryOverInBackground(false);
             file->open();
             if (!file->movedAsidePath().isEmpty())
-                report.problems << QStringLiteral("%1 的计算书 %2 已损坏，已另存为 %3；"
-                                                  "读出的 %4 项已记入。")
+                report.problems << QStringLiteral("%1 的计算书 %2 已损坏，已另存为 %3，"
+                                                  "从中读出 %4 项。")
                                        .arg(earlier.program, earlier.path, file->movedAsidePath())
                                        .arg(file->salvagedCount());
             if (file->state() != SheetStore::State::OnDisk &&
