@@ -174,15 +174,19 @@ QLayout *SheetWindow::buildButtons()
 
 void SheetWindow::layOut()
 {
+    // The filter sits beside the projects, which leave room: the 部位 row
+    // holds the most buttons and what takes new calculations.
+    const int character = QFontMetrics(font()).averageCharWidth();
     auto *top = new QHBoxLayout;
     top->addWidget(m_projects, 1);
     top->addWidget(m_server);
+    top->addSpacing(character * 3);
+    m_filter->field()->setMinimumWidth(character * 30);
+    top->addWidget(m_filter->field());
     auto *second = new QHBoxLayout;
     second->addWidget(m_sections, 1);
-    second->addSpacing(QFontMetrics(font()).averageCharWidth() * 3);
+    second->addSpacing(character * 3);
     second->addWidget(m_subtotals);
-    m_filter->field()->setMinimumWidth(QFontMetrics(font()).averageCharWidth() * 30);
-    second->addWidget(m_filter->field());
     auto *layout = new QVBoxLayout;
     layout->addLayout(top);
     layout->addLayout(second);

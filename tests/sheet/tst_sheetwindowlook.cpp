@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionViewItem>
 #include <QtTest>
@@ -107,6 +108,15 @@ void TestSheetWindowLook::opensWithinTheScreen()
                             .arg(window.frameGeometry().height())
                             .arg(area.width())
                             .arg(area.height())));
+    // At the size it first opens on a screen 800 wide, every button shows its
+    // whole text (at 200 % the test's screen is half that).
+    if (!saved.isValid() && area.width() >= 800) {
+        for (const QPushButton *button : window.findChildren<QPushButton *>()) {
+            if (button->isVisible())
+                QVERIFY2(button->width() >= button->sizeHint().width(),
+                         qPrintable(button->text() + QStringLiteral(" is cut")));
+        }
+    }
     // 工程量 is in view without scrolling sideways when the screen has room.
     QHeaderView *header = window.table()->horizontalHeader();
     if (header->length() <= window.table()->viewport()->width())
