@@ -14,6 +14,17 @@
 
 #include <memory>
 
+namespace {
+
+// The one taking new calculations, wherever it is named.
+QFont boldFont(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
 SheetSectionBar::SheetSectionBar(SheetStore *store, SheetHistory *history, QWidget *parent)
     : QWidget(parent), m_store(store), m_history(history)
 {
@@ -38,9 +49,7 @@ void SheetSectionBar::createFields()
     m_receiving = new QLabel(this);
     m_receiving->setObjectName(QStringLiteral("receivingSectionLabel"));
     m_receiving->setTextFormat(Qt::PlainText);
-    QFont bold = m_receiving->font();
-    bold.setBold(true);
-    m_receiving->setFont(bold);
+    m_receiving->setFont(boldFont(m_receiving->font()));
     m_newButton = SheetLook::barButton(QStringLiteral("新建部位"),
                                        QStringLiteral("在所选部位之后新建一个部位，并记入其中"),
                                        QStringLiteral("newSectionButton"), this);
@@ -99,9 +108,7 @@ void SheetSectionBar::refresh()
         m_selector->addItem(section.name, section.id);
         const int at = m_selector->count() - 1;
         if (section.id == current) {
-            QFont bold = m_selector->font();
-            bold.setBold(true);
-            m_selector->setItemData(at, bold, Qt::FontRole);
+            m_selector->setItemData(at, boldFont(m_selector->font()), Qt::FontRole);
             receiving = section.name;
         }
         if (section.id == shown && shown != current)

@@ -3,6 +3,7 @@
 #include "sheet/store/core/sheetstorecontext.h"
 #include "sheet/store/core/sheetstorejoin.h"
 #include "sheet/store/core/sheetstorepaths.h"
+#include "sheet/store/core/sheetstoresql.h"
 #include "sheet/store/sheetstore.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,6 @@
 #include <memory>
 
 namespace {
-
-const QString SignatureKey = QStringLiteral("signature:%1");
 
 std::function<void(const QString &)> &stepHook()
 {
@@ -175,7 +174,7 @@ bool SheetEarlierFiles::read(SheetStore &earlier, const QString &program, SheetE
             for (const SheetItem &item : qAsConst(items))
                 kept.order << item.id;
             kept.signature =
-                earlier.meta(SignatureKey.arg(project.id), SheetStore::Sharing::Shared);
+                earlier.meta(SheetSql::signatureKey(project.id), SheetStore::Sharing::Shared);
             file->projects << kept;
         }
     }

@@ -30,7 +30,6 @@ namespace {
 // The names an older version kept for every project.
 const char PreparerKey[] = "preparer";
 const char CheckerKey[] = "checker";
-const QString SignatureKey = QStringLiteral("signature:%1");
 const char AutoRecordKey[] = "auto-record";
 
 } // namespace
@@ -502,7 +501,7 @@ bool SheetStore::setAutoRecord(bool on)
 
 SheetSignature SheetStore::signature(qint64 projectId) const
 {
-    const QByteArray own = meta(SignatureKey.arg(projectId), Sharing::Shared);
+    const QByteArray own = meta(SheetSql::signatureKey(projectId), Sharing::Shared);
     if (!own.isEmpty())
         return SheetSignature::fromBytes(own);
     SheetSignature signature;
@@ -518,7 +517,7 @@ bool SheetStore::setSignature(qint64 projectId, const SheetSignature &signature)
         if (!SheetText::storable(text, &m_context->error))
             return false;
     }
-    return setMeta(SignatureKey.arg(projectId), signature.toBytes(), Sharing::Shared);
+    return setMeta(SheetSql::signatureKey(projectId), signature.toBytes(), Sharing::Shared);
 }
 
 // Named by the program, as the carrying in names an earlier file's.

@@ -15,7 +15,6 @@
 namespace {
 
 const QString CarriedKey = QStringLiteral("carried-in:%1");
-const QString SignatureKey = QStringLiteral("signature:%1");
 // Keys of an earlier file's meta that are not a setting of its program's.
 const QString CurrentProjectKey = QStringLiteral("current-project");
 const QStringList EveryProjectKeys = {QStringLiteral("preparer"), QStringLiteral("checker")};
@@ -288,7 +287,7 @@ bool SheetStoreJoin::writeIn(QSqlQuery &query, const SheetEarlierFile &file,
                 return false;
         }
         if (!project.signature.isEmpty() &&
-            !putMeta(query, SignatureKey.arg(target), project.signature, false))
+            !putMeta(query, SheetSql::signatureKey(target), project.signature, false))
             return false;
         if (project.id == file.currentProject)
             *currentProject = target;

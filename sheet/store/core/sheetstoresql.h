@@ -125,6 +125,12 @@ inline qint64 insertedId(QSqlQuery &query)
     return id;
 }
 
+// The meta key of a project's own signature block.
+inline QString signatureKey(qint64 projectId)
+{
+    return QStringLiteral("signature:%1").arg(projectId);
+}
+
 // The meta key of the project chosen last, as an SQL expression: on a
 // server shared by a team each estimator has his own.
 inline QString currentProjectKey(const QSqlQuery &query)

@@ -10,13 +10,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace {
-
-// Where the store keeps a project's signature block.
-const QString SignatureKey = QStringLiteral("signature:%1");
-
-} // namespace
-
 SheetCopyReport SheetStoreTransfer::write(const SheetProjectCopy &source)
 {
     SheetCopyReport report;
@@ -115,7 +108,7 @@ SheetCopyReport SheetStoreTransfer::write(const SheetProjectCopy &source)
             return true;
         SheetSql::prepare(query,
                           QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"));
-        query.addBindValue(SignatureKey.arg(project));
+        query.addBindValue(SheetSql::signatureKey(project));
         query.addBindValue(signature);
         return query.exec();
     });
