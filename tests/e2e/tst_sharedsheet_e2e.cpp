@@ -1,10 +1,11 @@
 // Both built programs on a real X server, side by side on one 计算书: a pile
 // calculated in Pilecalc and a pipe in Insulcoat land in one project, and
 // either program's command line prints them in one PDF, numbered in one
-// sequence.
+// sequence, the same from both.
 
 #include "xsession.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,6 +42,24 @@ QString runCommandLine(const QString &binary, const QStringList &args,
     }
     *status = process.exitCode();
     return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+}
+
+// The project's printout as a program exports it, in pdftotext's words.
+QString printedBy(const QString &program, const QTemporaryDir &data, const QProcessEnvironment &env)
+{
+    const QString pdf = data.filePath(QFileInfo(program).fileName() + QStringLiteral(".pdf"));
+    int status = 0;
+    const QString said =
+        runCommandLine(program, {QStringLiteral("--export-sheet"), pdf}, env, &status);
+    if (status != 0) {
+        qWarning("%s", qPrintable(said));
+        return QString();
+    }
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(60000) || text.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 } // namespace
@@ -93,16 +112,13 @@ void TestSharedSheetEndToEnd::bothProgramsRecordIntoOneProject()
     QCOMPARE(status, 0);
 
     // One printout: the pile first, the pipe after it, one sequence.
-    const QString pdf = data.filePath(QStringLiteral("计算书.pdf"));
-    const QString said = runCommandLine(QStringLiteral(INSULCOAT_BIN),
-                                        {QStringLiteral("--export-sheet"), pdf}, env, &status);
-    QVERIFY2(status == 0, qPrintable(said));
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(text.waitForFinished(60000));
-    QCOMPARE(text.exitCode(), 0);
+    const QString printed = printedBy(QStringLiteral(INSULCOAT_BIN), data, env);
+    QVERIFY(!printed.isEmpty());
+    // The same from the other program: each adds up the other's kinds as
+    // the other does (a pile's section area is shown, never totalled).
+    QCOMPARE(printedBy(QStringLiteral(PILECALC_BIN), data, env).split('\n'), printed.split('\n'));
     QStringList numbered;
-    for (const QString &line : QString::fromUtf8(text.readAllStandardOutput()).split('\n')) {
+    for (const QString &line : printed.split('\n')) {
         const QString first = line.trimmed().section(QLatin1Char(' '), 0, 0);
         if (first.contains(QLatin1Char('(')) && first.endsWith(QLatin1Char(')')))
             numbered << first + QLatin1Char(' ') +

@@ -752,10 +752,18 @@ QString failure(quint32 seed, int length, int copies, const std::function<void()
 {
     const Sequence sequence =
         randomSequence(seed, length, copies, checks.actions.isEmpty() ? kinds() : checks.actions);
-    if (run(sequence, copies, fresh, open, checks).held)
+    const Outcome first = run(sequence, copies, fresh, open, checks);
+    if (first.held)
         return QString();
     const Sequence shortest = shrink(sequence, copies, fresh, open, checks);
     const Outcome shown = run(shortest, copies, fresh, open, checks);
+    // A failure that does not come back on a second run depends on timing:
+    // the first run's own sequence and difference are then what tells.
+    if (shown.held)
+        return QStringLiteral("seed %1: failed once, held when run again; after step %2\n%3\n%4")
+            .arg(seed)
+            .arg(first.failedAt + 1)
+            .arg(describe(sequence.mid(0, first.failedAt + 1)), first.difference);
     return QStringLiteral("seed %1: after step %2\n%3\n%4")
         .arg(seed)
         .arg(shown.failedAt + 1)

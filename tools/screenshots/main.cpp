@@ -176,8 +176,9 @@ int main(int argc, char *argv[])
     // A 计算书 of this run alone, never the user's own.
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
-    // The 汇总 of the pile project adds up what a bill adds up, as Pilecalc's does.
+    // The 汇总 adds up what a bill adds up, as both programs' do.
     SheetTotalling::describeKinds(PileKinds::all());
+    SheetTotalling::describeKinds(InsulcoatKinds::all());
     prepareApplication();
     QApplication app(argc, argv);
     QTextStream err(stderr);
