@@ -50,10 +50,13 @@ void TestServerModel::storeEqualsModel()
     QFETCH(int, copies);
     QFETCH(QVector<Kind>, actions);
     QFETCH(int, seeds);
-    QString error;
-    const auto fresh = [this, &error] {
-        if (!m_fixture.freshTables(&error))
-            qWarning("fresh tables: %s", qPrintable(error));
+    // A sequence run on the tables another left would fail for that alone:
+    // such a failure is told as what it is.
+    QString freshFailed;
+    const auto fresh = [this, &freshFailed] {
+        QString error;
+        if (!m_fixture.freshTables(&error) && freshFailed.isEmpty())
+            freshFailed = error.isEmpty() ? QStringLiteral("(no reason given)") : error;
     };
     // Each copy under its own login, as two estimators.
     int opened = 0;
@@ -68,6 +71,9 @@ void TestServerModel::storeEqualsModel()
     checks.actions = actions;
     for (quint32 seed = 1; seed <= quint32(seeds); ++seed) {
         const QString failed = failure(seed, 40, copies, fresh, open, checks);
+        QVERIFY2(
+            freshFailed.isEmpty(),
+            qPrintable(QStringLiteral("seed %1: fresh tables: %2").arg(seed).arg(freshFailed)));
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 }

@@ -758,16 +758,17 @@ QString failure(quint32 seed, int length, int copies, const std::function<void()
     const Sequence shortest = shrink(sequence, copies, fresh, open, checks);
     const Outcome shown = run(shortest, copies, fresh, open, checks);
     // A failure that does not come back on a second run depends on timing:
-    // the first run's own sequence and difference are then what tells.
+    // the first run's own sequence and difference are then what tells. The
+    // difference comes first, where a log cut short still shows it.
     if (shown.held)
-        return QStringLiteral("seed %1: failed once, held when run again; after step %2\n%3\n%4")
+        return QStringLiteral("seed %1: failed once, held when run again; after step %2: %3\n%4")
             .arg(seed)
             .arg(first.failedAt + 1)
-            .arg(describe(sequence.mid(0, first.failedAt + 1)), first.difference);
-    return QStringLiteral("seed %1: after step %2\n%3\n%4")
+            .arg(first.difference, describe(sequence.mid(0, first.failedAt + 1)));
+    return QStringLiteral("seed %1: after step %2: %3\n%4")
         .arg(seed)
         .arg(shown.failedAt + 1)
-        .arg(describe(shortest), shown.difference);
+        .arg(shown.difference, describe(shortest));
 }
 
 Sequence shrink(const Sequence &failing, int copies, const std::function<void()> &fresh,
