@@ -25,6 +25,46 @@ QStringList KindDescription::inputSymbols() const
     return symbols;
 }
 
+const QStringList &KindDescription::featureInputsOf(const ResultDescription &result) const
+{
+    return result.featureInputs.isEmpty() ? featureInputs : result.featureInputs;
+}
+
+namespace {
+
+// "108.50" and "0108" are the 108.5 and 108 of another line: one 特征.
+QString featureValue(const QString &text)
+{
+    QString value = tidyDecimalText(text.trimmed());
+    if (value.contains(QLatin1Char('.'))) {
+        while (value.endsWith(QLatin1Char('0')))
+            value.chop(1);
+        if (value.endsWith(QLatin1Char('.')))
+            value.chop(1);
+    }
+    while (value.size() > 1 && value.startsWith(QLatin1Char('0')) &&
+           value.at(1) != QLatin1Char('.'))
+        value.remove(0, 1);
+    return value;
+}
+
+} // namespace
+
+QString featureText(const QStringList &featureSymbols, const QStringList &symbols,
+                    const QStringList &texts)
+{
+    QStringList parts;
+    for (const QString &symbol : featureSymbols) {
+        const int at = symbols.indexOf(symbol);
+        if (at < 0 || at >= texts.size())
+            continue;
+        const bool digitLast = !symbol.isEmpty() && symbol.back().isDigit();
+        parts << symbol + (digitLast ? QStringLiteral("=") : QString()) +
+                     featureValue(texts.at(at));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
 namespace {
 
 // The number a field holds and the text the 计算式 writes for it.

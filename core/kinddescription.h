@@ -39,6 +39,9 @@ struct ResultDescription
     // Whether a bill adds it up over items: a volume is, the area of one
     // section is shown beside the volume it explains and is not.
     bool totalled = true;
+    // The inputs its 项目特征 writes where they are not the kind's own (a
+    // lined pile's lining is billed by its rings, its core by its shaft).
+    QStringList featureInputs;
 
     // The caption without its colon and unit: "桩体积", "保温体积".
     QString name() const;
@@ -62,9 +65,21 @@ struct KindDescription
     // Decimals a metre field takes: two, or three where a kind is measured
     // to the millimetre.
     int decimals = 2;
+    // The inputs that change a line's price, in the order its 项目特征
+    // writes them ("D108 δ40"): lines that differ in them are billed apart.
+    // Never a count or a length, which make the quantity, not the price.
+    QStringList featureInputs;
 
     QStringList inputSymbols() const;
+    // The result's feature inputs: its own, or else the kind's.
+    const QStringList &featureInputsOf(const ResultDescription &result) const;
 };
+
+// A 项目特征 from a kept calculation's inputs: each feature input's symbol
+// and its value as typed, tidied ("D108 δ40"); "=" parts a symbol ending in
+// a digit from its value ("D2=1.2"). Inputs the calculation lacks are left out.
+QString featureText(const QStringList &featureSymbols, const QStringList &symbols,
+                    const QStringList &texts);
 
 // How a press of 计算 ends.
 enum class CalcStatus

@@ -95,7 +95,7 @@ void SheetDetailTable::sizeColumns()
         columns->resizeSection(column, metrics.horizontalAdvance(QString::fromUtf8(sample)) + pad);
     };
     size(SheetRow::Number, "000-0");
-    size(SheetRow::Project, "管道刷油绝热 绝热层外表面积");
+    size(SheetRow::Project, "管道刷油绝热 保温层表面积 D219 δ50");
     size(SheetRow::Remark, "部位/备注部位");
     size(SheetRow::Unit, "单位");
     sizeQuantityColumn();

@@ -129,6 +129,6 @@ void SheetSummaryView::refresh()
     m_note->setText(m_model->rowCount() == 0
                         ? QStringLiteral("此工程尚无计算记录。")
                         : QStringLiteral("%1汇总，合计未经四舍五入的数值，显示两位小数。")
-                              .arg(bySection() ? QStringLiteral("按部位、项目和单位")
-                                               : QStringLiteral("按项目和单位")));
+                              .arg(bySection() ? QStringLiteral("按部位、项目、特征和单位")
+                                               : QStringLiteral("按项目、特征和单位")));
 }

@@ -90,6 +90,8 @@ KindDescription fittingKind(const FittingRow &row)
         row.compute,
         QString(),
         QString::fromLatin1(row.example).split(QLatin1Char(' ')),
+        2,
+        {QStringLiteral("D"), QStringLiteral("δ")},
     };
 }
 
@@ -117,6 +119,8 @@ const KindDescription &pipe()
         },
         QString(),
         QStringList{"219", "50", "100"},
+        2,
+        {QStringLiteral("D"), QStringLiteral("δ")},
     };
     return kind;
 }
@@ -142,6 +146,8 @@ const KindDescription &duct()
         },
         QString(),
         QStringList{"1000", "500", "50", "20"},
+        2,
+        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("δ")},
     };
     return kind;
 }

@@ -86,6 +86,8 @@ const KindDescription &rectangular()
         },
         QString(),
         QStringList{"2", "10", "0.5", "0.4", "0.5"},
+        2,
+        {QStringLiteral("A"), QStringLiteral("B")},
     };
     return kind;
 }
@@ -104,6 +106,8 @@ const KindDescription &circular()
         },
         QString(),
         QStringList{"3", "12", "0.5", "0.8"},
+        2,
+        {QStringLiteral("D")},
     };
     return kind;
 }
@@ -123,6 +127,8 @@ const KindDescription &ballBottom()
         },
         QString(),
         QStringList{"2", "8", "0.3", "1"},
+        2,
+        {QStringLiteral("D")},
     };
     return kind;
 }
@@ -141,6 +147,8 @@ const KindDescription &wellPile1()
         },
         QString(),
         QStringList{"1", "6", "1", "0.5", "0.3", "1", "1.6"},
+        2,
+        {QStringLiteral("D1"), QStringLiteral("D2")},
     };
     return kind;
 }
@@ -163,6 +171,8 @@ const KindDescription &wellPile2()
         },
         QStringLiteral("请输入正确参数，D2不能等于D1"),
         QStringList{"2", "8", "1.2", "0.6", "0.5", "1.2", "2"},
+        2,
+        {QStringLiteral("D1"), QStringLiteral("D2")},
     };
     return kind;
 }
@@ -192,8 +202,12 @@ const KindDescription &linedPile()
          {QStringLiteral("桩芯体积:"), QStringLiteral("V"), QStringLiteral("m³"),
           QStringLiteral("N×π×[(3×d²+6×d×(t1-t2)+4×(t1-t2)²)/12×H1+H2/12×(d²+d×D2+D2²)+"
                          "D2²/4×H3+H4/6×(3×D2²/4+H4²)]")},
-         {QStringLiteral("护壁体积:"), QStringLiteral("V"), QStringLiteral("m³"),
-          QStringLiteral("N×π×[(d+2×t1)²/4-(3×d²+6×d×(t1-t2)+4×(t1-t2)²)/12]×H1")},
+         {QStringLiteral("护壁体积:"),
+          QStringLiteral("V"),
+          QStringLiteral("m³"),
+          QStringLiteral("N×π×[(d+2×t1)²/4-(3×d²+6×d×(t1-t2)+4×(t1-t2)²)/12]×H1"),
+          true,
+          {QStringLiteral("d"), QStringLiteral("t1"), QStringLiteral("t2")}},
          {QStringLiteral("土方体积"), QStringLiteral("V"), QStringLiteral("m³"),
           QStringLiteral("N×π×[(d+2×t1)²/4×H1+H2/12×(d²+d×D2+D2²)+D2²/4×H3+H4/6×(3×D2²/4+H4²)]")}},
         [](const std::vector<double> &v) -> std::optional<std::vector<double>> {
@@ -208,6 +222,7 @@ const KindDescription &linedPile()
         QStringList{"1", "10.9", "1", "0", "0.2", "0.8", "1.2", "0.175", "0.1"},
         // Rings of a hand-dug pile are measured to the millimetre (t1 = 0.175).
         3,
+        {QStringLiteral("d"), QStringLiteral("D2")},
     };
     return kind;
 }

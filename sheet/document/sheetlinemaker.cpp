@@ -105,11 +105,14 @@ void SheetLineMaker::addSectionLine(QVector<SheetRow> &to, qint64 sectionId,
 }
 
 // Each keeps the number of the item above it, so that the last line read
-// still tells how many items were read.
+// still tells how many items were read. A 项目 of one row has none: it
+// would only repeat that row.
 QVector<SheetRow> SheetLineMaker::subtotalLines(int lastItemNumber) const
 {
     QVector<SheetRow> lines;
     for (const SheetTotal &total : m_sectionTotals.totals()) {
+        if (total.rowCount < 2)
+            continue;
         SheetRow line;
         line.subtotal = true;
         line.sectionId = m_lastSection;

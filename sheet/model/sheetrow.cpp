@@ -13,15 +13,17 @@ QString SheetRow::number() const
 
 QString SheetRow::project() const
 {
-    return projectText(kindTitle, caption);
+    return projectText(kindTitle, caption, feature);
 }
 
-QString SheetRow::projectText(const QString &kindTitle, const QString &caption)
+QString SheetRow::projectText(const QString &kindTitle, const QString &caption,
+                              const QString &feature)
 {
     // A typed line's name may stand alone, without a caption.
-    if (caption.isEmpty())
-        return kindTitle;
-    return kindTitle + QLatin1Char(' ') + caption;
+    QString text = caption.isEmpty() ? kindTitle : kindTitle + QLatin1Char(' ') + caption;
+    if (!feature.isEmpty())
+        text += QLatin1Char(' ') + feature;
+    return text;
 }
 
 QStringList SheetRow::columnTitles()

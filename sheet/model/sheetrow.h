@@ -27,6 +27,7 @@ struct SheetRow
     int resultNumber = 0;       // 1 for the item's first result shown
     QString kindTitle;          // "矩形桩"
     QString caption;            // without its unit: "桩体积"
+    QString feature;            // 项目特征, from the inputs that change the price: "D219 δ50"
     QString remark;             // 部位/备注
     QString formula;            // readable: the values put in
     QString spreadsheetFormula; // plain ASCII, for a spreadsheet cell
@@ -47,8 +48,9 @@ struct SheetRow
 
     // Made when asked: a large sheet has tens of thousands of rows.
     QString number() const;  // "2-1"
-    QString project() const; // "矩形桩 桩体积"
-    static QString projectText(const QString &kindTitle, const QString &caption);
+    QString project() const; // "矩形桩 桩体积 A0.5 B0.4": lines alike in it are added up
+    static QString projectText(const QString &kindTitle, const QString &caption,
+                               const QString &feature = QString());
 
     // The captions of the columns, in order.
     static QStringList columnTitles();

@@ -2,8 +2,10 @@
 
 #include "sheet/model/sheetunit.h"
 
+#include "kinddescription.h"
 #include "quantityformat.h"
 #include "sheet/model/sheetsummary.h"
+#include "sheet/model/sheettypedline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +37,10 @@ void SheetRowBuilder::beginItem(const SheetItem &item)
     m_item.created = item.created;
     m_item.kindTitle = shared(item.kindTitle);
     m_kindId = item.kindId;
+    m_typedLine = SheetTypedLine::isTypedLine(item);
     m_item.inputs = SheetRow::inputsText(item.inputSymbols, item.inputTexts);
+    m_inputSymbols = item.inputSymbols;
+    m_inputTexts = item.inputTexts;
     m_numbered = false;
 }
 
@@ -59,8 +64,16 @@ void SheetRowBuilder::addResult(const SheetResult &result)
         plain = m_captions.insert(key, SheetRow::plainCaption(result.caption, result.unit));
     row.caption = *plain;
     row.totalled = SheetTotalling::isTotalled(m_kindId, row.caption);
+    const QPair<QString, QString> kindCaption(m_kindId, row.caption);
+    auto features = m_featureInputs.constFind(kindCaption);
+    if (features == m_featureInputs.constEnd())
+        features = m_featureInputs.insert(kindCaption,
+                                          SheetTotalling::featureInputs(m_kindId, row.caption));
+    if (!features->isEmpty())
+        row.feature = shared(featureText(*features, m_inputSymbols, m_inputTexts));
     row.remark = result.remark.isEmpty() ? QString() : result.remark;
-    row.formula = result.substituted;
+    // A typed line in the calculators' notation, however it was typed.
+    row.formula = m_typedLine ? SheetTypedLine::readable(result.substituted) : result.substituted;
     row.spreadsheetFormula = result.spreadsheet;
     row.symbolic = shared(result.symbolic);
     // Kept as the result field showed it; a figure an earlier version

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // Turns items into numbered rows: the one place a 计算书 row is made, for the
@@ -35,9 +36,14 @@ private:
     QVector<SheetRow> m_rows;
     SheetRow m_item; // what the rows of the current item share
     QString m_kindId;
+    bool m_typedLine = false;
+    QStringList m_inputSymbols;
+    QStringList m_inputTexts;
     bool m_numbered = false;
     int m_nextItemNumber;
     QHash<QPair<QString, QString>, QString> m_captions; // caption and unit: plain
+    // kind id and plain caption: the inputs of its 项目特征
+    QHash<QPair<QString, QString>, QStringList> m_featureInputs;
     QSet<QString> m_texts;
     QHash<QString, QString> m_units; // as kept: as a bill writes it
 };

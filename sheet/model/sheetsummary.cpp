@@ -21,12 +21,22 @@ QSet<QString> &untotalledCaptions()
     return captions;
 }
 
+// "kind id" \x1f "caption" of the results whose 项目特征 writes inputs.
+QHash<QString, QStringList> &features()
+{
+    static QHash<QString, QStringList> inputs;
+    return inputs;
+}
+
 } // namespace
 
 void SheetTotalling::describeKinds(const std::vector<const KindDescription *> &kinds)
 {
     for (const KindDescription *kind : kinds) {
         for (const ResultDescription &result : kind->results) {
+            const QStringList &featureInputs = kind->featureInputsOf(result);
+            if (!featureInputs.isEmpty())
+                features().insert(kind->id + QChar(0x1f) + result.name(), featureInputs);
             if (result.totalled)
                 continue;
             untotalled().insert(kind->id + QChar(0x1f) + result.name());
@@ -39,6 +49,15 @@ bool SheetTotalling::isTotalled(const QString &kindId, const QString &caption)
 {
     return !untotalledCaptions().contains(caption) ||
            !untotalled().contains(kindId + QChar(0x1f) + caption);
+}
+
+const QStringList &SheetTotalling::featureInputs(const QString &kindId, const QString &caption)
+{
+    static const QStringList none;
+    if (features().isEmpty())
+        return none;
+    const auto found = features().constFind(kindId + QChar(0x1f) + caption);
+    return found == features().constEnd() ? none : *found;
 }
 
 int SheetTotalsAdder::line(const QString &project, const QString &unit, qint64 sectionId)

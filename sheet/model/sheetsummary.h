@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <vector>
@@ -17,6 +18,10 @@ namespace SheetTotalling {
 void describeKinds(const std::vector<const KindDescription *> &kinds);
 // caption as SheetRow keeps it, without colon and unit.
 bool isTotalled(const QString &kindId, const QString &caption);
+// The inputs a result's 项目特征 writes, as its kind describes them: lines
+// of one 项目 that differ in them are added up apart. None for typed lines
+// and kinds not described.
+const QStringList &featureInputs(const QString &kindId, const QString &caption);
 } // namespace SheetTotalling
 
 // One line of the 汇总: the rows of one 项目 and 单位 added up, over the

@@ -5,6 +5,7 @@
 #include "quantityformat.h"
 #include "sheet/model/sheetrow.h"
 #include "sheet/model/sheettext.h"
+#include "typedformulatoken.h"
 
 namespace {
 
@@ -81,6 +82,29 @@ Calculation SheetTypedLine::calculation(const QString &name, const QString &unit
     if (errorPosition)
         *errorPosition = -1;
     return calculation;
+}
+
+QString SheetTypedLine::readable(const QString &formula)
+{
+    using Token = TypedFormulaToken::Kind;
+    QString text = formula;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar closer = TypedFormulaToken::commentCloser(text.at(i));
+        if (!closer.isNull()) {
+            const int end = text.indexOf(closer, i + 1);
+            if (end < 0)
+                break;
+            i = end;
+            continue;
+        }
+        const char16_t c = text.at(i).unicode();
+        // The middle dot is a factor written close on purpose ("1.033·δ").
+        if (TypedFormulaToken::at(text, i) == Token::Times && c != 0x00B7)
+            text[i] = QChar(0x00D7);
+        else if (TypedFormulaToken::at(text, i) == Token::Divide)
+            text[i] = QChar(0x00F7);
+    }
+    return text;
 }
 
 TypedFormulaResult SheetTypedLine::evaluate(const QString &formulaText)

@@ -50,6 +50,10 @@ public:
     static QString nameRefusal(const QString &name);
     static QString unitRefusal(const QString &unit);
 
+    // A typed 计算式 in the calculators' notation: "*" and "x" as "×", "/"
+    // as "÷", comments as typed. The text kept is what was typed.
+    static QString readable(const QString &formula);
+
     static bool isTypedLine(const Calculation &calculation);
     static bool isTypedLine(const SheetItem &item);
     // Empty texts for an item that is not a typed line.

@@ -117,6 +117,9 @@ void TestSharedSheetEndToEnd::bothProgramsRecordIntoOneProject()
     // The same from the other program: each adds up the other's kinds as
     // the other does (a pile's section area is shown, never totalled).
     QCOMPARE(printedBy(QStringLiteral(PILECALC_BIN), data, env).split('\n'), printed.split('\n'));
+    // Each line names its bill item's 项目特征: the pile's section, the pipe's size.
+    QVERIFY(printed.contains(QStringLiteral("A0.4 B0.5")));
+    QVERIFY(printed.contains(QStringLiteral("D219 δ50")));
     QStringList numbered;
     for (const QString &line : printed.split('\n')) {
         const QString first = line.trimmed().section(QLatin1Char(' '), 0, 0);

@@ -17,6 +17,7 @@
 #include <QStyleOptionComboBox>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 // The rules a kind keeps so that what is built from its description works:
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void resultsFitThePage();
     void countFieldsCaptioned_data();
     void countFieldsCaptioned();
+    void featureNamesPriceInputs_data();
+    void featureNamesPriceInputs();
     void drawingHasItsSize_data();
     void drawingHasItsSize();
     void titleFitsItsEntry_data();
@@ -185,6 +188,32 @@ void TestKindRules::countFieldsCaptioned()
     for (const InputDescription &input : kind().inputs) {
         if (input.unit == InputUnit::Count)
             QCOMPARE(input.caption, countCaption(program));
+    }
+}
+
+void TestKindRules::featureNamesPriceInputs_data()
+{
+    addRows();
+}
+
+// Every result a bill adds up carries a 项目特征, so that lines of other
+// sizes never share a 汇总 line; it names inputs the kind has, and never
+// the count or a length, which make the quantity rather than the price.
+void TestKindRules::featureNamesPriceInputs()
+{
+    const KindDescription &description = kind();
+    for (const ResultDescription &result : description.results) {
+        const QStringList &features = description.featureInputsOf(result);
+        QVERIFY2(!result.totalled || !features.isEmpty(), qPrintable(result.caption));
+        for (const QString &symbol : features) {
+            const auto input =
+                std::find_if(description.inputs.begin(), description.inputs.end(),
+                             [&symbol](const InputDescription &i) { return i.symbol == symbol; });
+            QVERIFY2(input != description.inputs.end(), qPrintable(symbol));
+            QVERIFY2(input->unit != InputUnit::Count, qPrintable(symbol));
+            static const QRegularExpression length(QStringLiteral("[桩段]长|长度"));
+            QVERIFY2(!input->caption.contains(length), qPrintable(input->caption));
+        }
     }
 }
 

@@ -333,9 +333,10 @@ void TestPilecalcDesktop::sheetHandsTwoPagesToTheClipboard()
     const QStringList lines = session.clipboardText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 9);
     QCOMPARE(lines[0], QStringLiteral("序号\t项目\t部位/备注\t计算式\t单位\t工程量"));
-    QCOMPARE(lines[2], QStringLiteral("1(2)\t矩形桩 桩体积\t\t2*0.4*0.5*(10+0.5)\tm³\t4.20"));
+    QCOMPARE(lines[2],
+             QStringLiteral("1(2)\t矩形桩 桩体积 A0.4 B0.5\t\t2*0.4*0.5*(10+0.5)\tm³\t4.20"));
     QCOMPARE(lines[6],
-             QStringLiteral("2(2)\t圆形柱 桩体积\t\t3*3.1415926*0.8^2/4*(12+0.5)\tm³\t18.85"));
+             QStringLiteral("2(2)\t圆形柱 桩体积 D0.8\t\t3*3.1415926*0.8^2/4*(12+0.5)\tm³\t18.85"));
 }
 
 // A kept rectangular pile, double-clicked in the 计算书, opens in its page;
@@ -401,9 +402,10 @@ void TestPilecalcDesktop::keptItemIsChangedInPlace()
     QTRY_VERIFY_WITH_TIMEOUT(session.clipboardText().contains(QStringLiteral("3*0.4*0.5")), 10000);
     const QStringList lines = session.clipboardText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 9);
-    QCOMPARE(lines[2], QStringLiteral("1(2)\t矩形桩 桩体积\t\t3*0.4*0.5*(10+0.5)\tm³\t6.30"));
+    QCOMPARE(lines[2],
+             QStringLiteral("1(2)\t矩形桩 桩体积 A0.4 B0.5\t\t3*0.4*0.5*(10+0.5)\tm³\t6.30"));
     QCOMPARE(lines[6],
-             QStringLiteral("2(2)\t圆形柱 桩体积\t\t3*3.1415926*0.8^2/4*(12+0.5)\tm³\t18.85"));
+             QStringLiteral("2(2)\t圆形柱 桩体积 D0.8\t\t3*3.1415926*0.8^2/4*(12+0.5)\tm³\t18.85"));
 }
 
 // Pointed at a team's server: what the program calculates is there once, and
@@ -449,7 +451,8 @@ void TestPilecalcDesktop::sheetOnATeamServer()
                              5000);
     const QStringList lines = session.clipboardText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 8); // the header, the program's four rows, the colleague's three
-    QCOMPARE(lines[2], QStringLiteral("1(2)\t矩形桩 桩体积\t\t2*0.4*0.5*(10+0.5)\tm³\t4.20"));
+    QCOMPARE(lines[2],
+             QStringLiteral("1(2)\t矩形桩 桩体积 A0.4 B0.5\t\t2*0.4*0.5*(10+0.5)\tm³\t4.20"));
     QCOMPARE(server.count(QStringLiteral("SELECT count(*) FROM item")), qint64(2));
 }
 

@@ -2,6 +2,7 @@
 // renaming, deleting and restoring projects, the current one across a
 // restart, rows numbered per project and read in slices, the 汇总.
 
+#include "kinddescription.h"
 #include "sheet/model/sheetsummary.h"
 #include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
@@ -72,6 +73,21 @@ SheetSignature signatureWith(const QString &field, const QString &text)
     return signature;
 }
 
+// A pipe described as Insulcoat describes it for the bill: its outer
+// diameter and δ make the 项目特征 of its area.
+const KindDescription &billedPipe()
+{
+    static const KindDescription kind = [] {
+        KindDescription pipe;
+        pipe.id = QStringLiteral("pipe");
+        pipe.results.push_back({QStringLiteral("管道外表面积(m2):"), QStringLiteral("S"),
+                                QStringLiteral("m²"), QString()});
+        pipe.featureInputs = QStringList{QStringLiteral("D"), QStringLiteral("δ")};
+        return pipe;
+    }();
+    return kind;
+}
+
 } // namespace
 
 class TestSheetProjects : public StoreTestCase
@@ -95,6 +111,8 @@ private Q_SLOTS:
     void seesOtherCopiesCommit();
     void totalsAreTheDetailSums();
     void storeTotalsEqualTheRowSums();
+    void linesOfOtherSizesAreBilledApart_data();
+    void linesOfOtherSizesAreBilledApart();
     void repeatAfterAProjectChangeIsKept_data();
     void repeatAfterAProjectChangeIsKept();
     void eachCopyHasItsOwnProject();
@@ -529,6 +547,47 @@ void TestSheetProjects::storeTotalsEqualTheRowSums()
     QVERIFY(!store.totals(first).isEmpty());
     QVERIFY(store.totals(empty).isEmpty());
     QVERIFY(store.totals(0).isEmpty());
+}
+
+void TestSheetProjects::linesOfOtherSizesAreBilledApart_data()
+{
+    QTest::addColumn<QStringList>("sizes"); // "D δ" of each pipe, in the order kept
+    QTest::addColumn<QStringList>("lines"); // the 汇总's area lines: 项目 and row count
+    const QString area = QStringLiteral("管道刷油绝热 管道外表面积 ");
+    QTest::newRow("one size, other lengths")
+        << QStringList{"219 50", "219 50"} << QStringList{area + "D219 δ50 ×2"};
+    QTest::newRow("other diameters") << QStringList{"108 40", "50 40", "108 40"}
+                                     << QStringList{area + "D108 δ40 ×2", area + "D50 δ40 ×1"};
+    QTest::newRow("other thickness") << QStringList{"108 40", "108 30"}
+                                     << QStringList{area + "D108 δ40 ×1", area + "D108 δ30 ×1"};
+    QTest::newRow("one size typed two ways")
+        << QStringList{"108.0 40", "108 040", "108. 40.00"} << QStringList{area + "D108 δ40 ×3"};
+}
+
+// Pipes of other sizes are priced apart: a 汇总 line never adds them up,
+// whether the store adds up or the rows do.
+void TestSheetProjects::linesOfOtherSizesAreBilledApart()
+{
+    QFETCH(QStringList, sizes);
+    QFETCH(QStringList, lines);
+    SheetTotalling::describeKinds({&billedPipe()});
+    SheetStore store(databasePath());
+    for (int i = 0; i < sizes.size(); ++i) {
+        Calculation pipe = pipeCalculation(QString::number(i + 1));
+        pipe.inputTexts[0] = sizes.at(i).section(QLatin1Char(' '), 0, 0);
+        pipe.inputTexts[1] = sizes.at(i).section(QLatin1Char(' '), 1, 1);
+        QVERIFY(store.append(pipe));
+    }
+    const qint64 project = store.currentProject();
+    for (const QVector<SheetTotal> &totals :
+         {store.totals(project), sheetTotals(store.rows(project))}) {
+        QStringList areas;
+        for (const SheetTotal &total : totals) {
+            if (total.project.contains(QStringLiteral("管道外表面积")))
+                areas << QStringLiteral("%1 ×%2").arg(total.project).arg(total.rowCount);
+        }
+        QCOMPARE(areas, lines);
+    }
 }
 
 void TestSheetProjects::repeatAfterAProjectChangeIsKept_data()

@@ -1251,11 +1251,9 @@ void TestSheetSectionWindow::subtotalsFollowTheDetail_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QStringList>("outline");
 
-    const QStringList pipe{"小计 管道刷油绝热 管道外表面积 68.80",
-                           "小计 管道刷油绝热 绝热层外表面积 104.30",
-                           "小计 管道刷油绝热 绝热层体积 4.39"};
-    const QStringList pile{"小计 矩形桩 桩长度 21.00", "小计 矩形桩 桩体积 6.30",
-                           "小计 矩形桩 土方体积 6.30"};
+    // A 部位 of one pipe or one pile has no 小计: each would repeat its row.
+    const QStringList pipe;
+    const QStringList pile;
     const QStringList twoPipes{"小计 管道刷油绝热 管道外表面积 137.61",
                                "小计 管道刷油绝热 绝热层外表面积 208.60",
                                "小计 管道刷油绝热 绝热层体积 8.79"};

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void unitsAsABillWritesThem_data();
     void unitsAsABillWritesThem();
     void oneUnitWrittenTwoWaysTotalsOnce();
+    void readableNotation_data();
+    void readableNotation();
 };
 
 void TestSheetTypedLine::calculation_data()
@@ -532,6 +534,49 @@ void TestSheetTypedLine::oneUnitWrittenTwoWaysTotalsOnce()
         QCOMPARE(totals.front().total, 41.47 + 13.82);
         QCOMPARE(totals.front().rowCount, 2);
     }
+}
+
+void TestSheetTypedLine::readableNotation_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("star and slash") << "3.6*2.4/2"
+                                    << "3.6×2.4÷2";
+    QTest::newRow("letter x") << "2x3X4"
+                              << "2×3×4";
+    QTest::newRow("full width") << "２＊３／４"
+                                << "２×３÷４";
+    QTest::newRow("already in notation") << "3.6×2.4÷2"
+                                         << "3.6×2.4÷2";
+    QTest::newRow("middle dot kept") << "1.033·0.05*2"
+                                     << "1.033·0.05×2";
+    QTest::newRow("comments as typed") << "2*3【a/b*c】*\"x/y\"/“m*n”"
+                                       << "2×3【a/b*c】×\"x/y\"÷“m*n”";
+    QTest::newRow("unclosed comment") << "2*3【a*b"
+                                      << "2×3【a*b";
+}
+
+// The printout and the window write one notation; the line is kept, and
+// edited, as it was typed.
+void TestSheetTypedLine::readableNotation()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QCOMPARE(SheetTypedLine::readable(typed), shown);
+
+    SheetStore store(databasePath());
+    store.open();
+    const Calculation line =
+        SheetTypedLine::calculation(QStringLiteral("垫层"), QStringLiteral("m³"), typed);
+    if (line.results.empty())
+        return; // what the formula's reader refuses is shown nowhere
+    const qint64 id = store.addItem(line, store.currentSection());
+    QVERIFY2(id > 0, qPrintable(store.lastError()));
+    const QVector<SheetRow> rows = store.rows();
+    const SheetRow *row = rowOfItem(rows, id);
+    QVERIFY(row);
+    QCOMPARE(row->formula, shown);
+    QCOMPARE(SheetTypedLine::texts(store.item(id)).formula, typed);
 }
 
 QTEST_GUILESS_MAIN(TestSheetTypedLine)

@@ -169,14 +169,13 @@ void TestSheetWorkbook::sectionsWithSubtotals()
     }
     QCOMPARE(outline,
              (QStringList{"部位：基础 ", "1(1) 管道刷油绝热 管道外表面积",
-                          "1(2) 管道刷油绝热 绝热层体积", "小计 管道刷油绝热 管道外表面积",
-                          "小计 管道刷油绝热 绝热层体积", "部位：主体 ", "2(1) 矩形桩 桩体积",
+                          "1(2) 管道刷油绝热 绝热层体积", "部位：主体 ", "2(1) 矩形桩 桩体积",
                           "3(1) 矩形桩 桩体积", "小计 矩形桩 桩体积"}));
     const int first = SheetWorkbook::HeaderRow + 1;
     const QJsonObject last = cells.last().toArray().at(5).toObject();
     const QString n = QString::number(cells.size());
-    const QString from = QString::number(first + 7);
-    const QString to = QString::number(first + 8);
+    const QString from = QString::number(first + 5);
+    const QString to = QString::number(first + 6);
     QCOMPARE(last["value"].toString(), "=SUMPRODUCT(EXACT($B$" + from + ":$B$" + to + ",$B" + n +
                                            ")*EXACT($E$" + from + ":$E$" + to + ",$E" + n +
                                            ")*($G$" + from + ":$G$" + to + "=1),$F$" + from +

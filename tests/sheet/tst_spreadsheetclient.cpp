@@ -485,9 +485,18 @@ void TestSpreadsheetClient::subtotalsAreLiveFormulas()
 {
     const SheetExportJob job = bySections(m_rows);
     QHash<QString, double> sums;
+    QHash<QString, int> counts;
     for (const SheetRow &row : job.rows) {
-        if (row.totalled)
-            sums[QString::number(row.sectionId) + row.project() + '|' + row.unit] += row.value;
+        if (!row.totalled)
+            continue;
+        const QString key = QString::number(row.sectionId) + row.project() + '|' + row.unit;
+        sums[key] += row.value;
+        ++counts[key];
+    }
+    // A 项目 of one row in its 部位 has no 小计.
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        if (count.value() < 2)
+            sums.remove(count.key());
     }
     const QJsonArray cells = g_cells.value("sections").toArray();
     QVERIFY(cells.size() > job.rows.size());

@@ -3,6 +3,7 @@
 
 #include "sheet/store/core/sheetstoreprojects.h"
 
+#include "kinddescription.h"
 #include "sheet/model/sheetsummary.h"
 #include "sheet/model/sheettext.h"
 #include "sheet/model/sheetunit.h"
@@ -333,7 +334,8 @@ QVector<SheetTotal> SheetStoreProjects::totals(qint64 projectId) const
     // than the read.
     const std::unique_ptr<SheetRowCursor> cursor = m_context.backend->cursor(
         QSqlDatabase::database(m_context.connection, false),
-        QStringLiteral("SELECT i.kind_title, r.caption, r.unit, r.value, i.kind_id"
+        QStringLiteral("SELECT i.kind_title, r.caption, r.unit, r.value, i.kind_id,"
+                       " i.input_symbols, i.input_texts"
                        " FROM item i CROSS JOIN result r ON r.item_id = +i.id AND %1%2"
                        " ORDER BY i.id, r.position")
             .arg(SheetSql::shownResult(m_context.schemaVersion),
@@ -342,9 +344,17 @@ QVector<SheetTotal> SheetStoreProjects::totals(qint64 projectId) const
     query.bind(":project", projectId);
     // Captions that clean to the same 项目 and 单位 make one line, as in
     // sheetTotals(); the cleaning is done once for each distinct text, and
-    // results a bill does not add up map to no line.
+    // results a bill does not add up map to no line. A result whose 项目特征
+    // writes inputs takes its line from its own item's inputs.
+    struct Kept
+    {
+        int line = -1; // -1: not added up, or by its 项目特征
+        QString project;
+        QString unit;
+        QStringList featureInputs;
+    };
     SheetTotalsAdder adder;
-    QHash<QByteArray, int> lines;
+    QHash<QByteArray, Kept> lines;
     QByteArray text;
     while (query.next()) {
         text = query.rawText(0);
@@ -356,17 +366,31 @@ QVector<SheetTotal> SheetStoreProjects::totals(qint64 projectId) const
         text += query.rawText(4);
         auto found = lines.find(text);
         if (found == lines.end()) {
+            Kept kept;
             const QString unit = query.text(2);
             const QString caption = SheetRow::plainCaption(query.text(1), unit);
             // As the rows show it (SheetRowBuilder), however it was kept.
-            found =
-                lines.insert(text, SheetTotalling::isTotalled(query.text(4), caption)
-                                       ? adder.line(SheetRow::projectText(query.text(0), caption),
-                                                    SheetUnit::written(unit))
-                                       : -1);
+            if (SheetTotalling::isTotalled(query.text(4), caption)) {
+                kept.project = SheetRow::projectText(query.text(0), caption);
+                kept.unit = SheetUnit::written(unit);
+                const QStringList &inputs = SheetTotalling::featureInputs(query.text(4), caption);
+                if (inputs.isEmpty())
+                    kept.line = adder.line(kept.project, kept.unit);
+                else
+                    kept.featureInputs = inputs;
+            }
+            found = lines.insert(text, kept);
         }
-        if (*found >= 0)
-            adder.add(*found, query.real(3));
+        if (found->line >= 0) {
+            adder.add(found->line, query.real(3));
+        } else if (!found->featureInputs.isEmpty()) {
+            const QString feature =
+                featureText(found->featureInputs, SheetSql::splitInputs(query.text(5)),
+                            SheetSql::splitInputs(query.text(6)));
+            const QString project =
+                feature.isEmpty() ? found->project : found->project + QLatin1Char(' ') + feature;
+            adder.add(adder.line(project, found->unit), query.real(3));
+        }
     }
     return adder.totals();
 }

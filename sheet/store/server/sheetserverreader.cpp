@@ -42,8 +42,9 @@ QString itemColumns(bool full)
     return full ? QStringLiteral("i.id, i.created, i.kind_id, i.kind_title, i.input_symbols,"
                                  " i.input_texts, i.project_id, i.section_id, i.ord, i.remark,"
                                  " i.version")
-                : QStringLiteral("i.id, 0, i.kind_id, i.kind_title, '', '', i.project_id,"
-                                 " i.section_id, i.ord, i.remark, i.version");
+                : QStringLiteral("i.id, 0, i.kind_id, i.kind_title, i.input_symbols,"
+                                 " i.input_texts, i.project_id, i.section_id, i.ord, i.remark,"
+                                 " i.version");
 }
 
 QString resultColumns(bool full)
@@ -81,9 +82,10 @@ public:
             const qint64 created = row.integer(Created);
             m_head.created =
                 m_exactTimes ? QDateTime::fromMSecsSinceEpoch(created) : m_times.at(created);
-            m_head.inputSymbols = SheetSql::splitInputs(row.text(InputSymbols));
-            m_head.inputTexts = SheetSql::splitInputs(row.text(InputTexts));
         }
+        // An export's rows too: the 项目特征 is made of them.
+        m_head.inputSymbols = SheetSql::splitInputs(row.text(InputSymbols));
+        m_head.inputTexts = SheetSql::splitInputs(row.text(InputTexts));
         m_head.version = row.integer(Version);
         m_context.seenVersions.insert(m_head.id, m_head.version);
         visit(m_head);

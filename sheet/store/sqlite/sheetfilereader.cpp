@@ -113,9 +113,10 @@ void SheetFileReader::read(const SheetStoreReader::ReadScope &scope,
                 const qint64 created = items.integer(1);
                 head.created =
                     scope.exactTimes ? QDateTime::fromMSecsSinceEpoch(created) : times.at(created);
-                head.inputSymbols = SheetSql::splitInputs(items.text(4));
-                head.inputTexts = SheetSql::splitInputs(items.text(5));
             }
+            // An export's rows too: the 项目特征 is made of them.
+            head.inputSymbols = SheetSql::splitInputs(items.repeatedText(4));
+            head.inputTexts = SheetSql::splitInputs(items.text(5));
             item(head);
         }
         if (currentItem != itemId)
