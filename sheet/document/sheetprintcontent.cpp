@@ -3,6 +3,8 @@
 #include "sheet/document/sheetlinemaker.h"
 #include "sheet/model/sheettext.h"
 
+#include <algorithm>
+
 namespace {
 
 using Fit = SheetPrintColumns::Fit;
@@ -19,17 +21,24 @@ constexpr qreal TotalProjectShare = 0.3;
 } // namespace
 
 // The rows with their 部位 lines and 小计 as the window shows them; the 合计
-// per 项目 and 单位 under them, and the 汇总 as the window groups it.
+// per 项目 and 单位 under them, and the 汇总 as the window groups it. A
+// checker reads each sum once: the 合计 only over a 汇总 by 部位 (one by
+// 项目 is the same lines), and no 小计 where one 部位 holds every row (the
+// 汇总 gives them).
 SheetPrintContent::SheetPrintContent(const SheetExportJob &job) : m_job(job)
 {
+    const QVector<SheetRow> &rows = m_job.rows;
+    const bool oneSection = std::all_of(rows.begin(), rows.end(), [&rows](const SheetRow &row) {
+        return row.sectionId == rows.constFirst().sectionId;
+    });
     SheetLineMaker maker;
     maker.setSections(m_job.sections, m_job.sectionLines);
-    maker.setSubtotals(m_job.sectionLines);
+    maker.setSubtotals(m_job.sectionLines && !oneSection);
     maker.restart();
-    const QVector<SheetRow> &rows = m_job.rows;
     m_lines = maker.linesFor(rows, 0);
     m_lines += maker.closingLines(rows.isEmpty() ? 0 : rows.constLast().itemNumber);
-    m_grandTotals = sheetTotals(rows);
+    if (m_job.summaryBySection)
+        m_grandTotals = sheetTotals(rows);
     SheetTotalsAdder adder(m_job.summaryBySection);
     for (const SheetRow &row : rows)
         adder.add(row);

@@ -41,6 +41,7 @@ void SheetRowBuilder::beginItem(const SheetItem &item)
     m_item.inputs = SheetRow::inputsText(item.inputSymbols, item.inputTexts);
     m_inputSymbols = item.inputSymbols;
     m_inputTexts = item.inputTexts;
+    m_featureMade = false;
     m_numbered = false;
 }
 
@@ -69,8 +70,15 @@ void SheetRowBuilder::addResult(const SheetResult &result)
     if (features == m_featureInputs.constEnd())
         features = m_featureInputs.insert(kindCaption,
                                           SheetTotalling::featureInputs(m_kindId, row.caption));
-    if (!features->isEmpty())
-        row.feature = shared(featureText(*features, m_inputSymbols, m_inputTexts));
+    if (!features->isEmpty()) {
+        // An item's results mostly share their kind's inputs: written once.
+        if (!m_featureMade || m_featureOf != *features) {
+            m_featureOf = *features;
+            m_feature = shared(featureText(*features, m_inputSymbols, m_inputTexts));
+            m_featureMade = true;
+        }
+        row.feature = m_feature;
+    }
     row.remark = result.remark.isEmpty() ? QString() : result.remark;
     // A typed line in the calculators' notation, however it was typed.
     row.formula = m_typedLine ? SheetTypedLine::readable(result.substituted) : result.substituted;

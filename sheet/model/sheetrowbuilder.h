@@ -39,6 +39,9 @@ private:
     bool m_typedLine = false;
     QStringList m_inputSymbols;
     QStringList m_inputTexts;
+    bool m_featureMade = false; // for the current item, m_feature of m_featureOf
+    QStringList m_featureOf;
+    QString m_feature;
     bool m_numbered = false;
     int m_nextItemNumber;
     QHash<QPair<QString, QString>, QString> m_captions; // caption and unit: plain

@@ -3,7 +3,10 @@
 // exporting, and working it by 部位 (moves, edits, typed lines, the filter).
 // Prints figures; never fails on a time.
 
+#include "insulcoatkinds.h"
+#include "pilekinds.h"
 #include "sheet/export/sheetexport.h"
+#include "sheet/model/sheetsummary.h"
 #include "sheet/store/sheetstore.h"
 #include "sheetfilter.h"
 #include "sheetfixtures.h"
@@ -193,6 +196,7 @@ class TestSheetBench : public StoreTestCase
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void addingACalculation();
     void openingALargeSheet_data();
     void openingALargeSheet();
@@ -204,6 +208,14 @@ private Q_SLOTS:
 
 private:
 };
+
+// The rows' 项目特征 and what the 汇总 adds up, as both programs describe
+// their kinds: the figures include making them.
+void TestSheetBench::initTestCase()
+{
+    SheetTotalling::describeKinds(PileKinds::all());
+    SheetTotalling::describeKinds(InsulcoatKinds::all());
+}
 
 void TestSheetBench::addingACalculation()
 {

@@ -2,7 +2,10 @@
 // as plain text and as an HTML table, as spreadsheets read them. What xclip
 // reads is saved for the tests that paste it into a spreadsheet.
 
+#include "insulcoatkinds.h"
+#include "pilekinds.h"
 #include "sheet/export/sheetexport.h"
+#include "sheet/model/sheetsummary.h"
 #include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
 #include "xsession.h"
@@ -33,9 +36,18 @@ class TestSheetClipboard : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void offersTextAndHtml_data();
     void offersTextAndHtml();
 };
+
+// The rows made here as the window's host makes them: with both
+// programs' kinds, so with their 项目特征.
+void TestSheetClipboard::initTestCase()
+{
+    SheetTotalling::describeKinds(PileKinds::all());
+    SheetTotalling::describeKinds(InsulcoatKinds::all());
+}
 
 void TestSheetClipboard::offersTextAndHtml_data()
 {

@@ -150,6 +150,7 @@ private Q_SLOTS:
     void tallerThanAPageGoesOn_data();
     void tallerThanAPageGoesOn();
     void sectionsWithSubtotals();
+    void oneSectionPrintsEachSumOnce();
     void namesAreNeverCut_data();
     void namesAreNeverCut();
     void wrapKeepsCharactersWhole_data();
@@ -262,15 +263,11 @@ void TestSheetDocument::totalsAndSignature()
                 .arg(i + 1)
                 .arg(QRegularExpression::escape(totals.at(i).project), figures));
         QVERIFY2(line.match(last).hasMatch(), qPrintable(last));
-        // The 合计 under the 明细 adds up the same.
-        const QRegularExpression sum(
-            QStringLiteral("合计\\s+%1[^\\n]*\\s%2\\s+%3\\n")
-                .arg(QRegularExpression::escape(
-                         totals.at(i).project.section(QLatin1Char(' '), 0, 0)),
-                     QRegularExpression::escape(totals.at(i).unit),
-                     QRegularExpression::escape(totalText(totals.at(i).total))));
-        QVERIFY2(sum.match(m_pages.join(QString())).hasMatch(), qPrintable(totals.at(i).project));
     }
+    // A 汇总 by 项目 is what a 合计 under the 明细 would be: each sum once.
+    QVERIFY(!QRegularExpression(QStringLiteral("\\n\\s*合计\\s"))
+                 .match(m_pages.join(QString()))
+                 .hasMatch());
     QVERIFY(QRegularExpression(
                 QStringLiteral(
                     "编制单位：\\s*\\n[\\s\\S]*编制人：张三\\s+审核人：李四\\s+日期：\\d{4}年"))
@@ -394,6 +391,22 @@ void TestSheetDocument::sectionsWithSubtotals()
                  .match(text)
                  .hasMatch(),
              qPrintable(text));
+}
+
+// Every row in one 部位: its 小计 would be the 汇总, and so would a 合计.
+void TestSheetDocument::oneSectionPrintsEachSumOnce()
+{
+    SheetExportJob job = sectionJob(m_job);
+    for (SheetRow &row : job.rows)
+        row.sectionId = 11;
+    job.path = m_dir.path() + QStringLiteral("/一个部位.pdf");
+    const SheetExportReport report = SheetExport::write(job);
+    QVERIFY2(report.ok, qPrintable(report.error));
+    const QString text = run(QStringLiteral("pdftotext"), {"-layout", job.path, "-"});
+    QVERIFY2(text.contains(QStringLiteral("部位：1#楼 承台")), qPrintable(text));
+    QVERIFY2(!QRegularExpression(QStringLiteral("\\n\\s*(小计|合计)\\s")).match(text).hasMatch(),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("汇总")));
 }
 
 void TestSheetDocument::namesAreNeverCut_data()

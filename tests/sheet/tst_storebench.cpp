@@ -3,6 +3,8 @@
 // and undoing it, a project of 10 000 items against an empty one, migrating a
 // version-1 file of 10 000 items, carrying a damaged file over.
 
+#include "insulcoatkinds.h"
+#include "pilekinds.h"
 #include "sheet/model/sheetsummary.h"
 #include "sheet/store/sheetstore.h"
 #include "sheetfixtures.h"
@@ -64,6 +66,7 @@ class TestStoreBench : public StoreTestCase
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void largeStore();
     void projects();
     void migration();
@@ -72,6 +75,14 @@ private Q_SLOTS:
 
 private:
 };
+
+// The rows' 项目特征 and what the 汇总 adds up, as both programs describe
+// their kinds: the figures include making them.
+void TestStoreBench::initTestCase()
+{
+    SheetTotalling::describeKinds(PileKinds::all());
+    SheetTotalling::describeKinds(InsulcoatKinds::all());
+}
 
 void TestStoreBench::largeStore()
 {

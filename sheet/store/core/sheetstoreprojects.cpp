@@ -356,6 +356,10 @@ QVector<SheetTotal> SheetStoreProjects::totals(qint64 projectId) const
     SheetTotalsAdder adder;
     QHash<QByteArray, Kept> lines;
     QByteArray text;
+    QByteArray inputs;
+    QByteArray lastInputs;
+    QStringList lastFeatureInputs;
+    QString lastFeature;
     while (query.next()) {
         text = query.rawText(0);
         text += '\x1f';
@@ -384,11 +388,20 @@ QVector<SheetTotal> SheetStoreProjects::totals(qint64 projectId) const
         if (found->line >= 0) {
             adder.add(found->line, query.real(3));
         } else if (!found->featureInputs.isEmpty()) {
-            const QString feature =
-                featureText(found->featureInputs, SheetSql::splitInputs(query.text(5)),
-                            SheetSql::splitInputs(query.text(6)));
-            const QString project =
-                feature.isEmpty() ? found->project : found->project + QLatin1Char(' ') + feature;
+            // An item's rows come together and mostly share their 特征.
+            inputs = query.rawText(5);
+            inputs += '\x1e'; // never in a symbol or a figure; \x1f parts them
+            inputs += query.rawText(6);
+            if (inputs != lastInputs || found->featureInputs != lastFeatureInputs) {
+                lastInputs = inputs;
+                lastFeatureInputs = found->featureInputs;
+                lastFeature =
+                    featureText(found->featureInputs, SheetSql::splitInputs(query.text(5)),
+                                SheetSql::splitInputs(query.text(6)));
+            }
+            const QString project = lastFeature.isEmpty()
+                                        ? found->project
+                                        : found->project + QLatin1Char(' ') + lastFeature;
             adder.add(adder.line(project, found->unit), query.real(3));
         }
     }
