@@ -127,15 +127,17 @@ QString SheetWorkbook::cutToCell(const SheetRow &row)
     return cut;
 }
 
-// Printed as it is handed in: A4 landscape, the table one page wide, its
-// header on every page and the page numbers in the footer.
-void SheetWorkbook::setUpPage(lxw_worksheet *sheet)
+// Printed as it is handed in: A4, landscape where the table is wide, the
+// table one page wide, its header on every page and the page numbers in the
+// footer.
+void SheetWorkbook::setUpPage(lxw_worksheet *sheet, bool wide, quint32 headerRow)
 {
-    m_lxw->worksheetSetLandscape(sheet);
+    if (wide)
+        m_lxw->worksheetSetLandscape(sheet);
     m_lxw->worksheetSetPaper(sheet, A4Paper);
     m_lxw->worksheetSetMargins(sheet, SideMargin, SideMargin, EndMargin, EndMargin);
     m_lxw->worksheetFitToPages(sheet, 1, 0);
-    check(m_lxw->worksheetRepeatRows(sheet, HeaderRow, HeaderRow));
+    check(m_lxw->worksheetRepeatRows(sheet, headerRow, headerRow));
     check(m_lxw->worksheetSetFooter(sheet, "&C第 &P 页 共 &N 页"));
 }
 
@@ -205,7 +207,7 @@ void SheetWorkbook::setHeight(lxw_worksheet *sheet, lxw_row_t r, const QStringLi
 
 bool SheetWorkbook::writeDetail(lxw_worksheet *sheet)
 {
-    setUpPage(sheet);
+    setUpPage(sheet, true, HeaderRow);
     writeHeading(sheet);
     const QStringList titles = SheetRow::columnTitles();
     for (int c = 0; c < titles.size(); ++c)
@@ -308,31 +310,37 @@ void SheetWorkbook::writeItem(lxw_worksheet *sheet, lxw_row_t r, const SheetRow 
     }
 }
 
+// Printed as the detail is: its title above a bordered table, A4 portrait
+// (four columns fit), the header on every page, the page numbers below.
 bool SheetWorkbook::writeTotals(lxw_worksheet *sheet)
 {
+    setUpPage(sheet, false, TotalsHeaderRow);
+    const QString title = SheetText::cleaned(m_job.projectName) + QStringLiteral(" 工程量汇总表");
+    check(m_lxw->worksheetWriteString(sheet, 0, 0, title.toUtf8().constData(), m_look->title));
     const QStringList titles = totalsTitles();
     double widths[] = {24, 8, 8, 14};
     for (int c = 0; c < titles.size(); ++c)
-        check(m_lxw->worksheetWriteString(sheet, 0, lxw_col_t(c), titles.at(c).toUtf8().constData(),
-                                          m_look->bold));
+        check(m_lxw->worksheetWriteString(sheet, TotalsHeaderRow, lxw_col_t(c),
+                                          titles.at(c).toUtf8().constData(), m_look->header));
     const lxw_row_t first = HeaderRow + 1;
-    lxw_row_t r = 1;
+    lxw_row_t r = TotalsHeaderRow + 1;
     for (const SheetTotal &total : writtenTotals(m_feed.totals())) {
-        check(
-            m_lxw->worksheetWriteString(sheet, r, 0, total.project.toUtf8().constData(), nullptr));
-        check(m_lxw->worksheetWriteString(sheet, r, 1, total.unit.toUtf8().constData(), nullptr));
+        check(m_lxw->worksheetWriteString(sheet, r, 0, total.project.toUtf8().constData(),
+                                          m_look->text));
+        check(m_lxw->worksheetWriteString(sheet, r, 1, total.unit.toUtf8().constData(),
+                                          m_look->centred));
         check(m_lxw->worksheetWriteFormulaNum(
             sheet, r, 2, SheetWorkbookFormulas::total(r, first, m_lastRow, false).constData(),
-            nullptr, total.rowCount));
+            m_look->centred, total.rowCount));
         check(m_lxw->worksheetWriteFormulaNum(
             sheet, r, 3, SheetWorkbookFormulas::total(r, first, m_lastRow, true).constData(),
-            m_look->figure, total.total));
-        widths[0] = std::max(widths[0], displayWidth(total.project) + 2);
+            m_look->tableFigure, total.total));
+        widths[0] = std::max(widths[0], std::min(ProjectWidth, displayWidth(total.project) + 2));
         ++r;
     }
     for (int c = 0; c < titles.size(); ++c)
         check(m_lxw->worksheetSetColumn(sheet, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr));
-    m_lxw->worksheetFreezePanes(sheet, 1, 0);
+    m_lxw->worksheetFreezePanes(sheet, TotalsHeaderRow + 1, 0);
     return m_failure == LXW_NO_ERROR;
 }
 

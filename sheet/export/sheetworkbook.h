@@ -35,13 +35,15 @@ public:
     // The detail table's header row (0-based): the title and the signature
     // names stand above it.
     static constexpr int HeaderRow = 3;
+    // The 汇总's header row: its title stands above it.
+    static constexpr int TotalsHeaderRow = 1;
 
 private:
     bool writeDetail(lxw_worksheet *sheet);
     void writeHeading(lxw_worksheet *sheet);
     void writeLine(lxw_worksheet *sheet, quint32 r, const SheetRow &line);
     void writeItem(lxw_worksheet *sheet, quint32 r, const SheetRow &row);
-    void setUpPage(lxw_worksheet *sheet);
+    void setUpPage(lxw_worksheet *sheet, bool wide, quint32 headerRow);
     void fitColumns(lxw_worksheet *sheet, const QVector<SheetRow> &first);
     QStringList cellTexts(const SheetRow &row, bool written);
     void setHeight(lxw_worksheet *sheet, quint32 r, const QStringList &texts);

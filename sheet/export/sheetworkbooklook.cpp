@@ -37,8 +37,6 @@ SheetWorkbookLook::SheetWorkbookLook(const XlsxWriterLibrary *lxw, lxw_workbook 
     };
     title = make(true, false);
     lxw->formatSetFontSize(title, TitlePoints);
-    bold = make(true, false);
-    figure = asFigure(make(false, false));
     header = centre(filled(make(true, true), HeaderFill));
     lxw->formatSetTextWrap(header);
     text = make(false, true);

@@ -221,14 +221,28 @@ void TestSheetWorkbook::totalsSheet()
     const QJsonObject totalsSheet = readWorkbook(path)["book"].toObject()["汇总"].toObject();
     const QJsonArray cells = totalsSheet["cells"].toArray();
     const QVector<SheetTotal> totals = sheetTotals(rows);
-    QCOMPARE(cells.size(), totals.size() + 1);
-    QCOMPARE(totalsSheet["freeze"].toString(), QStringLiteral("A2"));
-    const QJsonArray header = cells.at(0).toArray();
-    QCOMPARE(header.at(0)["value"].toString(), QStringLiteral("项目"));
-    QCOMPARE(header.at(3)["value"].toString(), QStringLiteral("工程量合计"));
+    // Its title, then the table's header and a line per 项目 and 单位.
+    const int header = SheetWorkbook::TotalsHeaderRow;
+    QCOMPARE(cells.size(), header + 1 + totals.size());
+    QCOMPARE(totalsSheet["freeze"].toString(), QStringLiteral("A%1").arg(header + 2));
+    QVERIFY(
+        cells.at(0).toArray().at(0)["value"].toString().endsWith(QStringLiteral("工程量汇总表")));
+    QCOMPARE(cells.at(header).toArray().at(0)["value"].toString(), QStringLiteral("项目"));
+    QCOMPARE(cells.at(header).toArray().at(3)["value"].toString(), QStringLiteral("工程量合计"));
+    // Printed as handed in: A4 portrait (four columns), one page wide, the
+    // header repeated, the page numbers in the footer.
+    const QJsonObject page = totalsSheet["page"].toObject();
+    QCOMPARE(page["orientation"].toString(), QStringLiteral("portrait"));
+    QCOMPARE(page["paper"].toVariant().toInt(), 9);
+    QCOMPARE(page["fitToWidth"].toInt(), 1);
+    QCOMPARE(page["fitToHeight"].toInt(), 0);
+    QCOMPARE(page["titleRows"].toString(), QStringLiteral("$%1:$%1").arg(header + 1));
+    QCOMPARE(page["footer"].toString(), QStringLiteral("第 &P 页 共 &N 页"));
     for (int i = 0; i < totals.size(); ++i) {
-        const QJsonArray line = cells.at(i + 1).toArray();
-        const QString n = QString::number(i + 2);
+        const QJsonArray line = cells.at(header + 1 + i).toArray();
+        const QString n = QString::number(header + 2 + i);
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(line.at(c)["border"].toString(), QStringLiteral("thin"));
         QCOMPARE(line.at(0)["value"].toString(), totals.at(i).project);
         QCOMPARE(line.at(1)["value"].toString(), totals.at(i).unit);
         // Exact matches over the table's rows, its 小计 passed over: no
@@ -251,7 +265,7 @@ void TestSheetWorkbook::totalsSheet()
         QCOMPARE(line.at(3)["format"].toString(), QStringLiteral("0.00"));
     }
     // Same 项目, another 单位: a line of its own.
-    QCOMPARE(cells.at(1).toArray().at(2)["cached"].toInt(), 2);
+    QCOMPARE(cells.at(header + 1).toArray().at(2)["cached"].toInt(), 2);
     QCOMPARE(cells.last().toArray().at(1)["value"].toString(), QStringLiteral("m"));
 }
 

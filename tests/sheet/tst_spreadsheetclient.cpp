@@ -370,10 +370,12 @@ void TestSpreadsheetClient::totalsAreLiveFormulas()
     const QVector<SheetTotal> totals = sheetTotals(m_rows);
     const QJsonArray asWritten = g_cells.value("xlsx-totals").toArray();
     const QJsonArray edited = g_cells.value("live-totals").toArray();
-    QCOMPARE(asWritten.size(), totals.size() + 1);
-    QCOMPARE(edited.size(), totals.size() + 1);
+    // The 汇总's title and header stand above its lines.
+    const int first = SheetWorkbook::TotalsHeaderRow + 1;
+    QCOMPARE(asWritten.size(), first + totals.size());
+    QCOMPARE(edited.size(), first + totals.size());
     for (int i = 0; i < totals.size(); ++i) {
-        const QJsonArray line = asWritten.at(i + 1).toArray();
+        const QJsonArray line = asWritten.at(first + i).toArray();
         QCOMPARE(cellText(line.at(0)), totals.at(i).project);
         QCOMPARE(cellText(line.at(1)), totals.at(i).unit);
         QCOMPARE(line.at(2)["v"].toInt(), totals.at(i).rowCount);
@@ -383,7 +385,7 @@ void TestSpreadsheetClient::totalsAreLiveFormulas()
                                      totals.at(i).unit == m_rows.first().unit
                                  ? 1000
                                  : 0;
-        QVERIFY(std::fabs(edited.at(i + 1).toArray().at(3)["v"].toDouble() -
+        QVERIFY(std::fabs(edited.at(first + i).toArray().at(3)["v"].toDouble() -
                           (totals.at(i).total + raise)) < 1e-6);
     }
 }
@@ -395,7 +397,8 @@ void TestSpreadsheetClient::totalsMatchTheirProjectExactly()
     const QJsonArray recalculated = g_hostile.value("xlsx-totals").toArray();
     const QJsonArray cached = g_hostile.value("xlsx-cached-totals").toArray();
     QCOMPARE(cached.size(), recalculated.size());
-    for (int i = 1; i < recalculated.size(); ++i) {
+    const int first = SheetWorkbook::TotalsHeaderRow + 1;
+    for (int i = first; i < recalculated.size(); ++i) {
         const QJsonArray line = recalculated.at(i).toArray();
         const QJsonArray kept = cached.at(i).toArray();
         const QString where = cellText(line.at(0)) + QLatin1Char(' ') + cellText(line.at(1)) +
@@ -409,9 +412,9 @@ void TestSpreadsheetClient::totalsMatchTheirProjectExactly()
                  qPrintable(where));
     }
     const QVector<SheetTotal> totals = sheetTotals(m_shown);
-    QCOMPARE(recalculated.size(), totals.size() + 1);
+    QCOMPARE(recalculated.size(), first + totals.size());
     for (int i = 0; i < totals.size(); ++i) {
-        const QJsonArray line = recalculated.at(i + 1).toArray();
+        const QJsonArray line = recalculated.at(first + i).toArray();
         QCOMPARE(cellText(line.at(0)), totals.at(i).project);
         QCOMPARE(cellText(line.at(1)), totals.at(i).unit);
         QCOMPARE(line.at(2)["v"].toInt(), totals.at(i).rowCount);
@@ -523,11 +526,12 @@ void TestSpreadsheetClient::subtotalsAreLiveFormulas()
     QCOMPARE(subtotals, sums.size());
     const QVector<SheetTotal> totals = sheetTotals(m_rows);
     const QJsonArray lines = g_cells.value("sections-totals").toArray();
-    QCOMPARE(lines.size(), totals.size() + 1);
+    const int first = SheetWorkbook::TotalsHeaderRow + 1;
+    QCOMPARE(lines.size(), first + totals.size());
     for (int i = 0; i < totals.size(); ++i) {
-        QCOMPARE(lines.at(i + 1).toArray().at(2)["v"].toInt(), totals.at(i).rowCount);
-        QVERIFY(std::fabs(lines.at(i + 1).toArray().at(3)["v"].toDouble() - totals.at(i).total) <
-                1e-6);
+        QCOMPARE(lines.at(first + i).toArray().at(2)["v"].toInt(), totals.at(i).rowCount);
+        QVERIFY(std::fabs(lines.at(first + i).toArray().at(3)["v"].toDouble() -
+                          totals.at(i).total) < 1e-6);
     }
 }
 
