@@ -21,6 +21,7 @@
 namespace {
 
 const char TotalsName[] = "汇总";
+const char GrandTotalWord[] = "合计";
 // Widths in spreadsheet characters: the most a column of words takes before
 // it wraps, and the 部位/备注's when it is empty.
 constexpr double ProjectWidth = 36;
@@ -243,6 +244,7 @@ bool SheetWorkbook::writeDetail(lxw_worksheet *sheet)
     if (!writeAll(lines.closingLines(lastItem)))
         return false;
     m_lastRow = std::max<lxw_row_t>(r - 1, HeaderRow + 1);
+    writeGrandTotals(sheet, r);
     m_lxw->worksheetFreezePanes(sheet, HeaderRow + 1, 0);
     return m_failure == LXW_NO_ERROR;
 }
@@ -280,12 +282,38 @@ void SheetWorkbook::writeLine(lxw_worksheet *sheet, lxw_row_t r, const SheetRow 
     writeItem(sheet, r, line);
 }
 
+// The 合计 under the table, per 项目 and 单位, where it adds what no 小计
+// does: rows in no 部位, or in more than one. Its formula is a 小计's over the
+// whole table, which passes the 小计 over (they count for nothing).
+void SheetWorkbook::writeGrandTotals(lxw_worksheet *sheet, lxw_row_t r)
+{
+    if (m_job.sectionLines && m_sectionCount < 2)
+        return;
+    const SheetWorkbookLook &look = *m_look;
+    for (const SheetTotal &total : writtenTotals(m_feed.totals())) {
+        setHeight(sheet, r, {QString(), total.project});
+        check(m_lxw->worksheetWriteString(sheet, r, 0, GrandTotalWord, look.sumCentred));
+        check(m_lxw->worksheetWriteString(sheet, r, SheetRow::Project,
+                                          total.project.toUtf8().constData(), look.sumText));
+        check(m_lxw->worksheetWriteBlank(sheet, r, SheetRow::Remark, look.sumText));
+        check(m_lxw->worksheetWriteBlank(sheet, r, SheetRow::Formula, look.sumText));
+        check(m_lxw->worksheetWriteString(sheet, r, SheetRow::Unit, total.unit.toUtf8().constData(),
+                                          look.sumCentred));
+        check(m_lxw->worksheetWriteFormulaNum(
+            sheet, r, SheetRow::Quantity,
+            SheetWorkbookFormulas::subtotal(r, HeaderRow + 1, m_lastRow).constData(),
+            look.sumFigure, total.total));
+        ++r;
+    }
+}
+
 void SheetWorkbook::writeItem(lxw_worksheet *sheet, lxw_row_t r, const SheetRow &row)
 {
     const SheetWorkbookLook &look = *m_look;
     if (row.sectionId != m_section) {
         m_section = row.sectionId;
         m_sectionFirst = r;
+        ++m_sectionCount;
     }
     m_sectionLast = r;
     const QStringList texts = cellTexts(row, true);

@@ -47,6 +47,7 @@ private:
     void fitColumns(lxw_worksheet *sheet, const QVector<SheetRow> &first);
     QStringList cellTexts(const SheetRow &row, bool written);
     void setHeight(lxw_worksheet *sheet, quint32 r, const QStringList &texts);
+    void writeGrandTotals(lxw_worksheet *sheet, quint32 r);
     bool writeTotals(lxw_worksheet *sheet);
     bool check(int result);
     QString cutToCell(const SheetRow &row);
@@ -63,6 +64,7 @@ private:
     qint64 m_section = -1;
     quint32 m_sectionFirst = 0;
     quint32 m_sectionLast = 0;
+    int m_sectionCount = 0; // 部位 the item rows came in, one after another
     int m_failure = 0;
     bool m_cancelled = false;
 };

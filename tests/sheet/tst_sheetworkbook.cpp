@@ -73,7 +73,8 @@ void TestSheetWorkbook::detailSheet()
     const int header = SheetWorkbook::HeaderRow;
     QCOMPARE(book.value("freeze").toString(), QStringLiteral("A%1").arg(header + 2));
     const QJsonArray cells = book.value("cells").toArray();
-    QCOMPARE(cells.size(), header + 1 + rows.size());
+    const QVector<SheetTotal> totals = sheetTotals(rows);
+    QCOMPARE(cells.size(), header + 1 + rows.size() + totals.size());
     // The project and the signature block above the table.
     QCOMPARE(cells.at(0).toArray().at(0)["value"].toString(),
              QStringLiteral("一号楼 工程量计算书"));
@@ -125,6 +126,20 @@ void TestSheetWorkbook::detailSheet()
         // Whether a bill adds the row up, for the sums' formulas.
         QCOMPARE(line.at(SheetRow::ColumnCount)["value"].toInt(), row.totalled ? 1 : 0);
     }
+    // Rows in no 部位: the 合计 under them, a formula over the whole table.
+    for (int t = 0; t < totals.size(); ++t) {
+        const QJsonArray line = cells.at(header + 1 + rows.size() + t).toArray();
+        QCOMPARE(line.at(0)["value"].toString(), QStringLiteral("合计"));
+        QCOMPARE(line.at(1)["value"].toString(), totals.at(t).project);
+        QCOMPARE(line.at(4)["value"].toString(), totals.at(t).unit);
+        const QString from = QString::number(header + 2);
+        const QString to = QString::number(header + 1 + rows.size());
+        QVERIFY2(
+            line.at(5)["value"].toString().startsWith("=SUMPRODUCT(EXACT($B$" + from + ":$B$" + to),
+            qPrintable(line.at(5)["value"].toString()));
+        QVERIFY(qAbs(line.at(5)["cached"].toDouble() - totals.at(t).total) < 1e-9);
+        QVERIFY(line.at(5)["bold"].toBool());
+    }
     const QJsonObject widths = book.value("widths").toObject();
     for (const char *column : {"A", "B", "C", "D", "E", "F"})
         QVERIFY2(widths.value(QLatin1String(column)).toDouble() >= 6, column);
@@ -167,13 +182,15 @@ void TestSheetWorkbook::sectionsWithSubtotals()
         outline << line.at(0)["value"].toString() + QLatin1Char(' ') +
                        line.at(1)["value"].toVariant().toString();
     }
-    QCOMPARE(outline,
-             (QStringList{"部位：基础 ", "1(1) 管道刷油绝热 管道外表面积",
-                          "1(2) 管道刷油绝热 绝热层体积", "部位：主体 ", "2(1) 矩形桩 桩体积",
-                          "3(1) 矩形桩 桩体积", "小计 矩形桩 桩体积"}));
+    QCOMPARE(outline, (QStringList{"部位：基础 ", "1(1) 管道刷油绝热 管道外表面积",
+                                   "1(2) 管道刷油绝热 绝热层体积", "部位：主体 ",
+                                   "2(1) 矩形桩 桩体积", "3(1) 矩形桩 桩体积", "小计 矩形桩 桩体积",
+                                   "合计 管道刷油绝热 管道外表面积", "合计 管道刷油绝热 绝热层体积",
+                                   "合计 矩形桩 桩体积"}));
     const int first = SheetWorkbook::HeaderRow + 1;
-    const QJsonObject last = cells.last().toArray().at(5).toObject();
-    const QString n = QString::number(cells.size());
+    const int subtotalAt = first + 6;
+    const QJsonObject last = cells.at(subtotalAt).toArray().at(5).toObject();
+    const QString n = QString::number(subtotalAt + 1);
     const QString from = QString::number(first + 5);
     const QString to = QString::number(first + 6);
     QCOMPARE(last["value"].toString(), "=SUMPRODUCT(EXACT($B$" + from + ":$B$" + to + ",$B" + n +
@@ -182,6 +199,11 @@ void TestSheetWorkbook::sectionsWithSubtotals()
                                            ":$F$" + to + ")");
     QCOMPARE(last["cached"].toDouble(), 1234.504 + 6);
     QVERIFY(last["bold"].toBool());
+    // Rows in two 部位: the 合计 under the table, over it whole, 小计 passed over.
+    const QJsonObject grand = cells.last().toArray().at(5).toObject();
+    QCOMPARE(grand["cached"].toDouble(), 1234.504 + 6);
+    QVERIFY(grand["value"].toString().contains("$F$" + QString::number(first + 1) + ":$F$" +
+                                               QString::number(subtotalAt + 1)));
     const QJsonArray totals = book["book"]["汇总"]["cells"].toArray();
     QCOMPARE(totals.last().toArray().at(3)["cached"].toDouble(), 1234.504 + 6);
     QVERIFY2(

@@ -105,6 +105,21 @@ QString cellText(const QJsonValue &cell)
     return value.isNull() ? QString() : value.toVariant().toString();
 }
 
+// The header and a line per row; under them, in the workbook, only the
+// 合计 lines (rows in no 部位).
+bool cellsThenGrandTotals(const QJsonArray &cells, int rows, bool workbook)
+{
+    if (!workbook)
+        return cells.size() == rows + 1;
+    if (cells.size() <= rows + 1)
+        return false;
+    for (int r = rows + 1; r < cells.size(); ++r) {
+        if (cellText(cells.at(r).toArray().at(0)) != QStringLiteral("合计"))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestSpreadsheetClient : public QObject
@@ -297,7 +312,7 @@ void TestSpreadsheetClient::landsCellForCell()
     QFETCH(bool, hostile);
     const QVector<SheetRow> &rows = hostile ? m_shown : m_rows;
     const QJsonArray cells = (hostile ? g_hostile : g_cells).value(reading).toArray();
-    QCOMPARE(cells.size(), rows.size() + 1);
+    QVERIFY(cellsThenGrandTotals(cells, rows.size(), reading == QLatin1String("xlsx")));
     const QStringList titles = SheetRow::columnTitles();
     for (int c = 0; c < titles.size(); ++c)
         QCOMPARE(cellText(cells.at(0).toArray().at(c)), titles.at(c));
@@ -349,7 +364,7 @@ void TestSpreadsheetClient::formulasGiveTheShownFigures()
 {
     // Each 工程量 recalculated from its formula on loading.
     const QJsonArray cells = g_cells.value("xlsx").toArray();
-    QCOMPARE(cells.size(), m_rows.size() + 1);
+    QVERIFY(cellsThenGrandTotals(cells, m_rows.size(), true));
     for (int r = 0; r < m_rows.size(); ++r) {
         const SheetRow &row = m_rows.at(r);
         if (std::fabs(row.value) >= 1e12)
