@@ -41,7 +41,7 @@ struct ResultDescription
     bool totalled = true;
     // The inputs its 项目特征 writes where they are not the kind's own (a
     // lined pile's lining is billed by its rings, its core by its shaft).
-    QStringList featureInputs;
+    QStringList featureInputs = {};
 
     // The caption without its colon and unit: "桩体积", "保温体积".
     QString name() const;
@@ -68,7 +68,7 @@ struct KindDescription
     // The inputs that change a line's price, in the order its 项目特征
     // writes them ("D108 δ40"): lines that differ in them are billed apart.
     // Never a count or a length, which make the quantity, not the price.
-    QStringList featureInputs;
+    QStringList featureInputs = {};
 
     QStringList inputSymbols() const;
     // The result's feature inputs: its own, or else the kind's.

@@ -27,7 +27,7 @@ sleep 0.5 # the compositor redirects windows once it has started
 "$BUILD/bin/screenshooter" "$OUT"
 QT_SCALE_FACTOR=2 "$BUILD/bin/screenshooter" "$OUT" "@2x"
 # Every page of the PDF: the title and 部位, the 明细 going on under its
-# running header, the 合计 and the 汇总 with the signature block.
+# running header, and the 汇总 with the signature block.
 rm -f "$OUT"/sheet-document-*.png
 pdftoppm -r 80 -png "$OUT/sheet-document.pdf" "$OUT/sheet-document"
 rm "$OUT/sheet-document.pdf"

@@ -27,6 +27,7 @@ const KindDescription &boxKind()
             return std::vector<double>{v[0] * (4 * a) * v[2], v[0] * (a * a) * v[2]};
         },
         QStringLiteral("边长不能为0"),
+        QStringList(),
     };
     return kind;
 }
