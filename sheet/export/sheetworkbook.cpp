@@ -262,24 +262,31 @@ void SheetWorkbook::writeLine(lxw_worksheet *sheet, lxw_row_t r, const SheetRow 
         return;
     }
     if (line.subtotal) {
-        setHeight(sheet, r, {QString(), SheetText::cleaned(line.caption)});
-        check(m_lxw->worksheetWriteString(sheet, r, 0, SheetWorkbookFormulas::SubtotalWord,
-                                          look.sumCentred));
-        check(m_lxw->worksheetWriteString(sheet, r, SheetRow::Project,
-                                          SheetText::cleaned(line.caption).toUtf8().constData(),
-                                          look.sumText));
-        check(m_lxw->worksheetWriteBlank(sheet, r, SheetRow::Remark, look.sumText));
-        check(m_lxw->worksheetWriteBlank(sheet, r, SheetRow::Formula, look.sumText));
-        check(m_lxw->worksheetWriteString(sheet, r, SheetRow::Unit,
-                                          SheetText::cleaned(line.unit).toUtf8().constData(),
-                                          look.sumCentred));
-        check(m_lxw->worksheetWriteFormulaNum(
-            sheet, r, SheetRow::Quantity,
-            SheetWorkbookFormulas::subtotal(r, m_sectionFirst, m_sectionLast).constData(),
-            look.sumFigure, line.value));
+        writeSum(sheet, r, SheetWorkbookFormulas::SubtotalWord, SheetText::cleaned(line.caption),
+                 SheetText::cleaned(line.unit),
+                 SheetWorkbookFormulas::subtotal(r, m_sectionFirst, m_sectionLast), line.value);
         return;
     }
     writeItem(sheet, r, line);
+}
+
+// A 小计 or 合计 line: its word, 项目 and 单位, and the formula of its sum
+// with the sum cached.
+void SheetWorkbook::writeSum(lxw_worksheet *sheet, lxw_row_t r, const char *word,
+                             const QString &project, const QString &unit, const QByteArray &formula,
+                             double sum)
+{
+    const SheetWorkbookLook &look = *m_look;
+    setHeight(sheet, r, {QString(), project});
+    check(m_lxw->worksheetWriteString(sheet, r, 0, word, look.sumCentred));
+    check(m_lxw->worksheetWriteString(sheet, r, SheetRow::Project, project.toUtf8().constData(),
+                                      look.sumText));
+    check(m_lxw->worksheetWriteBlank(sheet, r, SheetRow::Remark, look.sumText));
+    check(m_lxw->worksheetWriteBlank(sheet, r, SheetRow::Formula, look.sumText));
+    check(m_lxw->worksheetWriteString(sheet, r, SheetRow::Unit, unit.toUtf8().constData(),
+                                      look.sumCentred));
+    check(m_lxw->worksheetWriteFormulaNum(sheet, r, SheetRow::Quantity, formula.constData(),
+                                          look.sumFigure, sum));
 }
 
 // The 合计 under the table, per 项目 and 单位, where it adds what no 小计
@@ -289,20 +296,9 @@ void SheetWorkbook::writeGrandTotals(lxw_worksheet *sheet, lxw_row_t r)
 {
     if (m_job.sectionLines && m_sectionCount < 2)
         return;
-    const SheetWorkbookLook &look = *m_look;
     for (const SheetTotal &total : writtenTotals(m_feed.totals())) {
-        setHeight(sheet, r, {QString(), total.project});
-        check(m_lxw->worksheetWriteString(sheet, r, 0, GrandTotalWord, look.sumCentred));
-        check(m_lxw->worksheetWriteString(sheet, r, SheetRow::Project,
-                                          total.project.toUtf8().constData(), look.sumText));
-        check(m_lxw->worksheetWriteBlank(sheet, r, SheetRow::Remark, look.sumText));
-        check(m_lxw->worksheetWriteBlank(sheet, r, SheetRow::Formula, look.sumText));
-        check(m_lxw->worksheetWriteString(sheet, r, SheetRow::Unit, total.unit.toUtf8().constData(),
-                                          look.sumCentred));
-        check(m_lxw->worksheetWriteFormulaNum(
-            sheet, r, SheetRow::Quantity,
-            SheetWorkbookFormulas::subtotal(r, HeaderRow + 1, m_lastRow).constData(),
-            look.sumFigure, total.total));
+        writeSum(sheet, r, GrandTotalWord, total.project, total.unit,
+                 SheetWorkbookFormulas::subtotal(r, HeaderRow + 1, m_lastRow), total.total);
         ++r;
     }
 }

@@ -47,6 +47,8 @@ private:
     void fitColumns(lxw_worksheet *sheet, const QVector<SheetRow> &first);
     QStringList cellTexts(const SheetRow &row, bool written);
     void setHeight(lxw_worksheet *sheet, quint32 r, const QStringList &texts);
+    void writeSum(lxw_worksheet *sheet, quint32 r, const char *word, const QString &project,
+                  const QString &unit, const QByteArray &formula, double sum);
     void writeGrandTotals(lxw_worksheet *sheet, quint32 r);
     bool writeTotals(lxw_worksheet *sheet);
     bool check(int result);

@@ -349,7 +349,8 @@ QVector<SheetTotal> SheetStoreProjects::totals(qint64 projectId) const
     struct Kept
     {
         int line = -1; // -1: not added up, or by its 项目特征
-        QString project;
+        QString kindTitle;
+        QString caption;
         QString unit;
         QStringList featureInputs;
     };
@@ -375,11 +376,13 @@ QVector<SheetTotal> SheetStoreProjects::totals(qint64 projectId) const
             const QString caption = SheetRow::plainCaption(query.text(1), unit);
             // As the rows show it (SheetRowBuilder), however it was kept.
             if (SheetTotalling::isTotalled(query.text(4), caption)) {
-                kept.project = SheetRow::projectText(query.text(0), caption);
+                kept.kindTitle = query.text(0);
+                kept.caption = caption;
                 kept.unit = SheetUnit::written(unit);
                 const QStringList &inputs = SheetTotalling::featureInputs(query.text(4), caption);
                 if (inputs.isEmpty())
-                    kept.line = adder.line(kept.project, kept.unit);
+                    kept.line =
+                        adder.line(SheetRow::projectText(kept.kindTitle, caption), kept.unit);
                 else
                     kept.featureInputs = inputs;
             }
@@ -399,10 +402,10 @@ QVector<SheetTotal> SheetStoreProjects::totals(qint64 projectId) const
                     featureText(found->featureInputs, SheetSql::splitInputs(query.text(5)),
                                 SheetSql::splitInputs(query.text(6)));
             }
-            const QString project = lastFeature.isEmpty()
-                                        ? found->project
-                                        : found->project + QLatin1Char(' ') + lastFeature;
-            adder.add(adder.line(project, found->unit), query.real(3));
+            adder.add(
+                adder.line(SheetRow::projectText(found->kindTitle, found->caption, lastFeature),
+                           found->unit),
+                query.real(3));
         }
     }
     return adder.totals();
